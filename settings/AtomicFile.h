@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <wx/string.h>
+
+// Replaces a file as a whole: the bytes go to a temporary file in the same
+// folder, which is then renamed over the target. A crash midway leaves the
+// old file intact.
+class AtomicFile {
+public:
+    // Gives up after a few attempts; false when the file could not be written.
+    // A new file gets `mode`; a replaced one keeps its own permissions.
+    static bool Write(const wxString& path, const std::string& bytes, unsigned mode = 0644);
+    // Copies a file the same way; false leaves the target untouched.
+    static bool Copy(const wxString& from, const wxString& to);
+    static bool ReadAll(const wxString& path, std::string& bytes);
+};

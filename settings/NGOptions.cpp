@@ -1,0 +1,51 @@
+#include "settings/NGOptions.h"
+
+NGOptions::NGOptions() : tcOptions("ng.ini", "ngrm")
+{
+    RegisterOwn();
+    Load();
+}
+
+NGOptions::NGOptions(const OptionFolders& folders) : tcOptions("ng.ini", "ngrm", folders)
+{
+    RegisterOwn();
+    Load();
+}
+
+NGOptions::~NGOptions()
+{
+    Save();
+}
+
+void NGOptions::RegisterOwn()
+{
+    if (LastNumber == -1) LastNumber = 2777;
+    RegisterLong("TipLevel", &TipLevel);
+    RegisterBool("ShowPods", &ShowPods);
+    RegisterBool("ShowLen", &ShowLen);
+    RegisterLong("PodsSize", &PodsSize);
+    RegisterBool("ShowEmpty", &ShowEmpty);
+    RegisterLong("FrameSize", &FrameSize);
+    RegisterLong("CloseType", &CloseType);
+    RegisterLong("CurType", &CurType);
+    RegisterLong("Timer", &Timer);
+    RegisterString("Fio", &Fio);
+    RegisterString("Email", &Email);
+    RegisterString("Address", &Address);
+    RegisterString("Wmyd", &Wmyd);
+    RegisterLong("Pay", &Pay);
+    RegisterLong("ComfortSize", &ComfortSize);
+    RegisterBool("Rotate", &Rotate);
+    RegisterBool("AutoScroll", &AutoScroll);
+    RegisterBool("ActiveEmptyPomet", &ActiveEmptyPomet);
+    RegisterBool("ShowKonkurs", &ShowKonkurs);
+    RegisterBool("HighlightCurrent", &HighlightCurrent);
+    RegisterBool("ShowShuffleMessage", &ShowShuffleMessage);
+    RegisterBool("ShowWatch", &ShowWatch);
+}
+
+NGOptions& GetOptions()
+{
+    static NGOptions options;
+    return options;
+}

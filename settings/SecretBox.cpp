@@ -1,0 +1,146 @@
+#include "settings/SecretBox.h"
+#include "settings/AtomicFile.h"
+
+#include <cstdlib>
+#include <libsecret/secret.h>
+#include <sodium.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SecretSchema* KeySchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = "org.setchatik.OptionsKey";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return &schema;
+}
+
+constexpr const char* kPurpose = "ng.ini passwords";
+constexpr int kB64 = sodium_base64_VARIANT_ORIGINAL;
+
+std::string ToBase64(const unsigned char* data, size_t len)
+{
+    std::string out(sodium_base64_encoded_len(len, kB64), '\0');
+    sodium_bin2base64(out.data(), out.size(), data, len, kB64);
+    out.resize(out.size() - 1); // drop the terminating NUL
+    return out;
+}
+
+bool FromBase64(const std::string& text, std::vector<unsigned char>& out)
+{
+    out.assign(text.size(), 0);
+    size_t len = 0;
+    if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr, kB64) != 0)
+        return false;
+    out.resize(len);
+    return true;
+}
+
+} // namespace
+
+SecretBox::SecretBox(const wxString& keyFilePath, bool useSecretService)
+    : m_keyFile(keyFilePath), m_useService(useSecretService)
+{
+    if (sodium_init() < 0) m_useService = false;
+}
+
+bool SecretBox::SecretServiceRunning()
+{
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus) return false;
+    GError* error = nullptr;
+    GDBusConnection* conn = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!conn) {
+        g_clear_error(&error);
+        return false;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        conn, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+        1000, nullptr, &error);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    g_clear_error(&error);
+    g_object_unref(conn);
+    return owned;
+}
+
+bool SecretBox::KeyFromService()
+{
+    GError* error = nullptr;
+    gchar* stored = secret_password_lookup_sync(KeySchema(), nullptr, &error, "purpose", kPurpose, nullptr);
+    g_clear_error(&error);
+    if (!stored) return false;
+    std::vector<unsigned char> key;
+    bool ok = FromBase64(stored, key) && key.size() == m_key.size();
+    secret_password_free(stored);
+    if (ok) std::copy(key.begin(), key.end(), m_key.begin());
+    return ok;
+}
+
+bool SecretBox::KeyFromFile()
+{
+    std::string bytes;
+    if (!AtomicFile::ReadAll(m_keyFile, bytes) || bytes.size() != m_key.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), m_key.begin());
+    return true;
+}
+
+bool SecretBox::StoreKey()
+{
+    if (m_useService && SecretServiceRunning()) {
+        const std::string text = ToBase64(m_key.data(), m_key.size());
+        GError* error = nullptr;
+        gboolean ok = secret_password_store_sync(KeySchema(), SECRET_COLLECTION_DEFAULT, "Сетчатик: ключ паролей",
+                                                 text.c_str(), nullptr, &error, "purpose", kPurpose, nullptr);
+        g_clear_error(&error);
+        if (ok) return true;
+    }
+    return AtomicFile::Write(m_keyFile, std::string(m_key.begin(), m_key.end()), 0600);
+}
+
+bool SecretBox::EnsureKey(bool create)
+{
+    if (m_haveKey) return true;
+    if (m_useService && SecretServiceRunning() && KeyFromService()) return m_haveKey = true;
+    if (KeyFromFile()) return m_haveKey = true;
+    if (!create) return false;
+    randombytes_buf(m_key.data(), m_key.size());
+    return m_haveKey = StoreKey();
+}
+
+wxString SecretBox::Protect(const wxString& clear)
+{
+    if (clear.empty() || !EnsureKey(true)) return wxString();
+    const wxScopedCharBuffer utf8 = clear.utf8_str();
+    std::vector<unsigned char> buf(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + utf8.length());
+    unsigned char* nonce = buf.data();
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(utf8.data()),
+                          utf8.length(), nonce, m_key.data());
+    return wxString(kPrefix) + wxString::FromAscii(ToBase64(buf.data(), buf.size()).c_str());
+}
+
+wxString SecretBox::Unprotect(const wxString& text)
+{
+    if (!IsProtected(text) || !EnsureKey(false)) return wxString();
+    std::vector<unsigned char> buf;
+    const std::string b64 = text.Mid(wxStrlen(kPrefix)).ToStdString();
+    if (!FromBase64(b64, buf) || buf.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return wxString();
+    const size_t cipherLen = buf.size() - crypto_secretbox_NONCEBYTES;
+    std::vector<unsigned char> clear(cipherLen - crypto_secretbox_MACBYTES);
+    if (crypto_secretbox_open_easy(clear.data(), buf.data() + crypto_secretbox_NONCEBYTES, cipherLen, buf.data(),
+                                   m_key.data()) != 0)
+        return wxString();
+    return wxString::FromUTF8(reinterpret_cast<const char*>(clear.data()), clear.size());
+}

@@ -1,0 +1,160 @@
+#include "settings/tcOptions.h"
+#include "settings/AtomicFile.h"
+#include "settings/UserFolders.h"
+#include "settings/tcOptionsItem_Bool.h"
+#include "settings/tcOptionsItem_Long.h"
+#include "settings/tcOptionsItem_Password.h"
+#include "settings/tcOptionsItem_String.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string ToUtf16(const wxString& s)
+{
+    std::u16string out;
+    for (wxUniChar ch : s) {
+        uint32_t c = ch.GetValue();
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+// The first file of the folder with the issue extension, in name order so
+// that the choice does not depend on the file system.
+fs::path FirstIssueFile(const fs::path& dir, const std::string& ext)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == "." + ext) found.push_back(it->path());
+    if (found.empty()) return {};
+    return *std::min_element(found.begin(), found.end());
+}
+
+} // namespace
+
+bool Utf16Less::operator()(const wxString& a, const wxString& b) const
+{
+    return ToUtf16(a) < ToUtf16(b);
+}
+
+OptionFolders OptionFolders::Default()
+{
+    return {UserFolders::UserDataDir(), UserFolders::ResourceDir(), true};
+}
+
+tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt)
+    : tcOptions(iniName, issueExt, OptionFolders::Default())
+{
+}
+
+tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const OptionFolders& folders)
+    : m_userDir(folders.userDir),
+      m_iniPath(folders.userDir + "/" + iniName),
+      m_issueExt(issueExt),
+      m_secrets(folders.userDir + "/ng.key", folders.useSecretService)
+{
+    PrepareFolder(folders);
+    RegisterString("Login", &Login);
+    RegisterPassword("Pass", &Pass);
+    RegisterLong("LastNumber", &LastNumber);
+    RegisterBool("UseProxy", &UseProxy);
+    RegisterString("Proxy", &Proxy);
+    RegisterString("ProxyPort", &ProxyPort);
+    RegisterString("ProxyLogin", &ProxyLogin);
+    RegisterPassword("ProxyPassword", &ProxyPassword);
+    RegisterBool("HideDiskNumbers", &HideDiskNumbers);
+    LastCheckedNews = "01.01.1970";
+    RegisterString("LastCheckedNews", &LastCheckedNews);
+    RegisterBool("MaximizeFileDialog", &MaximizeFileDialog);
+    RegisterBool("YearFolding", &YearFolding);
+}
+
+tcOptions::~tcOptions() = default;
+
+void tcOptions::PrepareFolder(const OptionFolders& folders)
+{
+    const fs::path user(folders.userDir.utf8_string());
+    std::error_code ec;
+    if (fs::exists(user, ec)) return;
+    fs::create_directories(user, ec);
+    if (ec) return;
+    const fs::path seed = FirstIssueFile(fs::path(folders.seedDir.utf8_string()), m_issueExt.utf8_string());
+    if (!seed.empty())
+        AtomicFile::Copy(wxString::FromUTF8(seed.string()), wxString::FromUTF8((user / seed.filename()).string()));
+}
+
+void tcOptions::Register(const wxString& key, tcOptionsItem* item)
+{
+    m_items[key].reset(item);
+}
+
+void tcOptions::RegisterBool(const wxString& key, bool* member) { Register(key, new tcOptionsItem_Bool(member)); }
+void tcOptions::RegisterLong(const wxString& key, int32_t* member) { Register(key, new tcOptionsItem_Long(member)); }
+void tcOptions::RegisterString(const wxString& key, wxString* member)
+{
+    Register(key, new tcOptionsItem_String(member));
+}
+void tcOptions::RegisterPassword(const wxString& key, wxString* member)
+{
+    Register(key, new tcOptionsItem_Password(member, &m_secrets));
+}
+
+wxString tcOptions::DecodeText(const std::string& bytes)
+{
+    auto starts = [&](std::initializer_list<unsigned char> bom) {
+        return bytes.size() >= bom.size() && std::equal(bom.begin(), bom.end(), bytes.begin(),
+                                                        [](unsigned char a, char b) { return a == (unsigned char)b; });
+    };
+    if (starts({0xEF, 0xBB, 0xBF})) return wxString::FromUTF8(bytes.data() + 3, bytes.size() - 3);
+    if (starts({0xFF, 0xFE, 0x00, 0x00})) return wxString(bytes.data() + 4, wxMBConvUTF32LE(), bytes.size() - 4);
+    if (starts({0x00, 0x00, 0xFE, 0xFF})) return wxString(bytes.data() + 4, wxMBConvUTF32BE(), bytes.size() - 4);
+    if (starts({0xFF, 0xFE})) return wxString(bytes.data() + 2, wxMBConvUTF16LE(), bytes.size() - 2);
+    if (starts({0xFE, 0xFF})) return wxString(bytes.data() + 2, wxMBConvUTF16BE(), bytes.size() - 2);
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return text;
+}
+
+void tcOptions::Load()
+{
+    std::error_code ec;
+    if (!fs::exists(fs::path(m_iniPath.utf8_string()), ec)) Save();
+    std::string bytes;
+    if (!AtomicFile::ReadAll(m_iniPath, bytes)) return;
+    const wxString text = DecodeText(bytes);
+    const wxString sep = " = ";
+    size_t start = 0;
+    while (start <= text.length()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == wxString::npos) end = text.length();
+        const wxString line = text.substr(start, end - start);
+        const size_t at = line.find(sep);
+        if (at != wxString::npos) {
+            auto it = m_items.find(line.substr(0, at));
+            if (it != m_items.end()) it->second->FromString(line.substr(at + sep.length()));
+        }
+        if (end < text.length() && text[end] == '\r' && end + 1 < text.length() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+}
+
+bool tcOptions::Save()
+{
+    wxString text;
+    for (const auto& [key, item] : m_items) text << key << " = " << item->ToString() << "\r\n";
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return AtomicFile::Write(m_iniPath, std::string(utf8.data(), utf8.length()));
+}

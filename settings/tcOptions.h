@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <wx/string.h>
+
+#include "settings/SecretBox.h"
+#include "settings/tcOptionsItem.h"
+
+// Orders keys by their UTF-16 code units, as the file lists them.
+struct Utf16Less {
+    bool operator()(const wxString& a, const wxString& b) const;
+};
+
+// Where the store keeps its files and where it seeds them from.
+struct OptionFolders {
+    wxString userDir;      // created on first use
+    wxString seedDir;      // the first "*.<ext>" found here seeds a new user folder
+    bool useSecretService; // false: keep the password key in a file only
+    static OptionFolders Default();
+};
+
+// The general option store: the file, the registered items and the
+// options of the site and the issue library.
+class tcOptions {
+public:
+    tcOptions(const wxString& iniName, const wxString& issueExt);
+    tcOptions(const wxString& iniName, const wxString& issueExt, const OptionFolders& folders);
+    virtual ~tcOptions();
+    tcOptions(const tcOptions&) = delete;
+    tcOptions& operator=(const tcOptions&) = delete;
+
+    void Load();
+    bool Save();
+
+    const wxString& UserDir() const { return m_userDir; }
+    const wxString& IniPath() const { return m_iniPath; }
+    const wxString& IssueExt() const { return m_issueExt; }
+    wxString UserPath(const wxString& name) const { return m_userDir + "/" + name; }
+
+    int32_t LastNumber = -1;
+    wxString Login, Pass, LastCheckedNews;
+    bool UseProxy = false;
+    wxString Proxy, ProxyPort, ProxyLogin, ProxyPassword;
+    bool HideDiskNumbers = false, YearFolding = true, MaximizeFileDialog = false;
+
+protected:
+    void Register(const wxString& key, tcOptionsItem* item);
+    void RegisterBool(const wxString& key, bool* member);
+    void RegisterLong(const wxString& key, int32_t* member);
+    void RegisterString(const wxString& key, wxString* member);
+    void RegisterPassword(const wxString& key, wxString* member);
+
+private:
+    void PrepareFolder(const OptionFolders& folders);
+    static wxString DecodeText(const std::string& bytes);
+
+    std::map<wxString, std::unique_ptr<tcOptionsItem>, Utf16Less> m_items;
+    wxString m_userDir;
+    wxString m_iniPath;
+    wxString m_issueExt;
+    SecretBox m_secrets;
+};

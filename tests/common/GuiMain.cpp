@@ -1,0 +1,20 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "common/TempDir.h"
+
+// GUI tests run under Xvfb with a throwaway user data folder.
+int main(int argc, char** argv)
+{
+    TempDir home;
+    setenv("HOME", home.str().c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    wxApp::SetInstance(new wxApp());
+    wxInitializer wx(argc, argv);
+    if (!wx.IsOk()) return 2;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

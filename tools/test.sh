@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: first the core tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite
+# (GUI tests inside Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs=$(nproc)
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNG_SANITIZE=ON -DNG_GUI=OFF -DNG_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs" >/dev/null
+echo "== core tests with sanitizers"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core | tail -n 4)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" >/dev/null
+echo "== all tests"
+cd build
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest -j"$jobs" --output-on-failure
