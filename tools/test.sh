@@ -10,7 +10,11 @@ jobs=$(nproc)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNG_SANITIZE=ON -DNG_GUI=OFF -DNG_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs" >/dev/null
 echo "== core tests with sanitizers"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core | tail -n 4)
+if ! (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core >ctest.log 2>&1); then
+  cat build-asan/ctest.log
+  exit 1
+fi
+grep -E "tests passed|tests failed" build-asan/ctest.log
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" >/dev/null

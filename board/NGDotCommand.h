@@ -1,0 +1,21 @@
+#pragma once
+#include "board/NGBaseCommand.h"
+
+// Sets a board cell, or a clue number's mark when one coordinate is
+// negative (a negative value toggles the mark, resolved on execution).
+class NGDotCommand : public NGBaseCommand {
+public:
+    NGDotCommand(NGBoard& board, int x, int y, int8_t value, int8_t previous = 0)
+        : NGBaseCommand(board, value), x(x), y(y), previous(previous) {}
+
+    void Revert() override;
+    int8_t Execute() override;
+    bool IsNoChange() const override { return value == previous; }
+    bool IsEmpty() const override { return value == previous; }
+    void WriteXml(std::string& out) const override;
+    void SetPrevious(int8_t p) { previous = p; }
+
+    int x;
+    int y;
+    int8_t previous;
+};

@@ -1,0 +1,54 @@
+#include "board/NGPathCommand.h"
+#include "model/NGBoard.h"
+
+#include <algorithm>
+
+void NGPathCommand::AddPath()
+{
+    board.paths.push_back(points);
+}
+
+void NGPathCommand::RemovePath()
+{
+    m_removed = false;
+    if (points.empty()) return;
+    const auto last = points.back();
+    auto holds = [&](const CellPath& path) { return std::find(path.begin(), path.end(), last) != path.end(); };
+    auto found = std::find_if(board.paths.begin(), board.paths.end(), holds);
+    m_removed = found != board.paths.end();
+    if (!m_removed) return;
+    for (auto [x, y] : *found)
+        if (board.grid.Contains(x, y)) board.grid.At(x, y) = 0;
+    board.paths.erase(found);
+}
+
+int8_t NGPathCommand::Execute()
+{
+    if (value > 0)
+        AddPath();
+    else
+        RemovePath();
+    return 0;
+}
+
+void NGPathCommand::Revert()
+{
+    if (value > 0)
+        RemovePath();
+    else if (m_removed)
+        AddPath();
+}
+
+void NGPathCommand::WriteXml(std::string& out) const
+{
+    out += "<pathcommand color=\"" + std::to_string(int(value)) + "\">\n";
+    for (auto [x, y] : points) out += "<dot x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" />\n";
+    out += "</pathcommand>\n";
+}
+
+void AddPathCommand(NGBoard& board, const NGPathCommand::Points& points, int8_t colour)
+{
+    auto command = std::make_shared<NGPathCommand>(board, points, colour);
+    command->Execute();
+    board.AppendCommand(std::move(command));
+}

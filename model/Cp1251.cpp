@@ -1,0 +1,57 @@
+#include "model/Cp1251.h"
+
+#include <unordered_map>
+
+namespace {
+
+// 0x80 ... 0xBF; 0x98 is unassigned and maps to U+FFFD.
+constexpr char32_t kHigh[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+char32_t ToUnicode(unsigned char b)
+{
+    if (b < 0x80) return b;
+    if (b < 0xC0) return kHigh[b - 0x80];
+    return 0x0410 + (b - 0xC0);
+}
+
+const std::unordered_map<char32_t, char>& Reverse()
+{
+    static const std::unordered_map<char32_t, char> table = [] {
+        std::unordered_map<char32_t, char> t;
+        for (int b = 0x80; b < 0x100; ++b)
+            if (ToUnicode(uint8_t(b)) != 0xFFFD) t.emplace(ToUnicode(uint8_t(b)), char(b));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+wxString Cp1251::Decode(const char* bytes, size_t size)
+{
+    wxString out;
+    for (size_t i = 0; i < size && bytes[i] != '\0'; ++i) out += wxUniChar(uint32_t(ToUnicode(uint8_t(bytes[i]))));
+    return out;
+}
+
+std::string Cp1251::Encode(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (wxUniChar ch : text) {
+        const char32_t c = ch.GetValue();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        auto found = Reverse().find(c);
+        out += found == Reverse().end() ? '?' : found->second;
+    }
+    return out;
+}

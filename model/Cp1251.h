@@ -1,0 +1,13 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <wx/string.h>
+
+// Windows-1251, the code page of the binary files' text fields.
+class Cp1251 {
+public:
+    // Converts up to the first NUL or `size` bytes.
+    static wxString Decode(const char* bytes, size_t size);
+    // Characters the code page lacks become '?'.
+    static std::string Encode(const wxString& text);
+};

@@ -1,0 +1,148 @@
+#include "model/NGBoard.h"
+#include "board/NGDotCommand.h"
+
+#include <algorithm>
+
+NGBoard::NGBoard(const NGBoard& other)
+    : modified(other.modified), paths(other.paths), clueSides(other.clueSides), grid(other.grid),
+      emptyLine(other.emptyLine), lineSpecs(other.lineSpecs), startMoment(other.startMoment)
+{
+}
+
+NGBoard& NGBoard::operator=(const NGBoard& other)
+{
+    if (this == &other) return *this;
+    modified = other.modified;
+    paths = other.paths;
+    clueSides = other.clueSides;
+    grid = other.grid;
+    emptyLine = other.emptyLine;
+    lineSpecs = other.lineSpecs;
+    startMoment = other.startMoment;
+    DropHistory();
+    return *this;
+}
+
+void NGBoard::DropHistory()
+{
+    undoStack.clear();
+    redoStack.clear();
+    m_current = {};
+    m_index.clear();
+    m_live = 0;
+}
+
+const ClueLine& NGBoard::Line(int side, int index) const
+{
+    if (side < 0 || side > 1 || index < 0 || size_t(index) >= clueSides[side].size()) return emptyLine;
+    return clueSides[side][index];
+}
+
+ClueNumber* NGBoard::NumberAt(int x, int y)
+{
+    int side, line, index;
+    if (x < 0 && y >= 0) {
+        side = 1, line = y, index = ~x;
+    } else if (x >= 0 && y < 0) {
+        side = 0, line = x, index = ~y;
+    } else {
+        return nullptr;
+    }
+    if (size_t(line) >= clueSides[side].size()) return nullptr;
+    auto& numbers = clueSides[side][line].numbers;
+    return size_t(index) < numbers.size() ? &numbers[index] : nullptr;
+}
+
+void NGBoard::ApplyCell(int x, int y, int8_t value)
+{
+    auto command = std::make_shared<NGDotCommand>(*this, x, y, value);
+    command->SetPrevious(command->Execute());
+    if (command->IsNoChange()) return;
+    const uint64_t key = Key(x, y);
+    auto found = m_index.find(key);
+    if (found == m_index.end()) {
+        m_index.emplace(key, m_current.commands.size());
+        m_current.commands.push_back(std::move(command));
+        ++m_live;
+        return;
+    }
+    auto& slot = m_current.commands[found->second];
+    auto* earlier = static_cast<NGDotCommand*>(slot.get());
+    earlier->value = command->value;
+    if (earlier->IsNoChange()) {
+        slot.reset();
+        m_index.erase(found);
+        --m_live;
+    }
+}
+
+void NGBoard::AppendCommand(std::shared_ptr<NGBaseCommand> command)
+{
+    m_current.commands.push_back(std::move(command));
+    ++m_live;
+}
+
+const EditStep& NGBoard::CurrentStep() const
+{
+    auto& cmds = m_current.commands;
+    if (cmds.size() != m_live) {
+        cmds.erase(std::remove(cmds.begin(), cmds.end(), nullptr), cmds.end());
+        auto* self = const_cast<NGBoard*>(this);
+        self->m_index.clear();
+        for (size_t i = 0; i < cmds.size(); ++i)
+            if (auto* dot = dynamic_cast<NGDotCommand*>(cmds[i].get())) self->m_index[Key(dot->x, dot->y)] = i;
+    }
+    return m_current;
+}
+
+void NGBoard::EnsureStartMoment()
+{
+    if (startMoment.IsValid()) return;
+    uint32_t elapsed = 0;
+    if (!redoStack.empty())
+        elapsed = redoStack.front().elapsed;
+    else if (!undoStack.empty())
+        elapsed = undoStack.back().elapsed;
+    startMoment = wxDateTime::UNow() - wxTimeSpan::Milliseconds(elapsed);
+}
+
+void NGBoard::CommitStep()
+{
+    modified = true;
+    EnsureStartMoment();
+    if (m_live == 0) {
+        m_current.commands.clear();
+        m_index.clear();
+        return;
+    }
+    CurrentStep();
+    EditStep step = std::move(m_current);
+    step.elapsed = uint32_t((wxDateTime::UNow() - startMoment).GetMilliseconds().GetValue());
+    m_current = {};
+    m_index.clear();
+    m_live = 0;
+    undoStack.push_back(std::move(step));
+    redoStack.clear();
+}
+
+bool NGBoard::Undo()
+{
+    if (undoStack.empty()) return false;
+    modified = true;
+    EditStep step = std::move(undoStack.back());
+    undoStack.pop_back();
+    for (auto& command : step.commands) command->Revert();
+    redoStack.push_back(std::move(step));
+    return true;
+}
+
+bool NGBoard::Redo()
+{
+    if (redoStack.empty()) return false;
+    modified = true;
+    EditStep step = std::move(redoStack.back());
+    redoStack.pop_back();
+    for (auto& command : step.commands) command->Execute();
+    undoStack.push_back(std::move(step));
+    return true;
+}
