@@ -410,16 +410,20 @@ int NGPage::UsedContestCells() const
     return contestKind >= 0 && contestKind <= 3 ? kUsed[contestKind] : 0;
 }
 
+wxUniChar NGPage::ContestLabel(int i) const
+{
+    if (contestKind != 2) return wxUniChar('1' + i);
+    return size_t(i) < contestLetters.length() ? contestLetters[i] : wxUniChar(' ');
+}
+
 std::vector<ContestCell> NGPage::ContestCells() const
 {
     std::vector<ContestCell> cells;
     for (int i = 0; i < UsedContestCells(); ++i) {
         auto [x, y] = contestCells[i];
         if (!solution.Contains(x, y)) continue;
-        const wxUniChar label = contestKind == 2 ? (size_t(i) < contestLetters.length() ? contestLetters[i] : wxUniChar(' '))
-                                                 : wxUniChar('1' + i);
         auto [dx, dy] = ToDisplay(x, y);
-        cells.push_back({dx, dy, label});
+        cells.push_back({dx, dy, ContestLabel(i)});
     }
     return cells;
 }

@@ -96,6 +96,8 @@ public:
     RgbImage Thumbnail() const;
     static const RgbImage& DifficultyStar();
     int UsedContestCells() const;
+    // The label of contest cell i: its letter for kind 2, else '1' + i.
+    wxUniChar ContestLabel(int i) const;
 
 private:
     void ApplyDisplay(int dx, int dy, int8_t value);

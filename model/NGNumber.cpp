@@ -1,0 +1,169 @@
+#include "model/NGNumber.h"
+#include "model/Cp1251.h"
+#include "model/MessageSink.h"
+#include "model/ProgressFile.h"
+#include "model/RawDeflate.h"
+#include "model/TextNumber.h"
+#include "settings/AtomicFile.h"
+#include "settings/NGOptions.h"
+#include "site/SiteHost.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+constexpr size_t kMaxBody = size_t(64) << 20; // far above any real issue
+const char* kErrorCaption = "Ошибка!";
+
+uint32_t Le32(const std::string& s, size_t at)
+{
+    return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8 | uint8_t(s[at + 2]) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+} // namespace
+
+NGNumber::NGNumber(MessageSink& sink) : m_sink(sink) {}
+
+NGNumber::~NGNumber()
+{
+    if (loaded) SaveProgress();
+}
+
+bool NGNumber::Damaged(const tcNumberInfo& info)
+{
+    m_sink.Show(wxString::FromUTF8("Не могу открыть файл!\n") + info.FileName() +
+                    wxString::FromUTF8("\nФайл будет удален"),
+                wxString::FromUTF8(kErrorCaption));
+    return false;
+}
+
+bool NGNumber::Load(tcNumberInfo& info, bool withPages)
+{
+    return LoadFrom(info.FilePath(GetOptions().UserDir()), info, withPages);
+}
+
+bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages)
+{
+    filePath = path;
+    number = int(TextNumber::LeadingUnsigned(info.n1));
+    identifier = int(TextNumber::LeadingUnsigned(info.n3));
+    if (!wxFileName::FileExists(filePath)) {
+        m_sink.Show(wxString::FromUTF8("Сначала загрузите файл с сайта!"), wxString::FromUTF8(kErrorCaption));
+        return false;
+    }
+    std::string packed, data;
+    if (!AtomicFile::ReadAll(filePath, packed)) return Damaged(info);
+    const RawDeflate::Result inflated = RawDeflate::Inflate(packed, data, withPages ? kMaxBody : kHeaderSize);
+    if (inflated == RawDeflate::Result::Damaged || data.size() < kHeaderSize) return Damaged(info);
+    if (withPages && inflated != RawDeflate::Result::Complete) return Damaged(info);
+
+    version = Le32(data, 0);
+    if (version > kNewestVersion) {
+        m_sink.Show(wxString::FromUTF8("Необходимо обновить программу!\nСкачайте более новую версию с сайта ") +
+                        wxString::FromUTF8(SiteHost()),
+                    wxString::FromUTF8(kErrorCaption));
+        return false;
+    }
+    if (version == 0) return Damaged(info);
+    info.FromHeader(Cp1251::Decode(data.data() + 16, 64), Cp1251::Decode(data.data() + 80, 31), Le32(data, 4),
+                    Le32(data, 8), Le32(data, 12));
+    name = info.name;
+    date = info.date;
+    if (!withPages) return true;
+    if (!ReadBody(data, uint8_t(data[kHeaderSize - 1]))) {
+        pages.clear();
+        return Damaged(info);
+    }
+    return true;
+}
+
+bool NGNumber::ReadBody(const std::string& data, int pageCount)
+{
+    pages.clear();
+    if (version >= kXmlVersion) {
+        wxLogNull quiet;
+        wxMemoryInputStream in(data.data() + kHeaderSize, data.size() - kHeaderSize);
+        wxXmlDocument doc;
+        if (!doc.Load(in, "UTF-8") || !doc.GetRoot()) return false;
+        for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+            NGPage page;
+            if (!page.ReadElement(*child, int(pages.size()) + 1)) return false;
+            pages.push_back(std::move(page));
+        }
+    } else {
+        if (pageCount >= 128) return false;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data()) + kHeaderSize;
+        const uint8_t* end = reinterpret_cast<const uint8_t*>(data.data()) + data.size();
+        for (int i = 0; i < pageCount; ++i) {
+            NGPage page;
+            if (!page.ReadRecord(p, end, i + 1)) return false;
+            pages.push_back(std::move(page));
+        }
+    }
+    return !pages.empty();
+}
+
+bool NGNumber::OpenForPlay()
+{
+    const wxString ext = ".ngrm";
+    if (!filePath.EndsWith(ext) || pages.empty()) return false;
+    progressPath = filePath.Left(filePath.length() - ext.length()) + (GetOptions().CurType == 0 ? ".pjs" : ".xjs");
+    for (NGPage& page : pages) page.PrepareForPlay();
+    ProgressFile::Restore(*this);
+    currentPage = &pages.front();
+    loaded = true;
+    return true;
+}
+
+bool NGNumber::SaveProgress()
+{
+    return ProgressFile::Save(*this);
+}
+
+bool NGNumber::AnyRealTime() const
+{
+    for (const NGPage& page : pages)
+        if (page.realTime) return true;
+    return false;
+}
+
+bool NGNumber::AnyModified() const
+{
+    for (const NGPage& page : pages)
+        if (page.IsModified()) return true;
+    return false;
+}
+
+void NGNumber::ContestAnswers(std::vector<wxString>& keywords, std::vector<wxString>& labels) const
+{
+    keywords.clear();
+    labels.clear();
+    for (const NGPage& page : pages) {
+        keywords.push_back(page.title.Contains(wxUniChar(0x0402)) ? wxString() : page.title);
+        wxString unfilled;
+        for (int i = 0; i < page.UsedContestCells(); ++i)
+            if (page.board.grid.Get(page.contestCells[i].first, page.contestCells[i].second) < 1)
+                unfilled += page.ContestLabel(i);
+        labels.push_back(unfilled);
+    }
+}
+
+wxString NGNumber::ContestAnswer() const
+{
+    if (pages.empty()) return wxString();
+    const int kind = pages.front().contestKind;
+    if (kind != 1 && kind != 2) return wxString();
+    long sum = 0;
+    wxString letters;
+    for (const NGPage& page : pages)
+        for (int i = 0; i < page.UsedContestCells(); ++i)
+            if (page.board.grid.Get(page.contestCells[i].first, page.contestCells[i].second) < 1) {
+                sum += i;
+                letters += page.ContestLabel(i);
+            }
+    return kind == 1 ? wxString::Format("%ld", sum) : letters;
+}

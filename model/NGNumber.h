@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <wx/string.h>
+
+#include "model/NGPage.h"
+#include "model/tcNumberBase.h"
+#include "model/tcNumberInfo.h"
+
+class MessageSink;
+
+// An open issue: reads the issue file, owns its pages while the issue is
+// open and saves the user's progress when it is closed.
+class NGNumber : public tcNumberBase {
+public:
+    static constexpr uint32_t kNewestVersion = 133120;
+    static constexpr uint32_t kXmlVersion = 132608;
+    static constexpr size_t kHeaderSize = 128;
+
+    explicit NGNumber(MessageSink& sink);
+    ~NGNumber() override;
+    NGNumber(const NGNumber&) = delete;
+    NGNumber& operator=(const NGNumber&) = delete;
+
+    // Reads the issue file of the user data folder that info names.
+    bool Load(tcNumberInfo& info, bool withPages) override;
+    // The same for a file anywhere (the issue tool reads files by path).
+    bool LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages);
+    wxString Extension() const override { return ".ngrm"; }
+
+    // Prepares every page, restores the progress of the current mode.
+    bool OpenForPlay();
+    bool SaveProgress();
+    bool AnyRealTime() const;
+    bool AnyModified() const;
+
+    void ContestAnswers(std::vector<wxString>& keywords, std::vector<wxString>& labels) const;
+    wxString ContestAnswer() const;
+
+    wxString name;
+    wxString date;
+    bool loaded = false;
+    int number = 0;
+    int identifier = 0;
+    uint32_t version = 0;
+    wxString filePath;
+    wxString progressPath;
+    std::vector<NGPage> pages;
+    NGPage* currentPage = nullptr;
+
+private:
+    bool Damaged(const tcNumberInfo& info);
+    bool ReadBody(const std::string& data, int pageCount);
+
+    MessageSink& m_sink;
+};

@@ -1,0 +1,153 @@
+#include "model/ProgressFile.h"
+#include "model/Cp1251.h"
+#include "model/NGNumber.h"
+#include "model/RealTimeHistory.h"
+#include "model/SolvedStatus.h"
+#include "settings/AtomicFile.h"
+
+#include <algorithm>
+#include <wx/filename.h>
+
+namespace {
+
+constexpr size_t kTitleBytes = 32;
+
+void PutCount(std::string& out, size_t count)
+{
+    out += char(count & 0x7F);
+    out += char((count >> 7) & 0x7F);
+}
+
+// Whether n more bytes are there to read.
+bool Take(const uint8_t* p, const uint8_t* end, size_t n)
+{
+    return size_t(end - p) >= n;
+}
+
+} // namespace
+
+void ProgressFile::EncodePage(const NGPage& page, std::string& out)
+{
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) out += char(page.board.grid.At(x, y));
+    if (!page.IsLink()) {
+        const int depth[2] = {page.columnDepth, page.rowDepth};
+        for (int side = 0; side < 2; ++side)
+            for (const ClueLine& line : page.board.clueSides[side])
+                for (int i = 0; i < depth[side]; ++i) {
+                    if (size_t(i) >= line.numbers.size()) {
+                        out += char(line.mixed ? 1 : 0);
+                        continue;
+                    }
+                    const ClueNumber& n = line.numbers[i];
+                    uint8_t b = uint8_t(n.colour | (n.marked ? 0x10 : 0));
+                    if (line.mixed) b ^= 1;
+                    out += char(b);
+                }
+    } else {
+        // Counts beyond the two-byte form are clamped: the stored count always
+        // matches the cells that follow it.
+        const auto& paths = page.board.paths;
+        const size_t count = std::min(paths.size(), size_t(kMaxCount));
+        PutCount(out, count);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t cells = std::min(paths[i].size(), size_t(kMaxCount));
+            PutCount(out, cells);
+            for (size_t c = 0; c < cells; ++c) {
+                out += char(paths[i][c].first);
+                out += char(paths[i][c].second);
+            }
+        }
+    }
+    std::string title = Cp1251::Encode(page.title).substr(0, kTitleBytes - 1);
+    title.resize(kTitleBytes, '\0');
+    out += title;
+}
+
+bool ProgressFile::DecodePage(const uint8_t*& start, const uint8_t* end, NGPage& page)
+{
+    const uint8_t* p = start;
+    const size_t cells = size_t(page.width) * page.height;
+    if (!Take(p, end, cells)) return false;
+    Grid grid(page.width, page.height);
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) grid.At(x, y) = int8_t(*p++);
+    auto sides = page.board.clueSides;
+    std::vector<CellPath> paths;
+    if (!page.IsLink()) {
+        const int depth[2] = {page.columnDepth, page.rowDepth};
+        for (int side = 0; side < 2; ++side)
+            for (ClueLine& line : sides[side]) {
+                if (!Take(p, end, size_t(depth[side]))) return false;
+                for (size_t i = 0; i < line.numbers.size() && i < size_t(depth[side]); ++i)
+                    line.numbers[i].marked = p[i] > 15 ? 1 : 0;
+                p += depth[side];
+            }
+    } else {
+        if (!Take(p, end, 2)) return false;
+        size_t count = p[0] + 128 * size_t(p[1]);
+        p += 2;
+        for (; count > 0; --count) {
+            if (!Take(p, end, 2)) return false;
+            const size_t length = p[0] + 128 * size_t(p[1]);
+            p += 2;
+            if (!Take(p, end, 2 * length)) return false;
+            CellPath path;
+            for (size_t c = 0; c < length; ++c, p += 2)
+                if (grid.Contains(p[0], p[1])) path.emplace_back(p[0], p[1]);
+            paths.push_back(std::move(path));
+        }
+    }
+    if (!Take(p, end, kTitleBytes)) return false;
+    const wxString title = Cp1251::Decode(reinterpret_cast<const char*>(p), kTitleBytes);
+    p += kTitleBytes;
+
+    page.board.grid = std::move(grid);
+    page.board.clueSides = std::move(sides);
+    if (page.IsLink()) page.board.paths = std::move(paths);
+    page.title = title.length() == page.name.length() ? title : page.name;
+    start = p;
+    return true;
+}
+
+std::string ProgressFile::Encode(const std::vector<NGPage>& pages)
+{
+    std::string out;
+    out.reserve(1024);
+    for (const NGPage& page : pages) EncodePage(page, out);
+    return out;
+}
+
+size_t ProgressFile::Decode(const std::string& bytes, std::vector<NGPage>& pages)
+{
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint8_t* end = p + bytes.size();
+    size_t restored = 0;
+    for (NGPage& page : pages) {
+        if (!DecodePage(p, end, page)) break;
+        ++restored;
+    }
+    return restored;
+}
+
+void ProgressFile::Restore(NGNumber& issue)
+{
+    std::string bytes;
+    if (AtomicFile::ReadAll(issue.progressPath, bytes)) Decode(bytes, issue.pages);
+    if (!issue.AnyRealTime()) return;
+    std::string xml;
+    if (AtomicFile::ReadAll(issue.progressPath + ".rt", xml)) RealTimeHistory::Read(xml, issue.pages);
+}
+
+bool ProgressFile::Save(NGNumber& issue)
+{
+    if (!issue.loaded || !issue.AnyModified()) return true; // nothing to save
+    int solved = 0;
+    for (const NGPage& page : issue.pages) solved += page.title != page.name;
+    bool ok = AtomicFile::Write(issue.progressPath, Encode(issue.pages));
+    if (issue.AnyRealTime()) ok = AtomicFile::Write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages)) && ok;
+    SolvedStatus status = SolvedStatus::Load(SolvedStatus::DefaultPath());
+    status.Set(issue.identifier,
+               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, int(issue.pages.size())));
+    return status.Save(SolvedStatus::DefaultPath()) && ok;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class NGNumber;
+class NGPage;
+
+// The user's progress next to an issue file: the ".pjs"/".xjs" file of
+// boards, marks, paths and titles, and the ".rt" history.
+class ProgressFile {
+public:
+    static constexpr int kMaxCount = 16383; // what the two-byte counts hold
+
+    static void Restore(NGNumber& issue);
+    // Writes only when the issue is open and edited; false when a file could
+    // not be written.
+    static bool Save(NGNumber& issue);
+
+    static std::string Encode(const std::vector<NGPage>& pages);
+    // Pages whose record is complete take it; the rest stay as they are.
+    // Returns how many pages were restored.
+    static size_t Decode(const std::string& bytes, std::vector<NGPage>& pages);
+
+private:
+    static void EncodePage(const NGPage& page, std::string& out);
+    static bool DecodePage(const uint8_t*& p, const uint8_t* end, NGPage& page);
+};

@@ -1,0 +1,49 @@
+#include "model/SolvedStatus.h"
+#include "model/TextNumber.h"
+#include "settings/AtomicFile.h"
+#include "settings/NGOptions.h"
+
+wxString SolvedStatus::DefaultPath()
+{
+    return GetOptions().UserPath("solution.sav");
+}
+
+SolvedStatus SolvedStatus::Load(const wxString& path)
+{
+    SolvedStatus status;
+    std::string bytes;
+    if (!AtomicFile::ReadAll(path, bytes)) return status;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == wxString::npos) end = text.length();
+        const wxString line = text.substr(start, end - start);
+        if (!line.empty()) {
+            const size_t blank = line.find(' ');
+            if (blank == wxString::npos)
+                status.m_texts[0] = line;
+            else
+                status.m_texts[int32_t(TextNumber::LeadingUnsigned(line.Left(blank)))] = line.Mid(blank + 1);
+        }
+        if (end + 1 < text.length() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return status;
+}
+
+bool SolvedStatus::Save(const wxString& path) const
+{
+    wxString text;
+    for (const auto& [id, status] : m_texts) text << wxString::Format("%ld ", long(id)) << status << "\r\n";
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return AtomicFile::Write(path, std::string(utf8.data(), utf8.length()));
+}
+
+wxString SolvedStatus::Get(int32_t id) const
+{
+    auto found = m_texts.find(id);
+    return found == m_texts.end() ? wxString() : found->second;
+}

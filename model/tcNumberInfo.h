@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <wx/string.h>
+
+// The identity of one issue, from its file, its file name or the site's
+// catalogue.
+struct tcNumberInfo {
+    wxString n1, n2, n3, date, name, path, ext, section;
+    bool local = false;
+
+    wxString FileName() const { return n1 + "-" + n2 + "-" + n3 + ext; }
+    wxString FilePath(const wxString& userDir) const { return userDir + "/" + FileName(); }
+    wxString SiteFilePath() const { return path + FileName(); }
+    uint32_t IdentifierNumber() const;
+    wxString DisplayTitle() const;
+    int Year() const;
+
+    // Completes the identity from the header (or cached) values.
+    void FromHeader(const wxString& headerName, const wxString& headerDate, uint32_t h1, uint32_t h2, uint32_t h3);
+    // n1, n2, n3 and ext from a library file name; false when the base name
+    // has fewer than three "-" parts.
+    static bool FromFileName(const wxString& fileName, tcNumberInfo& info);
+};

@@ -1,0 +1,207 @@
+// ngrm: looks into issue files and makes them.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include <wx/init.h>
+
+#include "model/IssueWriter.h"
+#include "model/MessageSink.h"
+#include "model/NGNumber.h"
+#include "model/NonPuzzle.h"
+#include "model/RawDeflate.h"
+#include "settings/AtomicFile.h"
+
+namespace {
+
+class StderrSink : public MessageSink {
+public:
+    void Show(const wxString& text, const wxString& caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(), text.utf8_str().data());
+    }
+    bool Ask(const wxString&, const wxString&) override { return false; }
+};
+
+int Fail(const wxString& message)
+{
+    std::fprintf(stderr, "ngrm: %s\n", message.utf8_str().data());
+    return 1;
+}
+
+void Usage()
+{
+    std::fputs("usage:\n"
+               "  ngrm info FILE.ngrm\n"
+               "  ngrm pack [--version V] --n1 N --n2 N --n3 N --name NAME --date DD.MM.YY BODY.xml OUT.ngrm\n"
+               "  ngrm unpack FILE.ngrm OUT.xml\n"
+               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm PUZZLE.non...\n"
+               "A version below 132608 stores the pages in the old binary form.\n",
+               stderr);
+}
+
+// --key value pairs and the plain arguments, in order.
+struct Args {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> plain;
+    bool Parse(int argc, char** argv, int from)
+    {
+        for (int i = from; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a.rfind("--", 0) == 0) {
+                if (i + 1 >= argc) return false;
+                options[a.substr(2)] = argv[++i];
+            } else {
+                plain.push_back(a);
+            }
+        }
+        return true;
+    }
+    std::string Get(const std::string& key, const std::string& def = "") const
+    {
+        auto found = options.find(key);
+        return found == options.end() ? def : found->second;
+    }
+};
+
+IssueHeader HeaderFrom(const Args& args)
+{
+    IssueHeader h;
+    h.version = uint32_t(std::stoul(args.Get("version", "133120")));
+    h.n1 = uint32_t(std::stoul(args.Get("n1", "0")));
+    h.n2 = uint32_t(std::stoul(args.Get("n2", "1")));
+    h.n3 = uint32_t(std::stoul(args.Get("n3", "1")));
+    h.name = wxString::FromUTF8(args.Get("name", "Сетчатик"));
+    h.date = wxString::FromUTF8(args.Get("date", "01.01.26"));
+    return h;
+}
+
+wxString Wx(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+int Info(const std::string& path)
+{
+    StderrSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    tcNumberInfo::FromFileName(Wx(path), info);
+    if (info.n1.empty()) info.n1 = "0";
+    if (!issue.LoadFrom(Wx(path), info, true)) return 1;
+    std::printf("%s, %s, n1=%s n2=%s n3=%s, version %u, %zu pages\n", info.DisplayTitle().utf8_str().data(),
+                info.date.utf8_str().data(), info.n1.utf8_str().data(), info.n2.utf8_str().data(),
+                info.n3.utf8_str().data(), issue.version, issue.pages.size());
+    for (const NGPage& page : issue.pages) {
+        wxString flags;
+        if (page.digitalAllowed) flags << " digital";
+        if (page.hintsAllowed) flags << " hints";
+        if (page.realTime) flags << " realtime";
+        if (page.mixed) flags << " mixed";
+        if (page.IsLink()) flags << " link";
+        if (page.wide) flags << " wide";
+        for (const LineSpec& s : page.board.lineSpecs)
+            if (!s.hidden.empty()) {
+                flags << " hidden";
+                break;
+            }
+        wxString name = page.name;
+        name.Replace(wxString(wxUniChar(0x0402)), "_");
+        std::printf("%3d. %dx%d, colours %d,%s, contest %d, \"%s\"\n", page.pageNumber, page.width, page.height,
+                    page.colourCount, flags.utf8_str().data(), page.contestKind, name.utf8_str().data());
+    }
+    return 0;
+}
+
+int PackPages(const IssueHeader& header, const std::string& xmlBody, const std::string& out)
+{
+    std::vector<NGPage> pages;
+    wxString why;
+    if (!IssueWriter::ReadXmlPages(xmlBody, pages, why)) return Fail(why);
+    if (pages.empty()) return Fail(wxString::FromUTF8("в номере нет ни одной страницы"));
+    std::string body;
+    if (header.version >= NGNumber::kXmlVersion) {
+        body = xmlBody;
+    } else {
+        if (pages.size() >= 128) return Fail(wxString::FromUTF8("в старом формате не больше 127 страниц"));
+        for (const NGPage& page : pages)
+            if (!IssueWriter::Record(page, body, why))
+                return Fail(wxString::Format("page %d: ", page.pageNumber) + why);
+    }
+    if (!AtomicFile::Write(Wx(out), IssueWriter::Pack(header, body, int(pages.size()))))
+        return Fail(wxString::FromUTF8("не могу записать ") + Wx(out));
+    return 0;
+}
+
+int Pack(const Args& args)
+{
+    if (args.plain.size() != 2) return Usage(), 2;
+    std::string xml;
+    if (!AtomicFile::ReadAll(Wx(args.plain[0]), xml)) return Fail(wxString::FromUTF8("не могу прочитать ") + Wx(args.plain[0]));
+    return PackPages(HeaderFrom(args), xml, args.plain[1]);
+}
+
+int Unpack(const Args& args)
+{
+    if (args.plain.size() != 2) return Usage(), 2;
+    StderrSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    if (!issue.LoadFrom(Wx(args.plain[0]), info, true)) return 1;
+    std::string body;
+    if (issue.version >= NGNumber::kXmlVersion) {
+        std::string packed;
+        AtomicFile::ReadAll(Wx(args.plain[0]), packed);
+        RawDeflate::Inflate(packed, body, size_t(64) << 20);
+        body.erase(0, NGNumber::kHeaderSize);
+    } else {
+        body = IssueWriter::XmlBody(issue.pages);
+    }
+    if (!AtomicFile::Write(Wx(args.plain[1]), body)) return Fail(wxString::FromUTF8("не могу записать ") + Wx(args.plain[1]));
+    return 0;
+}
+
+int FromNon(const Args& args)
+{
+    if (args.plain.size() < 2) return Usage(), 2;
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
+    int pages = 0;
+    for (size_t i = 1; i < args.plain.size(); ++i) {
+        std::string text;
+        NonPuzzle puzzle;
+        wxString why;
+        if (!AtomicFile::ReadAll(Wx(args.plain[i]), text)) {
+            Fail(wxString::FromUTF8("не могу прочитать ") + Wx(args.plain[i]));
+            continue;
+        }
+        if (!NonPuzzle::Parse(text, puzzle, why)) {
+            Fail(Wx(args.plain[i]) + wxString::FromUTF8(" пропущен: ") + why);
+            continue;
+        }
+        body += puzzle.PageElement();
+        ++pages;
+    }
+    if (pages == 0) return Fail(wxString::FromUTF8("ни один кроссворд не подошёл, номер не создан"));
+    return PackPages(HeaderFrom(args), body + "</issue>\n", args.plain[0]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer wx;
+    if (argc < 2) return Usage(), 2;
+    const std::string command = argv[1];
+    Args args;
+    if (!args.Parse(argc, argv, 2)) return Usage(), 2;
+    try {
+        if (command == "info" && args.plain.size() == 1) return Info(args.plain[0]);
+        if (command == "pack") return Pack(args);
+        if (command == "unpack") return Unpack(args);
+        if (command == "from-non") return FromNon(args);
+    } catch (const std::exception&) {
+        return Fail(wxString::FromUTF8("неверное число в параметрах"));
+    }
+    Usage();
+    return 2;
+}
