@@ -1,0 +1,90 @@
+// Damaged issue and progress files: every read must end in a clean yes or no
+// (run under the sanitizers in CI).
+#include <gtest/gtest.h>
+#include <random>
+
+#include "common/IssueFiles.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "model/NGNumber.h"
+#include "model/ProgressFile.h"
+#include "model/RawDeflate.h"
+
+namespace {
+
+std::string Mutate(std::string bytes, std::mt19937& rng)
+{
+    if (bytes.empty()) return bytes;
+    switch (rng() % 4) {
+    case 0: bytes.resize(rng() % bytes.size()); break;
+    case 1:
+        for (int i = 1 + rng() % 8; i > 0; --i) bytes[rng() % bytes.size()] ^= char(1 << (rng() % 8));
+        break;
+    case 2: {
+        const size_t a = rng() % bytes.size(), b = rng() % bytes.size(), n = 1 + rng() % 32;
+        for (size_t i = 0; i < n && a + i < bytes.size() && b + i < bytes.size(); ++i) std::swap(bytes[a + i], bytes[b + i]);
+        break;
+    }
+    default:
+        for (int i = 1 + rng() % 4; i > 0; --i) bytes[rng() % bytes.size()] = char(rng());
+    }
+    return bytes;
+}
+
+void TryOpen(const std::string& packed, const tcNumberInfo& info, int& opened)
+{
+    IssueFiles::Write(info, packed);
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo copy = info;
+    if (!issue.Load(copy, true)) {
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(issue.pages.empty());
+        return;
+    }
+    if (issue.OpenForPlay()) {
+        ++opened;
+        issue.currentPage->SetCell(0, 0, 1);
+        issue.loaded = false; // keep the real progress files out of it
+    }
+}
+
+} // namespace
+
+TEST(IssueCorruption, DamagedIssueFilesNeverCrash)
+{
+    std::mt19937 rng(2024);
+    for (const char* source : {NG_SAMPLE_ISSUE, NG_OLD_ISSUE}) {
+        const std::string packed = TempDir::ReadFile(source);
+        std::string plain;
+        ASSERT_EQ(RawDeflate::Inflate(packed, plain, 1 << 24), RawDeflate::Result::Complete);
+        const tcNumberInfo info = IssueFiles::Info("9", "9", "9999");
+        int opened = 0;
+        for (int i = 0; i < 300; ++i) {
+            TryOpen(Mutate(packed, rng), info, opened);                         // damage to the container
+            TryOpen(RawDeflate::Deflate(Mutate(plain, rng)), info, opened);     // damage inside the body
+        }
+        EXPECT_GT(opened, 0) << source;
+    }
+}
+
+TEST(IssueCorruption, DamagedProgressFilesNeverCrash)
+{
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo copy = info;
+    ASSERT_TRUE(issue.Load(copy, true) && issue.OpenForPlay());
+    for (NGPage& page : issue.pages) page.SetCell(1, 1, 1);
+    issue.pages[7].board.paths = {{{3, 0}, {2, 0}}};
+    const std::string good = ProgressFile::Encode(issue.pages);
+    std::mt19937 rng(99);
+    for (int i = 0; i < 2000; ++i) {
+        const size_t restored = ProgressFile::Decode(Mutate(good, rng), issue.pages);
+        EXPECT_LE(restored, issue.pages.size());
+        for (const NGPage& page : issue.pages)
+            for (const CellPath& path : page.board.paths)
+                for (auto [x, y] : path) EXPECT_TRUE(page.board.grid.Contains(x, y));
+    }
+    issue.loaded = false;
+}

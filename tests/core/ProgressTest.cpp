@@ -1,0 +1,259 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "board/NGBaseCommand.h"
+#include "common/IssueFiles.h"
+#include "common/PageXml.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "model/NGNumber.h"
+#include "model/ProgressFile.h"
+#include "model/RealTimeHistory.h"
+#include "model/SolvedStatus.h"
+#include "settings/NGOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+NGPage Prepared(const std::string& xml)
+{
+    NGPage page;
+    EXPECT_TRUE(PageFromXml(xml, page));
+    page.PrepareForPlay();
+    return page;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) snprintf(buf, sizeof buf, "%02X ", c), out += buf;
+    return out;
+}
+
+std::string History(const NGPage& page)
+{
+    std::string out;
+    for (auto* stack : {&page.board.undoStack, &page.board.redoStack}) {
+        out += "|";
+        for (const EditStep& step : *stack) {
+            out += std::to_string(step.elapsed) + ":";
+            for (auto& c : step.commands) c->WriteXml(out);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ProgressFile, RecordLayoutByteByByte)
+{
+    std::vector<NGPage> pages;
+    pages.push_back(Prepared(PageXml("sizex=\"5\" sizey=\"3\" name=\"Ab\"", "110000000011111")));
+    pages[0].board.grid.At(1, 0) = 1;
+    pages[0].board.grid.At(0, 2) = -1;
+    const std::string bytes = ProgressFile::Encode(pages);
+    EXPECT_EQ(Hex(bytes.substr(0, 15)), "00 01 00 00 00 00 00 00 00 00 FF 00 00 00 00 ");
+    EXPECT_EQ(bytes.size(), 15u + 5 * 2 + 3 * 1 + 32); // columns of depth 2, rows of depth 1, title
+    EXPECT_EQ(bytes.substr(bytes.size() - 32, 3), std::string("Ab\0", 3));
+
+    // Crossed-out colour 1: 0x11 in a plain line, 0x10 in a mixed one; the
+    // filler is 1 in a mixed line, 0 otherwise.
+    std::vector<NGPage> marks;
+    marks.push_back(Prepared(PageXml("sizex=\"6\" sizey=\"2\"", "101100" "110101", "<line number=\"1\" dest=\"1\" mixed=\"1\"/>")));
+    NGPage& m = marks[0];
+    m.board.clueSides[1][0].numbers[0].marked = 1;
+    m.board.clueSides[1][1].numbers[0].marked = 1;
+    const std::string mb = ProgressFile::Encode(marks);
+    const size_t rows = 12 + 6 * m.columnDepth;
+    ASSERT_EQ(m.rowDepth, 3);
+    EXPECT_EQ(Hex(mb.substr(rows, 6)), "11 01 00 10 00 00 ");
+}
+
+TEST(ProgressFile, ShortFilesKeepOnlyCompleteRecords)
+{
+    std::vector<NGPage> pages;
+    for (int i = 0; i < 3; ++i) pages.push_back(Prepared(PageXml("sizex=\"2\" sizey=\"2\" name=\"Т\xD0\x82\"", "1001")));
+    for (auto& p : pages) p.board.grid.At(0, 0) = 1, p.title = wxString::FromUTF8("ТЫ");
+    const std::string bytes = ProgressFile::Encode(pages);
+    const size_t record = bytes.size() / 3;
+
+    std::vector<NGPage> fresh;
+    for (int i = 0; i < 3; ++i) fresh.push_back(Prepared(PageXml("sizex=\"2\" sizey=\"2\" name=\"Т\xD0\x82\"", "1001")));
+    EXPECT_EQ(ProgressFile::Decode(bytes.substr(0, record + 5), fresh), 1u);
+    EXPECT_EQ(fresh[0].board.grid.At(0, 0), 1);
+    EXPECT_EQ(fresh[0].title, wxString::FromUTF8("ТЫ"));
+    EXPECT_EQ(fresh[1].board.grid.At(0, 0), 0); // missing bytes never become cells
+    EXPECT_EQ(fresh[1].title, fresh[1].name);
+}
+
+TEST(ProgressFile, TitlesStayInTheirFieldAndMustMatchTheName)
+{
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        // name, title saved, title restored
+        {"К\xD0\x82Т", "КОТ", "КОТ"},
+        {"К\xD0\x82Т", "КРОТ", "К\xD0\x82Т"},                 // another length: the name again
+        {std::string(40, 'N'), std::string(40, 'T'), std::string(40, 'N')}, // cut to 31: differs
+        {std::string(31, 'N'), std::string(31, 'T'), std::string(31, 'T')},
+    };
+    for (auto& [name, title, restored] : cases) {
+        std::vector<NGPage> pages;
+        pages.push_back(Prepared(PageXml("sizex=\"1\" sizey=\"1\" name=\"" + name + "\"", "1")));
+        pages[0].title = wxString::FromUTF8(title);
+        const std::string bytes = ProgressFile::Encode(pages);
+        EXPECT_EQ(bytes.size(), 1u + 1 + 1 + 32);
+        pages[0].title = pages[0].name;
+        ProgressFile::Decode(bytes, pages);
+        EXPECT_EQ(pages[0].title.utf8_string(), restored) << title;
+    }
+}
+
+TEST(ProgressFile, LinkPathsAndTheirCounts)
+{
+    std::vector<NGPage> pages;
+    pages.push_back(Prepared(PageXml("sizex=\"200\" sizey=\"100\"", std::string(20000, '0'), "<phil x=\"0\" y=\"0\" number=\"1\"/>")));
+    CellPath longPath;
+    for (int i = 0; i < 17000; ++i) longPath.emplace_back(i % 200, i / 200);
+    pages[0].board.paths = {{{1, 1}, {1, 2}}, longPath};
+    const std::string bytes = ProgressFile::Encode(pages);
+    std::vector<NGPage> back;
+    back.push_back(Prepared(PageXml("sizex=\"200\" sizey=\"100\"", std::string(20000, '0'), "<phil x=\"0\" y=\"0\" number=\"1\"/>")));
+    ASSERT_EQ(ProgressFile::Decode(bytes, back), 1u);
+    ASSERT_EQ(back[0].board.paths.size(), 2u);
+    EXPECT_EQ(back[0].board.paths[0], (CellPath{{1, 1}, {1, 2}}));
+    EXPECT_EQ(back[0].board.paths[1].size(), size_t(ProgressFile::kMaxCount)); // clamped, never a wrong count
+}
+
+TEST(ProgressFile, HistoryIsWrittenLineByLineAndReadBack)
+{
+    std::vector<NGPage> pages;
+    pages.push_back(Prepared(PageXml("sizex=\"3\" sizey=\"1\" realtime=\"1\"", "101")));
+    NGPage& p = pages[0];
+    p.board.startMoment = wxDateTime(5, wxDateTime::Jan, 2026, 10, 20, 30);
+    p.SetCell(0, 0, 1);
+    p.board.undoStack.back().elapsed = 1500;
+    p.ToggleNumberMark(1, 0, 0);
+    p.board.undoStack.back().elapsed = 2500;
+    p.Undo();
+    const std::string xml = RealTimeHistory::Write(pages);
+    EXPECT_FALSE(p.board.modified);
+    EXPECT_EQ(xml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pages>\n"
+              "<page width=\"3\" height=\"1\" dx=\"2\" dy=\"1\" time=\"2026-01-05 10:20:30\" number=\"0\">\n"
+              "<undo time=\"1500\">\n<dotcommand x=\"0\" y=\"0\" color=\"1\" back=\"0\" />\n</undo>\n"
+              "<redo time=\"2500\">\n<dotcommand x=\"-1\" y=\"0\" color=\"1\" back=\"0\" />\n</redo>\n"
+              "</page>\n</pages>\n");
+
+    std::vector<NGPage> back;
+    back.push_back(Prepared(PageXml("sizex=\"3\" sizey=\"1\" realtime=\"1\"", "101")));
+    back[0].board.modified = true;
+    EXPECT_TRUE(RealTimeHistory::Read(xml, back));
+    EXPECT_EQ(History(back[0]), History(p));
+    EXPECT_EQ(back[0].board.startMoment, p.board.startMoment);
+    EXPECT_EQ(back[0].board.grid.At(0, 0), 0); // read, not executed
+    EXPECT_FALSE(back[0].board.modified);
+    back[0].Redo();
+    EXPECT_EQ(back[0].board.Line(1, 0).numbers[0].marked, 1);
+
+    // Pages outside the issue and broken text change nothing.
+    std::vector<NGPage> other;
+    other.push_back(Prepared(PageXml("sizex=\"3\" sizey=\"1\"", "101")));
+    EXPECT_TRUE(RealTimeHistory::Read("<pages><page number=\"1\"><undo><dotcommand x=\"0\"/></undo></page>"
+                                      "<page number=\"-1\"><undo/></page></pages>",
+                                      other));
+    EXPECT_TRUE(other[0].board.undoStack.empty());
+    EXPECT_FALSE(RealTimeHistory::Read("<pages><page", other));
+}
+
+TEST(ProgressFile, SolvedStatusFileRules)
+{
+    TempDir dir;
+    const std::string path = dir / "solution.sav";
+    TempDir::WriteFile(path, "\xEF\xBB\xBF" "345 решено: 3 из 12\r\n12 x\r\nlonely\n12 решено: 1 из 2\n7abc тест\n");
+    SolvedStatus s = SolvedStatus::Load(wxString::FromUTF8(path));
+    EXPECT_EQ(s.Get(345), wxString::FromUTF8("решено: 3 из 12"));
+    EXPECT_EQ(s.Get(12), wxString::FromUTF8("решено: 1 из 2"));
+    EXPECT_EQ(s.Get(0), "lonely");
+    EXPECT_EQ(s.Get(7), wxString::FromUTF8("тест"));
+    ASSERT_TRUE(s.Save(wxString::FromUTF8(path)));
+    EXPECT_EQ(TempDir::ReadFile(path), "0 lonely\r\n7 тест\r\n12 решено: 1 из 2\r\n345 решено: 3 из 12\r\n");
+    EXPECT_TRUE(SolvedStatus::Load(wxString::FromUTF8(dir / "missing")).Texts().empty());
+}
+
+TEST(ProgressFile, IssueRoundTripRestoresEverything)
+{
+    GetOptions().CurType = 0;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    const std::string base = IssueFiles::UserDir() + "/" + info.n1.utf8_string() + "-" + info.n2.utf8_string() + "-" +
+                             info.n3.utf8_string();
+    fs::remove(base + ".pjs");
+    fs::remove(base + ".pjs.rt");
+
+    std::vector<Grid> boards;
+    std::vector<std::array<std::vector<ClueLine>, 2>> clues;
+    std::vector<std::vector<CellPath>> paths;
+    std::vector<std::string> histories;
+    size_t pageCount = 0;
+    {
+        RecordingSink sink;
+        NGNumber issue(sink);
+        tcNumberInfo i = info;
+        ASSERT_TRUE(issue.Load(i, true));
+        ASSERT_TRUE(issue.OpenForPlay());
+        ASSERT_TRUE(issue.SaveProgress());
+        EXPECT_FALSE(fs::exists(base + ".pjs")); // nothing edited: nothing written
+        pageCount = issue.pages.size();
+        for (NGPage& page : issue.pages) {
+            if (page.IsLink()) {
+                page.board.paths = {{{3, 0}, {2, 0}}, {{8, 2}}};
+                page.board.grid.At(8, 2) = 1;
+                page.modified = true;
+                continue;
+            }
+            page.SetCell(0, 0, 1);
+            page.SetCell(1, 0, -1);
+            page.ToggleNumberMark(1, 0, 0);
+            page.ToggleNumberMark(0, 1, 0);
+            if (page.realTime) page.Undo();
+        }
+        issue.pages[0].title = wxString::FromUTF8("ДОМИК");
+        for (NGPage& page : issue.pages) {
+            boards.push_back(page.board.grid);
+            clues.push_back(page.board.clueSides);
+            paths.push_back(page.board.paths);
+        }
+    } // closing the issue saves
+    ASSERT_TRUE(fs::exists(base + ".pjs"));
+    ASSERT_TRUE(fs::exists(base + ".pjs.rt"));
+    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(info.IdentifierNumber())),
+              wxString::Format(wxString::FromUTF8("решено: 1 из %d"), int(pageCount)));
+
+    RecordingSink sink;
+    NGNumber again(sink);
+    tcNumberInfo i = info;
+    ASSERT_TRUE(again.Load(i, true));
+    ASSERT_TRUE(again.OpenForPlay());
+    for (size_t k = 0; k < again.pages.size(); ++k) {
+        const NGPage& page = again.pages[k];
+        EXPECT_EQ(page.board.grid, boards[k]) << k;
+        EXPECT_EQ(page.board.clueSides, clues[k]) << k;
+        EXPECT_EQ(page.board.paths, paths[k]) << k;
+        if (page.realTime) {
+            EXPECT_EQ(page.board.undoStack.size(), 3u);
+            EXPECT_EQ(page.board.redoStack.size(), 1u);
+        }
+    }
+    EXPECT_EQ(again.pages[0].title, wxString::FromUTF8("ДОМИК"));
+    EXPECT_EQ(again.pages[1].title, again.pages[1].name);
+
+    // The digital mode keeps its own progress.
+    GetOptions().CurType = 1;
+    RecordingSink s2;
+    NGNumber digital(s2);
+    tcNumberInfo i2 = info;
+    ASSERT_TRUE(digital.Load(i2, true) && digital.OpenForPlay());
+    EXPECT_EQ(digital.pages[0].board.grid.At(0, 0), 0);
+    EXPECT_EQ(digital.pages[0].title, digital.pages[0].name);
+    GetOptions().CurType = 0;
+}
