@@ -4,6 +4,7 @@
 #include "model/RealTimeHistory.h"
 #include "model/SolvedStatus.h"
 #include "settings/AtomicFile.h"
+#include "solver/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/filename.h>
@@ -142,12 +143,12 @@ void ProgressFile::Restore(NGNumber& issue)
 bool ProgressFile::Save(NGNumber& issue)
 {
     if (!issue.loaded || !issue.AnyModified()) return true; // nothing to save
-    int solved = 0;
-    for (const NGPage& page : issue.pages) solved += page.title != page.name;
+    int solved = 0, total = 0;
+    SolutionCheck::SolvedCount(issue, solved, total);
     bool ok = AtomicFile::Write(issue.progressPath, Encode(issue.pages));
     if (issue.AnyRealTime()) ok = AtomicFile::Write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages)) && ok;
     SolvedStatus status = SolvedStatus::Load(SolvedStatus::DefaultPath());
     status.Set(issue.identifier,
-               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, int(issue.pages.size())));
+               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total));
     return status.Save(SolvedStatus::DefaultPath()) && ok;
 }

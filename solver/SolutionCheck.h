@@ -1,0 +1,21 @@
+#pragma once
+#include <wx/string.h>
+
+class MessageSink;
+class NGNumber;
+class NGPage;
+
+// Compares a board with its solution and takes the keyword.
+class SolutionCheck {
+public:
+    enum Result { Solved = 0, SolvedWithErrors = 1, NotFinished = 2 };
+
+    // Ordinary mode: every cell must be decided.
+    static int Strict(const NGPage& page);
+    // Digital mode and link puzzles: undecided cells the picture leaves empty do not matter.
+    static int Common(const NGPage& page);
+    // Compares the entry with the name; on a mismatch says so and returns false.
+    static bool AcceptKeyword(NGPage& page, const wxString& entry, MessageSink& sink);
+    static bool KeywordMatches(const wxString& name, const wxString& entry);
+    static void SolvedCount(const NGNumber& issue, int& solved, int& total);
+};

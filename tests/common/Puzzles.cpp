@@ -1,0 +1,53 @@
+#include "common/Puzzles.h"
+#include "common/PageXml.h"
+#include "common/TempDir.h"
+#include "model/NGPage.h"
+#include "model/NonPuzzle.h"
+
+#include <algorithm>
+#include <filesystem>
+
+std::vector<std::string> Puzzles::SharedFiles()
+{
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(NG_PUZZLES_DIR))
+        if (e.path().extension() == ".non") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool Puzzles::FromNon(const std::string& path, NGPage& page)
+{
+    NonPuzzle puzzle;
+    wxString why;
+    if (!NonPuzzle::Parse(TempDir::ReadFile(path), puzzle, why)) return false;
+    if (!PageFromXml(puzzle.PageElement(), page)) return false;
+    page.PrepareForPlay();
+    return true;
+}
+
+std::string Puzzles::RandomElement(std::mt19937& rng, int width, int height, int colours, const std::string& lineSpecs)
+{
+    // Blobs of colour rather than noise, so that lines have runs of several cells.
+    std::vector<int> cells(size_t(width) * height, 0);
+    for (int blob = 0; blob < width * height / 12; ++blob) {
+        const int x0 = int(rng() % width), y0 = int(rng() % height);
+        const int w = 1 + int(rng() % 5), h = 1 + int(rng() % 4);
+        const int colour = rng() % 5 == 0 ? 0 : 1 + int(rng() % colours);
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+            for (int x = x0; x < std::min(width, x0 + w); ++x) cells[size_t(y) * width + x] = colour;
+    }
+    std::string text;
+    for (int v : cells) text += char('0' + v);
+    std::string attrs = "sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) +
+                        "\" usedcolcount=\"" + std::to_string(colours) + "\"";
+    return PageXml(attrs, text, lineSpecs);
+}
+
+NGPage Puzzles::FromElement(const std::string& xml)
+{
+    NGPage page;
+    PageFromXml(xml, page);
+    page.PrepareForPlay();
+    return page;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <random>
+#include <string>
+#include <vector>
+
+class NGPage;
+
+// Pages for the hint engine's tests: the shared public puzzles and random
+// pictures, prepared for play.
+struct Puzzles {
+    static std::vector<std::string> SharedFiles();
+    static bool FromNon(const std::string& path, NGPage& page);
+    // A random picture of the given colours; lineSpecs: extra <line> children.
+    static std::string RandomElement(std::mt19937& rng, int width, int height, int colours,
+                                     const std::string& lineSpecs = "");
+    static NGPage FromElement(const std::string& xml);
+};
