@@ -22,6 +22,7 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
     m_closing.assign(m_n, 0);
     m_place.assign(m_k, Placement{});
     FindRuns();
+    CountBadCells();
     if (mixed) {
         Mixed();
         return m_result;
@@ -60,17 +61,77 @@ int LineLogic::NextEmpty(int i) const
     return i;
 }
 
-bool LineLogic::FreeOfOthers(int from, int to, int colour) const
+void LineLogic::CountBadCells()
 {
-    for (int i = from; i < to; ++i)
-        if (m_cells[i] != 0 && m_cells[i] != colour) return false;
-    return true;
+    m_filled.resize(m_n + 1);
+    m_filled[0] = 0;
+    for (int i = 0; i < m_n; ++i) m_filled[i + 1] = m_filled[i] + (m_cells[i] > 0);
+    uint32_t seen = 0;
+    for (const Block& b : *m_blocksRef) {
+        const int colour = b.colour & 15;
+        if (seen >> colour & 1) continue;
+        seen |= 1u << colour;
+        std::vector<int>& bad = m_bad[colour];
+        bad.resize(m_n + 1);
+        bad[0] = 0;
+        for (int i = 0; i < m_n; ++i) bad[i + 1] = bad[i] + (m_cells[i] != 0 && m_cells[i] != colour);
+    }
 }
 
 bool LineLogic::Separated(int a, int b) const
 {
     const auto& blocks = *m_blocksRef;
     return blocks[a].colour == blocks[b].colour;
+}
+
+#define PREFIX(t, x) m_prefix[size_t(t) * (m_n + 1) + (x)]
+#define SUFFIX(t, x) m_suffix[size_t(t) * (m_n + 1) + (x)]
+
+inline bool LineLogic::HiddenEndOk(int b, int s, int e) const
+{
+    const int colour = (*m_blocksRef)[b].colour;
+    return e > s && e <= m_n && FreeOfOthers(s, e, colour) && (e == m_n || m_cells[e] != colour);
+}
+
+inline bool LineLogic::PrefixFits(int t, int s) const
+{
+    if (s < m_activeStart) return false;
+    const int b = m_firstActive + t;
+    if (t > 0 && Separated(b - 1, b)) return s - 1 >= m_activeStart && !Filled(s - 1) && PREFIX(t, s - 1);
+    return PREFIX(t, s);
+}
+
+inline bool LineLogic::SuffixFits(int t, int e) const
+{
+    if (e > m_activeEnd) return false;
+    const int b = m_firstActive + t, K = m_lastActive - m_firstActive + 1;
+    if (t + 1 < K && Separated(b, b + 1)) return e < m_activeEnd && !Filled(e) && SUFFIX(t + 1, e + 1);
+    return SUFFIX(t + 1, e);
+}
+
+inline bool LineLogic::EndsAt(int t, int x) const
+{
+    const int b = m_firstActive + t;
+    const Block& block = (*m_blocksRef)[b];
+    if (!block.hidden) return Allowed(b, x - block.length) && PrefixFits(t, x - block.length);
+    for (int s = x - 1; s >= m_activeStart; --s) {
+        if (m_cells[s] != 0 && m_cells[s] != block.colour) break;
+        if (Allowed(b, s) && HiddenEndOk(b, s, x) && PrefixFits(t, s)) return true;
+    }
+    return false;
+}
+
+inline bool LineLogic::StartsAt(int t, int x) const
+{
+    const int b = m_firstActive + t;
+    const Block& block = (*m_blocksRef)[b];
+    if (!Allowed(b, x)) return false;
+    if (!block.hidden) return SuffixFits(t, x + block.length);
+    for (int e = x + 1; e <= m_activeEnd; ++e) {
+        if (m_cells[e - 1] != 0 && m_cells[e - 1] != block.colour) break;
+        if (HiddenEndOk(b, x, e) && SuffixFits(t, e)) return true;
+    }
+    return false;
 }
 
 // ---- Fixed ends ------------------------------------------------------------
@@ -179,63 +240,34 @@ void LineLogic::Bounds()
     }
 }
 
-bool LineLogic::Allowed(int b, int s) const
-{
-    return s >= 0 && s < m_n && s >= m_place[b].earliest && s <= m_place[b].latest && m_allowed[size_t(b) * m_n + s];
-}
-
-bool LineLogic::HiddenEndOk(int b, int s, int e) const
-{
-    const int colour = (*m_blocksRef)[b].colour;
-    return e > s && e <= m_n && FreeOfOthers(s, e, colour) && (e == m_n || m_cells[e] != colour);
-}
 
 // ---- Can be placed: prefix and suffix tables ----------------------------------------
 
-#define PREFIX(t, x) m_prefix[size_t(t) * (m_n + 1) + (x)]
-#define SUFFIX(t, x) m_suffix[size_t(t) * (m_n + 1) + (x)]
 
-bool LineLogic::PrefixFits(int t, int s) const
-{
-    if (s < m_activeStart) return false;
-    const int b = m_firstActive + t;
-    if (t > 0 && Separated(b - 1, b)) return s - 1 >= m_activeStart && !Filled(s - 1) && PREFIX(t, s - 1);
-    return PREFIX(t, s);
-}
 
-bool LineLogic::SuffixFits(int t, int e) const
-{
-    if (e > m_activeEnd) return false;
-    const int b = m_firstActive + t, K = m_lastActive - m_firstActive + 1;
-    if (t + 1 < K && Separated(b, b + 1)) return e < m_activeEnd && !Filled(e) && SUFFIX(t + 1, e + 1);
-    return SUFFIX(t + 1, e);
-}
 
+
+
+// Only the part of each row that a neighbouring block can ask for is
+// computed: a block ends between its earliest start plus its length and the
+// next block's latest start. The rest stays false, which it is.
 void LineLogic::BuildPrefix()
 {
     const auto& blocks = *m_blocksRef;
     const int K = m_lastActive - m_firstActive + 1;
     m_prefix.assign(size_t(K + 1) * (m_n + 1), 0);
-    for (int x = m_activeStart; x <= m_activeEnd; ++x)
-        PREFIX(0, x) = x == m_activeStart || (PREFIX(0, x - 1) && !Filled(x - 1));
+    for (int x = m_activeStart; x <= m_activeEnd; ++x) PREFIX(0, x) = NoFilled(m_activeStart, x);
     for (int t = 0; t < K; ++t) {
         const int b = m_firstActive + t;
         const Block& block = blocks[b];
-        for (int x = m_activeStart; x <= m_activeEnd; ++x) {
-            bool v = x > m_activeStart && PREFIX(t + 1, x - 1) && !Filled(x - 1);
-            if (!v && !block.hidden) {
-                const int s = x - block.length;
-                v = Allowed(b, s) && PrefixFits(t, s);
-            } else if (!v) {
-                for (int s = x - 1; s >= m_activeStart; --s) {
-                    if (m_cells[s] != 0 && m_cells[s] != block.colour) break;
-                    if (Allowed(b, s) && HiddenEndOk(b, s, x) && PrefixFits(t, s)) {
-                        v = true;
-                        break;
-                    }
-                }
-            }
-            PREFIX(t + 1, x) = v;
+        const int firstEnd = m_place[b].earliest + (block.hidden ? 1 : block.length);
+        const int lastEnd = block.hidden ? m_activeEnd : m_place[b].latest + block.length;
+        const int hi = t + 1 < K ? std::min(m_activeEnd, m_place[b + 1].latest) : m_activeEnd;
+        bool alive = false;
+        for (int x = std::max(firstEnd, m_activeStart); x <= hi; ++x) {
+            alive = alive && !Filled(x - 1);
+            if (!alive && x <= lastEnd) alive = EndsAt(t, x);
+            PREFIX(t + 1, x) = alive;
         }
     }
 }
@@ -245,55 +277,31 @@ void LineLogic::BuildSuffix()
     const auto& blocks = *m_blocksRef;
     const int K = m_lastActive - m_firstActive + 1;
     m_suffix.assign(size_t(K + 1) * (m_n + 1), 0);
-    for (int x = m_activeEnd; x >= m_activeStart; --x)
-        SUFFIX(K, x) = x == m_activeEnd || (!Filled(x) && SUFFIX(K, x + 1));
-    for (int t = K - 1; t >= 0; --t) {
+    for (int x = m_activeStart; x <= m_activeEnd; ++x) SUFFIX(K, x) = NoFilled(x, m_activeEnd);
+    for (int t = K - 1; t >= 1; --t) {
         const int b = m_firstActive + t;
-        const Block& block = blocks[b];
-        for (int x = m_activeEnd; x >= m_activeStart; --x) {
-            bool v = x < m_activeEnd && !Filled(x) && SUFFIX(t, x + 1);
-            if (!v && x < m_activeEnd && Allowed(b, x)) {
-                if (!block.hidden) {
-                    v = SuffixFits(t, x + block.length);
-                } else {
-                    for (int e = x + 1; e <= m_activeEnd; ++e) {
-                        if (m_cells[e - 1] != 0 && m_cells[e - 1] != block.colour) break;
-                        if (HiddenEndOk(b, x, e) && SuffixFits(t, e)) {
-                            v = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            SUFFIX(t, x) = v;
+        const Block& prev = blocks[b - 1];
+        const int lo = std::max(m_activeStart, m_place[b - 1].earliest + (prev.hidden ? 1 : prev.length));
+        bool alive = false;
+        for (int x = std::min(m_place[b].latest, m_activeEnd - 1); x >= lo; --x) {
+            alive = alive && !Filled(x);
+            if (!alive && x >= m_place[b].earliest) alive = StartsAt(t, x);
+            SUFFIX(t, x) = alive;
         }
     }
 }
 
 bool LineLogic::ForcedPositions()
 {
-    const auto& blocks = *m_blocksRef;
     const int K = m_lastActive - m_firstActive + 1;
     BuildPrefix();
     BuildSuffix();
     if (K <= 0) return PREFIX(0, m_activeEnd);
     for (int t = 0; t < K; ++t) {
         const int b = m_firstActive + t;
-        const Block& block = blocks[b];
         int found = -1, count = 0;
-        for (int s = m_place[b].earliest; s <= m_place[b].latest && count < 2; ++s) {
-            if (!Allowed(b, s) || !PrefixFits(t, s)) continue;
-            bool possible = false;
-            if (!block.hidden) {
-                possible = SuffixFits(t, s + block.length);
-            } else {
-                for (int e = s + 1; e <= m_activeEnd && !possible; ++e) {
-                    if (m_cells[e - 1] != 0 && m_cells[e - 1] != block.colour) break;
-                    possible = HiddenEndOk(b, s, e) && SuffixFits(t, e);
-                }
-            }
-            if (possible) found = s, ++count;
-        }
+        for (int s = std::max(m_place[b].earliest, 0); s <= m_place[b].latest && count < 2; ++s)
+            if (PrefixFits(t, s) && StartsAt(t, s)) found = s, ++count;
         if (count == 0) return false;
         m_place[b].position = count == 1 ? found : -1;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,8 @@ private:
 
     bool FixedEnds();
     void Bounds();
-    bool Allowed(int b, int s) const;
+    // Starts outside a block's bounds are never set in the table.
+    bool Allowed(int b, int s) const { return s >= 0 && s < m_n && m_allowed[size_t(b) * m_n + s]; }
     bool ForcedPositions();
     void ColourRuns();
     void Hints();
@@ -41,11 +43,20 @@ private:
 
     bool Filled(int i) const { return m_cells[i] > 0; }
     int NextEmpty(int i) const;
-    bool FreeOfOthers(int from, int to, int colour) const; // no mark, no other colour in [from, to)
+    // No mark and no other colour in [from, to).
+    bool FreeOfOthers(int from, int to, int colour) const
+    {
+        const std::vector<int>& bad = m_bad[colour];
+        return bad[to] == bad[from];
+    }
+    void CountBadCells();
     bool Separated(int a, int b) const; // blocks a and b share a colour
     bool PrefixFits(int t, int s) const;
     bool SuffixFits(int t, int e) const;
     bool HiddenEndOk(int b, int s, int e) const;
+    bool EndsAt(int t, int x) const;   // active block t can end just before x
+    bool StartsAt(int t, int x) const; // active block t and the rest can start at x
+    bool NoFilled(int from, int to) const { return m_filled[to] == m_filled[from]; }
     void BuildPrefix();
     void BuildSuffix();
     void Close(int i);
@@ -62,5 +73,7 @@ private:
     std::vector<uint8_t> m_prefix, m_suffix; // (active + 1) rows of (m_n + 2)
     std::vector<Run> m_runs;
     std::vector<uint8_t> m_closing;
+    std::vector<int> m_filled; // filled cells before i
+    std::vector<int> m_bad[16]; // per colour: cells before i that a block of it may not cover
     Result m_result;
 };

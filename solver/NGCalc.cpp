@@ -9,19 +9,23 @@ NGCalc::NGCalc(NGPage& page)
     for (int side = 0; side < 2; ++side) {
         m_lines[side].resize(counts[side]);
         for (int i = 0; i < counts[side]; ++i) {
-            LineRecord& line = m_lines[side][i];
-            line.side = side;
-            line.index = i;
-            const ClueLine clue = page.GetClueLine(side, i);
-            line.mixed = clue.mixed != 0;
-            const int count = int(clue.numbers.size());
-            for (int b = 0; b < count; ++b) {
-                const ClueNumber& n = clue.numbers[count - 1 - b]; // line order starts at the line's start
-                const bool hidden = int8_t(n.length) < 1;
-                line.blocks.push_back({hidden ? 1 : int(n.length), int(n.colour), hidden});
-                line.addresses.push_back(page.NumberAddress(side, i, count - 1 - b));
-            }
+            m_lines[side][i].side = side;
+            m_lines[side][i].index = i;
         }
+    }
+}
+
+void NGCalc::Build(LineRecord& line)
+{
+    line.built = true;
+    const ClueLine clue = m_page.GetClueLine(line.side, line.index);
+    line.mixed = clue.mixed != 0;
+    const int count = int(clue.numbers.size());
+    for (int b = 0; b < count; ++b) {
+        const ClueNumber& n = clue.numbers[count - 1 - b]; // line order starts at the line's start
+        const bool hidden = int8_t(n.length) < 1;
+        line.blocks.push_back({hidden ? 1 : int(n.length), int(n.colour), hidden});
+        line.addresses.push_back(m_page.NumberAddress(line.side, line.index, count - 1 - b));
     }
 }
 
@@ -72,6 +76,7 @@ void NGCalc::SetMark(const std::pair<int, int>& address, bool marked)
 bool NGCalc::Examine(LineRecord& line, int level)
 {
     line.dirty = false;
+    if (!line.built) Build(line);
     if (line.blocks.empty()) return false;
     ReadCells(line);
     const LineLogic::Result& result = m_logic.Examine(m_cells, line.blocks, line.mixed, m_colourful, level);

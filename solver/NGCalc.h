@@ -22,6 +22,7 @@ public:
 
 private:
     struct LineRecord {
+        bool built = false; // blocks are read from the clues when first examined
         bool dirty = false;
         int side = 0; // 0 column, 1 row
         int index = 0;
@@ -31,6 +32,7 @@ private:
     };
 
     bool Examine(LineRecord& line, int level);
+    void Build(LineRecord& line);
     void ReadCells(const LineRecord& line);
     void SetMark(const std::pair<int, int>& address, bool marked);
 
