@@ -1,0 +1,54 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "model/NGPage.h"
+
+// The board's pure geometry: cell positions, hit tests, layout figures,
+// stroke rectangles, the pointer path and the corner strips. The renderers
+// turn these numbers into pixels; tests call them directly.
+class BoardGeometry {
+public:
+    // Pixel offset of line i from the grid origin; with groups one extra
+    // pixel per completed group of five.
+    static int CellPos(int i, int cellSize, bool groups) { return i * cellSize + (groups ? i / 5 : 0); }
+    // Cell under a pixel offset from the grid origin (floor for negatives).
+    static int HitAxis(int p, int cellSize, bool groups);
+
+    struct Figures {
+        int cellSize = 0;
+        int gridWidth = 0, gridHeight = 0;
+        int rowAreaWidth = 0, columnAreaHeight = 0;
+        int left = 0, top = 0;
+        int gridX = 0, gridY = 0;
+        int virtualWidth = 0, virtualHeight = 0;
+    };
+    // One pass of the layout: W, H the grid in cells, Wt, Ht with the clue
+    // slots; (cw, ch) the available size; fixed 0 fits the window.
+    static Figures Layout(int W, int H, int Wt, int Ht, int cw, int ch, int fixed, bool groups);
+    static int FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch);
+
+    // From the anchor to the cursor, straightened unless Shift is held,
+    // clipped to the grid.
+    static CellRect StrokeRect(std::pair<int, int> anchor, std::pair<int, int> cursor, bool shift, int W, int H);
+    // Extends the pointer path to (x, y) cell by cell (x first, then y) and
+    // cuts the first loop found from its end.
+    static void ExtendPath(std::vector<std::pair<int, int>>& path, int x, int y);
+
+    // Length of the run of value v through position at along a line: 1 plus
+    // the equal cells on both sides.
+    static int RunLength(const std::vector<int>& line, int at, int v);
+    // A stroke from `from` to `to` (inclusive) plus the equal cells just
+    // before and after it.
+    static int StrokeRunLength(const std::vector<int>& line, int from, int to, int v);
+
+    // Where a corner strip goes: row strip left of the cell and two cells
+    // down, column strip right and up, clamped to the view.
+    struct Strip {
+        int x, y;
+    };
+    static Strip RowStrip(int cellX, int cellY, int cellSize, int width, int viewX, int viewY, int windowHeight, int pods,
+                          int frame);
+    static Strip ColumnStrip(int cellX, int cellY, int cellSize, int height, int viewX, int viewY, int windowWidth,
+                             int pods, int frame);
+};

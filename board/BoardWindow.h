@@ -1,0 +1,18 @@
+#pragma once
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+
+// What a renderer needs of the window that shows it: sizes, scrolling,
+// the screen's resolution and the modifier keys. The canvas provides it;
+// tests give a stand-in.
+class BoardWindow {
+public:
+    virtual ~BoardWindow() = default;
+    virtual wxSize OuterSize() const = 0;
+    virtual wxSize ClientSize() const = 0;
+    virtual wxSize VirtualSize() const = 0;
+    virtual wxPoint ViewStart() const = 0; // in scroll units
+    virtual void SetVirtual(const wxSize& size, int scrollRate) = 0;
+    virtual int ScreenResolution() const = 0; // vertical pixels per inch
+    virtual bool KeyHeld(wxKeyCode key) const = 0;
+};

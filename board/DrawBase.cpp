@@ -1,0 +1,373 @@
+#include "board/DrawBase.h"
+#include "board/Assets.h"
+#include "board/BoardWindow.h"
+#include "board/ColourRules.h"
+#include "settings/NGOptions.h"
+#include "solver/SolutionCheck.h"
+
+#include <algorithm>
+#include <wx/dcmemory.h>
+
+namespace {
+
+const wxColour kText(63, 63, 63);
+
+} // namespace
+
+DrawBase::DrawBase(NGPage& page, const wxString& caption, BoardWindow& window)
+    : m_page(page), m_caption(caption), m_window(window)
+{
+}
+
+DrawBase::~DrawBase() = default;
+
+bool DrawBase::Held(int key) const
+{
+    return m_window.KeyHeld(wxKeyCode(key));
+}
+
+wxFont DrawBase::Font(int size, bool bold) const
+{
+    const int points = std::max(1, size * 96 / std::max(m_resolution, 1));
+    wxFontInfo info(points);
+    info.FaceName("Arial");
+    if (bold) info.Bold();
+    return wxFont(info);
+}
+
+wxPoint DrawBase::HitCell(int px, int py) const
+{
+    if (m_cellSize <= 0) return {0, 0};
+    const wxPoint view = m_window.ViewStart();
+    const int x = px + m_cellSize * view.x - m_gridX, y = py + m_cellSize * view.y - m_gridY;
+    return {BoardGeometry::HitAxis(x, m_cellSize, HasGroups()), BoardGeometry::HitAxis(y, m_cellSize, HasGroups())};
+}
+
+wxSize DrawBase::TotalSize() const
+{
+    return {W(), H()};
+}
+
+int DrawBase::Check() const
+{
+    return SolutionCheck::Common(m_page);
+}
+
+int8_t DrawBase::AnchorValue() const
+{
+    if (m_path.empty()) return 0;
+    return m_page.BoardCell(m_path.front().first, m_path.front().second);
+}
+
+bool DrawBase::Undo()
+{
+    return m_page.Undo();
+}
+
+bool DrawBase::Redo()
+{
+    return m_page.Redo();
+}
+
+int DrawBase::HitArea(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < W() && y < H() ? 0 : 3;
+}
+
+// ---- Layout ----------------------------------------------------------------------------
+
+void DrawBase::LayoutOnce()
+{
+    const wxSize total = TotalSize();
+    wxSize avail = m_window.OuterSize();
+    if (m_fixedCellSize != 0) {
+        const wxSize client = m_window.ClientSize(), virt = m_window.VirtualSize();
+        avail = wxSize(std::max(client.x, virt.x), std::max(client.y, virt.y));
+    }
+    const BoardGeometry::Figures f =
+        BoardGeometry::Layout(W(), H(), total.x, total.y, avail.x, avail.y, m_fixedCellSize, HasGroups());
+    m_cellSize = f.cellSize;
+    m_gridWidth = f.gridWidth;
+    m_gridHeight = f.gridHeight;
+    m_rowAreaWidth = f.rowAreaWidth;
+    m_columnAreaHeight = f.columnAreaHeight;
+    m_left = f.left;
+    m_top = f.top;
+    m_gridX = f.gridX;
+    m_gridY = f.gridY;
+    m_boxCache.clear();
+    m_numberSizes.clear();
+    BuildHeader();
+    m_window.SetVirtual(wxSize(f.virtualWidth, f.virtualHeight), std::max(m_cellSize, 1));
+}
+
+void DrawBase::Layout()
+{
+    m_resolution = m_window.ScreenResolution();
+    LayoutOnce();
+    LayoutOnce();
+}
+
+void DrawBase::FitDirection(bool vertical)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        const wxSize total = TotalSize(), outer = m_window.OuterSize();
+        m_fixedCellSize = BoardGeometry::FitCell(vertical, W(), H(), total.x, total.y, outer.x, outer.y);
+        Layout();
+    }
+}
+
+// ---- Sheet and header ----------------------------------------------------------------
+
+wxRect DrawBase::headerRect() const
+{
+    return wxRect(m_left - 3, m_top - 58, m_header.IsOk() ? m_header.GetWidth() : 0, 56);
+}
+
+void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& window)
+{
+    const int L = m_left, T = m_top;
+    dc.SetFont(Font(m_cellSize / 2, true));
+    const wxString author =
+        m_page.author.empty() ? wxString() : wxString::FromUTF8("Автор - ") + m_page.author;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(L - 7, T - 58, m_rulerMargin + m_rowAreaWidth + m_gridWidth + 16,
+                     m_rulerMargin + m_cellSize / 2 + m_columnAreaHeight + m_gridHeight + 76);
+    if (!author.empty()) {
+        const int room = m_rulerMargin + m_rowAreaWidth + m_gridWidth - dc.GetTextExtent(author).x;
+        if (room > 0) {
+            dc.SetTextForeground(kText);
+            dc.DrawText(author, L + room,
+                        m_rulerMargin + m_cellSize / 4 + m_columnAreaHeight + m_gridHeight + T + 4);
+        }
+    }
+    if (m_header.IsOk()) dc.DrawBitmap(m_header, L - 3, T - 58);
+    dc.SetPen(wxPen(wxColour(0, 63, 63), 2));
+    dc.SetBrush(wxBrush(wxColour(239, 239, 239)));
+    dc.DrawRectangle(L - 1, T - 1, m_rowAreaWidth + m_gridWidth + 2, m_columnAreaHeight + m_gridHeight + 2);
+    dc.DrawLine(L - 1, m_gridY, L + m_rowAreaWidth + m_gridWidth, m_gridY);
+    dc.DrawLine(m_gridX, T, m_gridX, T + m_columnAreaHeight + m_gridHeight);
+    if (m_cellSize <= 0) return;
+    Paint(dc, wxRect(m_cellSize * (viewStart.x - 1), m_cellSize * (viewStart.y - 1), window.x + m_cellSize,
+                     window.y + m_cellSize));
+}
+
+void DrawBase::BuildHeader()
+{
+    const int B = m_rulerMargin + m_rowAreaWidth + m_gridWidth;
+    m_header = wxBitmap(B + 6, 56);
+    wxMemoryDC dc(m_header);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetTextForeground(kText);
+    dc.DrawBitmap(wxBitmap(Assets::Logo()), 0, 4);
+    if (B - 52 > 0) dc.GradientFillLinear(wxRect(37, 4, B - 52, 15), wxColour(95, 95, 95), *wxWHITE, wxSOUTH);
+    dc.SetFont(Font(8, true));
+    const wxSize caption = dc.GetTextExtent(m_caption);
+    dc.SetPen(wxPen(wxColour(223, 223, 223)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRoundedRectangle(41, 6, caption.x + 8, 12, 4);
+    dc.DrawText(m_caption, 45, 5);
+    int labelLeft = 0;
+    DrawKeyword(dc, B, labelLeft);
+    DrawDifficulty(dc, labelLeft);
+    DrawBadge(dc, B);
+}
+
+void DrawBase::DrawKeyword(wxDC& dc, int B, int& labelLeft)
+{
+    const wxString& title = m_page.title;
+    const int x0 = B - 20 * int(title.length()) - 49;
+    dc.SetFont(Font(8, true));
+    const wxString top = wxString::FromUTF8("Ключевое"), bottom = wxString::FromUTF8("слово:");
+    labelLeft = x0 - 8 - dc.GetTextExtent(top).x;
+    if (labelLeft <= 104) return;
+    dc.SetTextForeground(kText);
+    dc.DrawText(top, labelLeft, 23);
+    dc.DrawText(bottom, x0 - 8 - dc.GetTextExtent(bottom).x, 33);
+    const wxBitmap tile(Assets::LetterTile());
+    int x = x0;
+    for (wxUniChar ch : title) {
+        const uint32_t c = ch.GetValue();
+        const wxString text(ch);
+        if (c > 127) {
+            dc.DrawBitmap(tile, x, 27);
+            const bool cyrillic = (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
+            if (cyrillic) {
+                dc.SetFont(Font(10, true));
+                dc.SetTextForeground(*wxBLACK);
+                const wxSize e = dc.GetTextExtent(text);
+                dc.DrawText(text, x + 9 - e.x / 2, 27 + (18 - e.y) / 2);
+            }
+        } else {
+            dc.SetFont(Font(20, true));
+            dc.SetTextForeground(kText);
+            dc.DrawText(text, x + 4, 20);
+        }
+        x += 20;
+    }
+}
+
+void DrawBase::DrawDifficulty(wxDC& dc, int labelLeft)
+{
+    dc.SetFont(Font(8, true));
+    dc.SetTextForeground(kText);
+    const wxString top = wxString::FromUTF8("Уровень"), bottom = wxString::FromUTF8("сложности:");
+    const int width = dc.GetTextExtent(bottom).x;
+    if (87 + width + 18 * m_page.difficulty >= labelLeft) return;
+    dc.DrawText(top, 87 + width - dc.GetTextExtent(top).x, 23);
+    dc.DrawText(bottom, 87, 33);
+    for (int i = 0; i < m_page.difficulty; ++i) dc.DrawBitmap(Assets::Star(), 87 + width + 8 + 18 * i, 27, true);
+}
+
+void DrawBase::DrawBadge(wxDC& dc, int B)
+{
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(175, 175, 175), 10));
+    dc.DrawEllipse(B - 37, 8, 40, 40);
+    dc.SetPen(wxPen(wxColour(95, 95, 95), 8));
+    dc.DrawEllipse(B - 37, 8, 40, 40);
+    dc.SetFont(Font(20, true));
+    dc.SetTextForeground(kText);
+    const wxString number = wxString::Format("%d", m_page.pageNumber);
+    dc.DrawText(number, B - 17 - dc.GetTextExtent(number).x / 2, 13);
+}
+
+// ---- Boxes ----------------------------------------------------------------------------
+
+void DrawBase::DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool hide, int x, int y, int s, bool framed)
+{
+    if (framed) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(127, 175, 175)));
+        dc.DrawRectangle(x - 1, y - 1, s + 1, s + 1);
+    }
+    if (s <= 1) return;
+    const bool cacheable = s == m_cellSize && hide == (GetOptions().CloseType != 0);
+    const uint64_t key = uint64_t(colour) + (uint64_t(n) << 24) + (uint64_t(marked) << 31);
+    if (cacheable) {
+        auto found = m_boxCache.find(key);
+        if (found != m_boxCache.end()) {
+            dc.DrawBitmap(found->second, x, y);
+            return;
+        }
+    }
+    wxBitmap box(s - 1, s - 1);
+    {
+        wxMemoryDC mdc(box);
+        const bool faded = marked && !hide;
+        uint32_t fill = colour;
+        const uint32_t text = ColourRules::TextColour(fill, faded);
+        mdc.SetPen(*wxTRANSPARENT_PEN);
+        mdc.SetBrush(wxBrush(Colour(ColourRules::Lighter(fill))));
+        mdc.DrawRectangle(0, 0, s - 1, s - 1);
+        mdc.SetBrush(wxBrush(Colour(ColourRules::Darker(fill))));
+        mdc.DrawRectangle(1, 1, s - 2, s - 2);
+        mdc.SetBrush(wxBrush(Colour(fill)));
+        mdc.DrawRectangle(1, 1, s - 3, s - 3);
+        if (n != 0 && (!marked || !hide) && s / 2 > 0) {
+            mdc.SetFont(Font(s / 2, false));
+            mdc.SetTextForeground(Colour(text));
+            const wxString label = n > 127 ? wxString("*") : wxString::Format("%d", int(n));
+            wxSize extent;
+            if (s == m_cellSize) {
+                auto found = m_numberSizes.find(n > 127 ? -1 : n);
+                if (found == m_numberSizes.end())
+                    found = m_numberSizes.emplace(n > 127 ? -1 : n, mdc.GetTextExtent(label)).first;
+                extent = found->second;
+            } else {
+                extent = mdc.GetTextExtent(label);
+            }
+            mdc.DrawText(label, (s - 1 - extent.x) / 2, (s - 1 - extent.y) / 2);
+        }
+    }
+    if (cacheable) m_boxCache.emplace(key, box);
+    dc.DrawBitmap(box, x, y);
+}
+
+void DrawBase::DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, bool framed)
+{
+    if (m_page.colourCount == 1) b ^= 1;
+    uint32_t colour = m_page.colours[b & 15];
+    if (n == 0 || b == 16) colour = ColourRules::Rgb(175, 175, 175);
+    const bool marked = (b & 16) && (m_page.colourCount > 1 || !m_page.board.lineSpecs.empty());
+    DrawBox(dc, colour, n, marked, GetOptions().CloseType != 0, x, y, s, framed);
+}
+
+// ---- Strokes and the plain grid -----------------------------------------------------
+
+CellRect DrawBase::ApplyStroke(int8_t value)
+{
+    const CellRect r = StrokeRect();
+    if (r.IsEmpty()) return r;
+    if (r.width == 1 && r.height == 1 && Held(WXK_ALT)) return m_page.FloodFill(r.x, r.y, value);
+    m_page.FillRect(value, r.x, r.y, r.width, r.height);
+    return r;
+}
+
+void DrawBase::DrawGrid(wxDC& dc)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(127, 127, 127)));
+    for (int i = 0; i < W(); ++i) dc.DrawRectangle(m_gridX + CellPos(i) - 1, m_gridY, 1, CellPos(H()) - 1);
+    for (int i = 0; i < H(); ++i) dc.DrawRectangle(m_gridX, m_gridY + CellPos(i) - 1, CellPos(W()) - 1, 1);
+}
+
+// ---- Pointer input ------------------------------------------------------------------------
+
+bool DrawBase::MovePointer(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= W() || y >= H()) {
+        if (!m_cursorShown) return false;
+        m_cursorShown = false;
+        return true;
+    }
+    if (!m_cursorShown) {
+        m_cursorShown = true;
+    } else if (!m_path.empty() && m_path.back() == std::pair{x, y}) {
+        return false;
+    }
+    BoardGeometry::ExtendPath(m_path, x, y);
+    return true;
+}
+
+CellRect DrawBase::StrokeRect() const
+{
+    if (m_path.empty()) return {};
+    return BoardGeometry::StrokeRect(m_path.front(), m_path.back(), Held(WXK_SHIFT), W(), H());
+}
+
+int DrawBase::MouseDown(const wxPoint& viewStart, bool left, const wxPoint& pixel)
+{
+    const wxPoint cell = HitCell(pixel.x, pixel.y);
+    m_path.assign(1, {cell.x, cell.y});
+    const int area = HitArea(cell.x, cell.y);
+    if (area == 3) {
+        const wxPoint virt(pixel.x + viewStart.x * std::max(m_cellSize, 1), pixel.y + viewStart.y * std::max(m_cellSize, 1));
+        return headerRect().Contains(virt) ? 1 : 0;
+    }
+    if (area == 0) {
+        const int8_t v = AnchorValue();
+        if (Held(WXK_CONTROL)) {
+            SetColour(v);
+            return 0;
+        }
+        if (left)
+            m_strokeTool = v < 1 ? 1 : 2;
+        else
+            m_strokeTool = v != -1 ? 3 : 2;
+        return 0;
+    }
+    ClickClue(area);
+    return 0;
+}
+
+bool DrawBase::FinishStroke()
+{
+    if (m_strokeTool == 0) return false;
+    const int8_t value = m_strokeTool == 1 ? int8_t(m_page.currentColour) : m_strokeTool == 2 ? 0 : -1;
+    m_strokeTool = 0;
+    const CellRect r = ApplyStroke(value);
+    return !r.IsEmpty() && value != 0 && Check() != 2;
+}

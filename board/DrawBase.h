@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include "board/BoardGeometry.h"
+#include "model/NGPage.h"
+
+class BoardWindow;
+
+// The common renderer of every board: layout, the sheet with its header,
+// the clue and cell boxes, the plain grid, strokes and pointer input.
+class DrawBase {
+public:
+    DrawBase(NGPage& page, const wxString& caption, BoardWindow& window);
+    virtual ~DrawBase();
+    DrawBase(const DrawBase&) = delete;
+    DrawBase& operator=(const DrawBase&) = delete;
+
+    virtual int CellPos(int i) const { return BoardGeometry::CellPos(i, m_cellSize, HasGroups()); }
+    virtual wxPoint HitCell(int px, int py) const;
+    virtual void Layout();
+    virtual wxSize TotalSize() const;
+    virtual int Check() const;
+    virtual int8_t AnchorValue() const;
+    virtual void SetColour(int) {}
+    virtual void ColourKey(int) {}
+    virtual void StepColour(bool) {}
+    virtual void SetMarksMode(bool) {}
+    virtual bool IsMarksMode() const { return false; }
+    virtual void AcceptMarks() {}
+    virtual void DropMarks() {}
+    virtual void Hint(const CellRect&) {}
+    virtual void ClearAll() = 0;
+    virtual bool Undo();
+    virtual bool Redo();
+    virtual void PrintBoard(wxDC& dc, int cellSize, int x, int y) = 0;
+    virtual CellRect ApplyStroke(int8_t value);
+    virtual void ClickClue(int) {}
+    virtual void DrawCells(wxDC& dc, const wxRect& visible) = 0;
+    virtual void DrawStroke(wxDC& dc) = 0;
+    virtual void DrawGrid(wxDC& dc);
+    virtual void Paint(wxDC&, const wxRect&) {}
+    virtual int HitArea(int x, int y) const;
+
+    void PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& window);
+    void FitDirection(bool vertical);
+    void BuildHeader();
+    void DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool hide, int x, int y, int s, bool framed);
+    void DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, bool framed);
+
+    // Pointer input (called by the canvas).
+    bool MovePointer(int x, int y);
+    CellRect StrokeRect() const;
+    int MouseDown(const wxPoint& viewStart, bool left, const wxPoint& pixel);
+    bool FinishStroke();
+
+    // A font of size s on a 96-dpi screen at this screen's resolution.
+    wxFont Font(int size, bool bold) const;
+    static wxColour Colour(uint32_t rgb) { return wxColour((unsigned long)rgb); }
+
+    NGPage& page() { return m_page; }
+    int cellSize() const { return m_cellSize; }
+    int fixedCellSize() const { return m_fixedCellSize; }
+    void SetFixedCellSize(int size) { m_fixedCellSize = size; }
+    int strokeTool() const { return m_strokeTool; }
+    bool cursorShown() const { return m_cursorShown; }
+    const std::vector<std::pair<int, int>>& pointerPath() const { return m_path; }
+    wxPoint gridOrigin() const { return {m_gridX, m_gridY}; }
+    wxRect headerRect() const;
+    const wxBitmap& headerImage() const { return m_header; }
+
+protected:
+    int W() const { return m_page.DisplayWidth(); }
+    int H() const { return m_page.DisplayHeight(); }
+    bool Held(int key) const;
+    std::pair<int, int> Cursor() const { return m_path.empty() ? std::pair{-1, -1} : m_path.back(); }
+    virtual bool HasGroups() const { return false; } // cells in groups of five
+
+    int m_gridX = 0, m_gridY = 0;
+    int m_left = 0, m_top = 0;
+    int m_gridWidth = 0, m_gridHeight = 0;
+    int m_rowAreaWidth = 0, m_columnAreaHeight = 0;
+    uint8_t m_strokeTool = 0;
+    wxBitmap m_header;
+    int m_rulerMargin = 0;
+    NGPage& m_page;
+    int m_fixedCellSize = 0;
+    int m_cellSize = 0;
+    int m_resolution = 96;
+    wxString m_caption;
+    BoardWindow& m_window;
+    bool m_cursorShown = false;
+    std::unordered_map<uint64_t, wxBitmap> m_boxCache;
+    std::unordered_map<int, wxSize> m_numberSizes; // text extents at the cell size
+    std::vector<std::pair<int, int>> m_path;
+
+private:
+    void LayoutOnce();
+    void DrawKeyword(wxDC& dc, int B, int& labelLeft);
+    void DrawDifficulty(wxDC& dc, int labelLeft);
+    void DrawBadge(wxDC& dc, int B);
+};

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "board/BoardGeometry.h"
+#include "board/ColourRules.h"
+
+TEST(BoardGeometry, GroupsOfFiveAddOnePixelPerGroup)
+{
+    const std::tuple<int, int, bool, int> pos[] = {
+        {0, 10, true, 0}, {4, 10, true, 40}, {5, 10, true, 51}, {10, 10, true, 102}, {7, 10, false, 70}, {5, 7, true, 36},
+    };
+    for (auto [i, cs, groups, want] : pos) EXPECT_EQ(BoardGeometry::CellPos(i, cs, groups), want) << i;
+
+    // Each cell's first and last pixel map back to it; the extra pixel after
+    // a group of five goes with the next cell.
+    for (bool groups : {false, true})
+        for (int cs : {1, 4, 10, 17})
+            for (int cell = -3; cell < 23; ++cell) {
+                const int from = BoardGeometry::CellPos(std::max(cell, 0), cs, groups) + std::min(cell, 0) * cs;
+                EXPECT_EQ(BoardGeometry::HitAxis(from, cs, groups), cell) << cs << " " << cell;
+                if (cell >= 0) {
+                    const int last = BoardGeometry::CellPos(cell, cs, groups) + cs - 1;
+                    EXPECT_EQ(BoardGeometry::HitAxis(last, cs, groups), cell) << cs << " " << cell;
+                }
+                if (groups && cell > 0 && cell % 5 == 0) {
+                    EXPECT_EQ(BoardGeometry::HitAxis(BoardGeometry::CellPos(cell, cs, true) - 1, cs, true), cell);
+                }
+            }
+    EXPECT_EQ(BoardGeometry::HitAxis(-1, 10, true), -1);
+    EXPECT_EQ(BoardGeometry::HitAxis(55, 0, true), 0); // no cells yet
+}
+
+TEST(BoardGeometry, LayoutFiguresForFitAndFixedSizes)
+{
+    // 20 x 10 grid with 3 row slots and 2 column slots in a 600 x 400 window.
+    auto fit = BoardGeometry::Layout(20, 10, 23, 12, 600, 400, 0, true);
+    EXPECT_EQ(fit.cellSize, std::min((600 - 4 - 18) / 23, (400 - 2 - 78) / 12)); // 25 and 26
+    EXPECT_EQ(fit.cellSize, 25);
+    EXPECT_EQ(fit.gridWidth, 20 * 25 + 4);
+    EXPECT_EQ(fit.rowAreaWidth, 75);
+    EXPECT_EQ(fit.columnAreaHeight, 50);
+    EXPECT_EQ(fit.left, (600 - 75 - 504 - 18) / 2 + 4);
+    EXPECT_EQ(fit.top, (400 - 50 - 252 - 78) / 2 + 62);
+    EXPECT_EQ(fit.gridX, fit.rowAreaWidth + fit.left);
+    EXPECT_EQ(fit.virtualWidth, 75 + 504 + 21);
+    EXPECT_EQ(fit.virtualHeight, 50 + 252 + 25 + 78);
+
+    auto fixed = BoardGeometry::Layout(20, 10, 23, 12, 600, 400, 40, true);
+    EXPECT_EQ(fixed.cellSize, 40);
+    EXPECT_EQ(fixed.left, 0);  // the board is larger than the window
+    EXPECT_EQ(fixed.top, 0);
+
+    // A window smaller than the margins: no room for a cell; the figures stay
+    // those of an empty board instead of going negative.
+    auto tiny = BoardGeometry::Layout(20, 10, 23, 12, 50, 50, 0, true);
+    EXPECT_EQ(tiny.cellSize, 0);
+    EXPECT_EQ(tiny.gridWidth, 4);
+    EXPECT_EQ(tiny.left, (50 - 4 - 18) / 2 + 4);
+    EXPECT_EQ(tiny.top, (50 - 0 - 2 - 78) / 2 + 62);
+
+    EXPECT_EQ(BoardGeometry::FitCell(true, 20, 10, 23, 12, 600, 400), (400 - 2 - 78) / 12);
+    EXPECT_EQ(BoardGeometry::FitCell(false, 20, 10, 23, 12, 600, 400), (600 - 4 - 28) / 23);
+}
+
+TEST(BoardGeometry, StrokeRectangles)
+{
+    struct Case {
+        std::pair<int, int> anchor, cursor;
+        bool shift;
+        CellRect want;
+    };
+    const Case cases[] = {
+        {{2, 2}, {2, 2}, false, {2, 2, 1, 1}},
+        {{2, 2}, {6, 3}, false, {2, 2, 5, 1}}, // longer leg horizontal
+        {{2, 2}, {3, 6}, false, {2, 2, 1, 5}},
+        {{2, 2}, {4, 4}, false, {2, 2, 1, 3}}, // a tie is vertical
+        {{5, 5}, {2, 3}, false, {2, 5, 4, 1}},
+        {{2, 2}, {4, 5}, true, {2, 2, 3, 4}},  // Shift: the rectangle
+        {{8, 1}, {12, 1}, false, {8, 1, 2, 1}}, // clipped to a 10-wide grid
+        {{-3, 1}, {-1, 1}, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const CellRect r = BoardGeometry::StrokeRect(c.anchor, c.cursor, c.shift, 10, 10);
+        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(c.want.x, c.want.y, c.want.width, c.want.height))
+            << c.anchor.first << "," << c.anchor.second << " -> " << c.cursor.first << "," << c.cursor.second;
+    }
+}
+
+TEST(BoardGeometry, PointerPathGrowsCellByCellAndCutsLoops)
+{
+    std::vector<std::pair<int, int>> path;
+    BoardGeometry::ExtendPath(path, 1, 1);
+    BoardGeometry::ExtendPath(path, 3, 2); // x first, then y
+    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}}));
+    BoardGeometry::ExtendPath(path, 2, 2);
+    BoardGeometry::ExtendPath(path, 2, 1); // back onto the path: the loop goes
+    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    BoardGeometry::ExtendPath(path, 1, 1);
+    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST(BoardGeometry, CornerLengthsAndPlacement)
+{
+    const std::vector<int> line = {0, 1, 1, 1, 0, 2, 2, -1, -1, 1};
+    EXPECT_EQ(BoardGeometry::RunLength(line, 2, 1), 3);
+    EXPECT_EQ(BoardGeometry::RunLength(line, 5, 2), 2);
+    EXPECT_EQ(BoardGeometry::RunLength(line, 8, -1), 2);
+    EXPECT_EQ(BoardGeometry::RunLength(line, 0, 0), 1);
+    EXPECT_EQ(BoardGeometry::StrokeRunLength(line, 4, 4, 1), 4);  // joins the run before it
+    EXPECT_EQ(BoardGeometry::StrokeRunLength(line, 8, 7, -1), 2);
+    EXPECT_EQ(BoardGeometry::StrokeRunLength(line, 6, 8, 1), 4);
+
+    // Row strip: left of the cell, two cells down; clamped into the view.
+    auto row = BoardGeometry::RowStrip(100, 50, 10, 60, 0, 0, 500, 16, 8);
+    EXPECT_EQ(row.x, 40);
+    EXPECT_EQ(row.y, 70);
+    row = BoardGeometry::RowStrip(30, 480, 10, 60, 0, 0, 500, 16, 8);
+    EXPECT_EQ(row.x, 0);
+    EXPECT_EQ(row.y, 500 - 40); // 1.5 × 16 + 2 × 8
+    auto column = BoardGeometry::ColumnStrip(100, 50, 10, 80, 0, 0, 300, 16, 8);
+    EXPECT_EQ(column.x, 120);
+    EXPECT_EQ(column.y, 0);
+    column = BoardGeometry::ColumnStrip(290, 200, 10, 80, 0, 0, 300, 16, 8);
+    EXPECT_EQ(column.x, 300 - 40);
+    EXPECT_EQ(column.y, 120);
+}
+
+TEST(ColourRules, LighterDarkerAndTextColours)
+{
+    using C = ColourRules;
+    const std::tuple<uint32_t, uint32_t, uint32_t> cases[] = {
+        // colour, Lighter, Darker
+        {C::Rgb(100, 100, 100), C::Rgb(132, 132, 132), C::Rgb(68, 68, 68)},
+        {C::Rgb(239, 239, 239), C::Rgb(255, 255, 255), C::Rgb(207, 207, 207)},
+        {C::Rgb(230, 10, 100), C::Rgb(255, 74, 164), C::Rgb(166, 0, 36)},
+        {C::Rgb(0, 0, 0), C::Rgb(32, 32, 32), C::Rgb(0, 0, 0)},
+    };
+    for (auto [c, lighter, darker] : cases) {
+        EXPECT_EQ(C::Lighter(c), lighter) << std::hex << c;
+        EXPECT_EQ(C::Darker(c), darker) << std::hex << c;
+    }
+    uint32_t box = C::Rgb(239, 239, 239);
+    EXPECT_EQ(C::TextColour(box, false), 0u); // black on light
+    box = C::Rgb(32, 32, 32);
+    EXPECT_EQ(C::TextColour(box, false), C::Rgb(255, 255, 255));
+    box = C::Rgb(128, 128, 128); // 128 + 128 + 64 + 128 = 448 > 383
+    EXPECT_EQ(C::TextColour(box, false), 0u);
+    // Faded: each component moves towards the middle; the box colour changes.
+    box = C::Rgb(0, 100, 200);
+    uint32_t text = C::TextColour(box, true);
+    EXPECT_EQ(box, C::Rgb(0 + 2 * (128 / 3), 100 + 2 * (60 / 3), 200 - 2 * (72 / 3)));
+    EXPECT_EQ(text, C::Rgb(95, 95, 95)); // two of three components above 128
+    box = C::Rgb(0, 0, 200);
+    text = C::TextColour(box, true);
+    EXPECT_EQ(text, C::Rgb(175, 175, 175));
+    box = C::Rgb(255, 255, 0);
+    EXPECT_EQ(C::TextColour(box, true), C::Rgb(95, 95, 95));
+}
