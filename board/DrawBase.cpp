@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 namespace {
 
@@ -21,18 +22,46 @@ DrawBase::DrawBase(NGPage& page, const wxString& caption, BoardWindow& window)
 
 DrawBase::~DrawBase() = default;
 
+void DrawBase::FillRects(wxDC& dc, const wxColour& colour, const std::vector<wxRect>& rects)
+{
+    if (rects.empty()) return;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        wxGraphicsPath path = gc->CreatePath();
+        for (const wxRect& r : rects)
+            if (r.width > 0 && r.height > 0) path.AddRectangle(r.x, r.y, r.width, r.height);
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->SetBrush(wxBrush(colour));
+        gc->FillPath(path);
+        return;
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    for (const wxRect& r : rects) dc.DrawRectangle(r);
+}
+
+void DrawBase::Put(wxDC& dc, const wxBitmap& bitmap, int x, int y)
+{
+    if (!bitmap.IsOk()) return;
+    wxMemoryDC source;
+    source.SelectObjectAsSource(bitmap);
+    dc.Blit(x, y, bitmap.GetWidth(), bitmap.GetHeight(), &source, 0, 0);
+}
+
 bool DrawBase::Held(int key) const
 {
     return m_window.KeyHeld(wxKeyCode(key));
 }
 
-wxFont DrawBase::Font(int size, bool bold) const
+const wxFont& DrawBase::Font(int size, bool bold) const
 {
     const int points = std::max(1, size * 96 / std::max(m_resolution, 1));
+    const int key = points * 2 + (bold ? 1 : 0);
+    auto found = m_fonts.find(key);
+    if (found != m_fonts.end()) return found->second;
     wxFontInfo info(points);
     info.FaceName("Arial");
     if (bold) info.Bold();
-    return wxFont(info);
+    return m_fonts.emplace(key, wxFont(info)).first->second;
 }
 
 wxPoint DrawBase::HitCell(int px, int py) const
@@ -103,7 +132,9 @@ void DrawBase::LayoutOnce()
 
 void DrawBase::Layout()
 {
-    m_resolution = m_window.ScreenResolution();
+    const int resolution = m_window.ScreenResolution();
+    if (resolution != m_resolution) m_fonts.clear();
+    m_resolution = resolution;
     LayoutOnce();
     LayoutOnce();
 }
@@ -119,6 +150,21 @@ void DrawBase::FitDirection(bool vertical)
 
 // ---- Sheet and header ----------------------------------------------------------------
 
+void DrawBase::DrawFrame(wxDC& dc, bool filled)
+{
+    const int L = m_left, T = m_top;
+    dc.SetPen(wxPen(wxColour(0, 63, 63), 2));
+    dc.SetBrush(filled ? wxBrush(wxColour(239, 239, 239)) : *wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(L - 1, T - 1, m_rowAreaWidth + m_gridWidth + 2, m_columnAreaHeight + m_gridHeight + 2);
+    dc.DrawLine(L - 1, m_gridY, L + m_rowAreaWidth + m_gridWidth, m_gridY);
+    dc.DrawLine(m_gridX, T, m_gridX, T + m_columnAreaHeight + m_gridHeight);
+}
+
+std::vector<wxRect> DrawBase::UncoveredInside() const
+{
+    return {wxRect(m_left, m_top, m_rowAreaWidth + m_gridWidth, m_columnAreaHeight + m_gridHeight)};
+}
+
 wxRect DrawBase::headerRect() const
 {
     return wxRect(m_left - 3, m_top - 58, m_header.IsOk() ? m_header.GetWidth() : 0, 56);
@@ -130,10 +176,18 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
     dc.SetFont(Font(m_cellSize / 2, true));
     const wxString author =
         m_page.author.empty() ? wxString() : wxString::FromUTF8("Автор - ") + m_page.author;
+    // The white sheet, the frame's background and the board's contents are
+    // painted as the sheet, the frame and its contents would be, but no pixel
+    // of the board's inside is filled before the drawing that covers it.
+    const wxRect sheet(L - 7, T - 58, m_rulerMargin + m_rowAreaWidth + m_gridWidth + 16,
+                       m_rulerMargin + m_cellSize / 2 + m_columnAreaHeight + m_gridHeight + 76);
+    const wxRect inside(L, T, m_rowAreaWidth + m_gridWidth, m_columnAreaHeight + m_gridHeight);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(L - 7, T - 58, m_rulerMargin + m_rowAreaWidth + m_gridWidth + 16,
-                     m_rulerMargin + m_cellSize / 2 + m_columnAreaHeight + m_gridHeight + 76);
+    dc.DrawRectangle(sheet.x, sheet.y, sheet.width, inside.y - sheet.y);
+    dc.DrawRectangle(sheet.x, inside.y, inside.x - sheet.x, inside.height);
+    dc.DrawRectangle(inside.GetRight() + 1, inside.y, sheet.GetRight() - inside.GetRight(), inside.height);
+    dc.DrawRectangle(sheet.x, inside.GetBottom() + 1, sheet.width, sheet.GetBottom() - inside.GetBottom());
     if (!author.empty()) {
         const int room = m_rulerMargin + m_rowAreaWidth + m_gridWidth - dc.GetTextExtent(author).x;
         if (room > 0) {
@@ -142,12 +196,13 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
                         m_rulerMargin + m_cellSize / 4 + m_columnAreaHeight + m_gridHeight + T + 4);
         }
     }
-    if (m_header.IsOk()) dc.DrawBitmap(m_header, L - 3, T - 58);
-    dc.SetPen(wxPen(wxColour(0, 63, 63), 2));
+    Put(dc, m_header, L - 3, T - 58);
     dc.SetBrush(wxBrush(wxColour(239, 239, 239)));
-    dc.DrawRectangle(L - 1, T - 1, m_rowAreaWidth + m_gridWidth + 2, m_columnAreaHeight + m_gridHeight + 2);
-    dc.DrawLine(L - 1, m_gridY, L + m_rowAreaWidth + m_gridWidth, m_gridY);
-    dc.DrawLine(m_gridX, T, m_gridX, T + m_columnAreaHeight + m_gridHeight);
+    for (const wxRect& r : UncoveredInside()) dc.DrawRectangle(r);
+    // The frame's own border pixels outside the inside, as its brush would fill them.
+    dc.DrawRectangle(L - 1, T - 1, inside.width + 2, 1);
+    dc.DrawRectangle(L - 1, T, 1, inside.height + 1);
+    DrawFrame(dc, false);
     if (m_cellSize <= 0) return;
     Paint(dc, wxRect(m_cellSize * (viewStart.x - 1), m_cellSize * (viewStart.y - 1), window.x + m_cellSize,
                      window.y + m_cellSize));
@@ -249,7 +304,7 @@ void DrawBase::DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool h
     if (cacheable) {
         auto found = m_boxCache.find(key);
         if (found != m_boxCache.end()) {
-            dc.DrawBitmap(found->second, x, y);
+            Put(dc, found->second, x, y);
             return;
         }
     }
@@ -283,7 +338,7 @@ void DrawBase::DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool h
         }
     }
     if (cacheable) m_boxCache.emplace(key, box);
-    dc.DrawBitmap(box, x, y);
+    Put(dc, box, x, y);
 }
 
 void DrawBase::DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, bool framed)

@@ -60,8 +60,13 @@ public:
     bool FinishStroke();
 
     // A font of size s on a 96-dpi screen at this screen's resolution.
-    wxFont Font(int size, bool bold) const;
+    const wxFont& Font(int size, bool bold) const;
     static wxColour Colour(uint32_t rgb) { return wxColour((unsigned long)rgb); }
+    // Copies an opaque prepared bitmap: a plain blit, without the per-draw
+    // conversion that drawing a bitmap costs.
+    static void Put(wxDC& dc, const wxBitmap& bitmap, int x, int y);
+    // Fills many rectangles of one colour (no pen) as one shape.
+    static void FillRects(wxDC& dc, const wxColour& colour, const std::vector<wxRect>& rects);
 
     NGPage& page() { return m_page; }
     int cellSize() const { return m_cellSize; }
@@ -80,6 +85,11 @@ protected:
     bool Held(int key) const;
     std::pair<int, int> Cursor() const { return m_path.empty() ? std::pair{-1, -1} : m_path.back(); }
     virtual bool HasGroups() const { return false; } // cells in groups of five
+    // Parts of the board's inside that Paint does not cover completely: they
+    // get the frame's background first.
+    virtual std::vector<wxRect> UncoveredInside() const;
+    // The board frame with its two dividing lines; filled with its background.
+    void DrawFrame(wxDC& dc, bool filled);
 
     int m_gridX = 0, m_gridY = 0;
     int m_left = 0, m_top = 0;
@@ -98,6 +108,7 @@ protected:
     std::unordered_map<uint64_t, wxBitmap> m_boxCache;
     std::unordered_map<int, wxSize> m_numberSizes; // text extents at the cell size
     std::vector<std::pair<int, int>> m_path;
+    mutable std::unordered_map<int, wxFont> m_fonts; // by size and weight, at the current resolution
 
 private:
     void LayoutOnce();

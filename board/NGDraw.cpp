@@ -41,6 +41,7 @@ int NGDraw::Check() const
 void NGDraw::Layout()
 {
     DrawBase::Layout();
+    m_boardValid = false;
     BuildRulers();
     BuildCrosses();
     BuildClueImages();
@@ -228,6 +229,7 @@ uint8_t NGDraw::ClueByte(const ClueLine& line, const ClueNumber& n) const
 
 void NGDraw::BuildClueImages()
 {
+    m_boardValid = false;
     const int cd = ColumnDepth(), rd = RowDepth(), cs = m_cellSize;
     const wxSize sizes[2] = {{m_gridWidth - 1, m_columnAreaHeight}, {m_rowAreaWidth, m_gridHeight - 1}};
     for (int side = 0; side < 2; ++side) {
@@ -260,44 +262,114 @@ void NGDraw::BuildClueImages()
 
 void NGDraw::Paint(wxDC& dc, const wxRect& visible)
 {
-    if (m_rulers[0].IsOk()) dc.DrawBitmap(m_rulers[0], m_left - 2, m_gridY + m_gridHeight + 1);
-    if (m_rulers[1].IsOk()) dc.DrawBitmap(m_rulers[1], m_gridX + m_gridWidth + 1, m_top - 2);
+    Put(dc, m_rulers[0], m_left - 2, m_gridY + m_gridHeight + 1);
+    Put(dc, m_rulers[1], m_gridX + m_gridWidth + 1, m_top - 2);
+    // Cells, crosses, clue areas and grid lines come prepared. What follows
+    // is drawn over them in the order of a full paint; the grid lines under
+    // the only drawings that reach them (stroke boxes, contest labels) are
+    // drawn again, so every pixel ends as a full paint would leave it.
+    if (!m_boardValid || m_boardRevision != m_page.board.revision) BuildBoardImage();
+    if (m_boardImage.IsOk()) {
+        const wxRect part = BoardImageRect().Intersect(visible);
+        wxMemoryDC source;
+        source.SelectObjectAsSource(m_boardImage);
+        if (!part.IsEmpty()) dc.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
+    }
     DrawCells(dc, visible);
     if (m_marksMode) DrawMarks(dc);
     DrawCrosses(dc, visible);
     DrawStroke(dc);
     DrawContestLabels(dc);
-    if (m_clues[0].IsOk()) dc.DrawBitmap(m_clues[0], m_gridX, m_top);
-    if (m_clues[1].IsOk()) dc.DrawBitmap(m_clues[1], m_left, m_gridY);
-    DrawGrid(dc);
+    std::vector<wxRect> over;
+    if (m_strokeTool != 0) {
+        const CellRect r = StrokeRect();
+        if (!r.IsEmpty())
+            over.emplace_back(m_gridX + CellPos(r.x) - 1, m_gridY + CellPos(r.y) - 1,
+                              CellPos(r.x + r.width) - CellPos(r.x) + m_cellSize + 3,
+                              CellPos(r.y + r.height) - CellPos(r.y) + m_cellSize + 3);
+    }
+    if (GetOptions().ShowKonkurs)
+        for (const ContestCell& c : m_page.ContestCells())
+            over.emplace_back(m_gridX + CellPos(c.x) - 2 * m_cellSize, m_gridY + CellPos(c.y) - 1, 5 * m_cellSize,
+                              2 * m_cellSize);
+    for (const wxRect& r : over) {
+        dc.SetClippingRegion(r);
+        DrawGrid(dc);
+        dc.DestroyClippingRegion();
+    }
     DrawCorner(dc);
+}
+
+wxRect NGDraw::BoardImageRect() const
+{
+    // The inside of the frame and its own edge, where the grid lines may reach.
+    return wxRect(m_left - 1, m_top - 1, m_rowAreaWidth + m_gridWidth + 2, m_columnAreaHeight + m_gridHeight + 2);
+}
+
+void NGDraw::BuildBoardImage()
+{
+    m_boardValid = true;
+    m_boardRevision = m_page.board.revision;
+    const wxRect r = BoardImageRect();
+    if (r.width <= 2 || r.height <= 2 || m_cellSize <= 0 || r.x < 0 || r.y < 0) {
+        m_boardImage = wxBitmap();
+        return;
+    }
+    // Drawn at the sheet's own coordinates, so that every pixel comes out
+    // exactly as a full paint draws it.
+    m_boardImage = wxBitmap(r.GetRight() + 1, r.GetBottom() + 1);
+    wxMemoryDC dc(m_boardImage);
+    DrawFrame(dc, true);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (int x = 0; x < W(); ++x)
+        for (int y = 0; y < H(); ++y) DrawCell(dc, x, y, false);
+    for (int x = 0; x < W(); ++x)
+        for (int y = 0; y < H(); ++y) DrawCross(dc, x, y, false);
+    Put(dc, m_clues[0], m_gridX, m_top);
+    Put(dc, m_clues[1], m_left, m_gridY);
+    DrawGrid(dc);
+}
+
+std::vector<wxRect> NGDraw::UncoveredInside() const
+{
+    if (m_boardImage.IsOk()) return {};
+    return DrawBase::UncoveredInside();
+}
+
+void NGDraw::DrawCell(wxDC& dc, int x, int y, bool lit)
+{
+    int8_t v = m_page.BoardCell(x, y);
+    if (v < 1) v = 0;
+    if (v == 0 && !lit) return; // the board frame's background shows through
+    uint32_t colour = m_page.colours[v];
+    if (lit) colour = ColourRules::Lighter(colour);
+    dc.SetBrush(wxBrush(Colour(colour)));
+    dc.DrawRectangle(m_gridX + CellPos(x) + CellInset(x), m_gridY + CellPos(y) + CellInset(y), m_cellSize - 1,
+                     m_cellSize - 1);
+}
+
+void NGDraw::DrawCross(wxDC& dc, int x, int y, bool lit)
+{
+    if (m_page.BoardCell(x, y) != -1 || !m_cross.IsOk()) return;
+    const int inset = (m_cellSize + 3) / 4;
+    Put(dc, lit ? m_crossLit : m_cross, m_gridX + CellPos(x) + inset, m_gridY + CellPos(y) + inset);
 }
 
 void NGDraw::DrawCells(wxDC& dc, const wxRect& visible)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
+    // The plain cells are in the board image; here the cursor's row and
+    // column, lightened.
+    if (!m_cursorShown || !GetOptions().HighlightCurrent) return;
     const auto cur = Cursor();
-    const bool highlight = m_cursorShown && GetOptions().HighlightCurrent;
-    const int cs = m_cellSize;
-    // Only the columns and rows whose corner can lie in the visible rectangle.
-    const int x0 = std::max(0, BoardGeometry::HitAxis(visible.x - m_gridX, cs, true) - 1);
-    const int y0 = std::max(0, BoardGeometry::HitAxis(visible.y - m_gridY, cs, true) - 1);
-    const int x1 = std::min(W(), BoardGeometry::HitAxis(visible.GetRight() - m_gridX, cs, true) + 2);
-    const int y1 = std::min(H(), BoardGeometry::HitAxis(visible.GetBottom() - m_gridY, cs, true) + 2);
-    for (int x = x0; x < x1; ++x)
-        for (int y = y0; y < y1; ++y) {
-            const int left = m_gridX + CellPos(x) + CellInset(x), top = m_gridY + CellPos(y) + CellInset(y);
-            if (!visible.Contains(left, top)) continue;
-            int8_t v = m_page.BoardCell(x, y);
-            if (v < 1) v = 0;
-            uint32_t colour = m_page.colours[v];
-            const bool lit = highlight && (x == cur.first || y == cur.second);
-            if (lit) colour = ColourRules::Lighter(colour);
-            if (v > 0 || lit) {
-                dc.SetBrush(wxBrush(Colour(colour)));
-                dc.DrawRectangle(left, top, cs - 1, cs - 1);
-            }
-        }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    auto show = [&](int x, int y) {
+        if (visible.Contains(m_gridX + CellPos(x) + CellInset(x), m_gridY + CellPos(y) + CellInset(y)))
+            DrawCell(dc, x, y, true);
+    };
+    if (cur.second >= 0 && cur.second < H())
+        for (int x = 0; x < W(); ++x) show(x, cur.second);
+    if (cur.first >= 0 && cur.first < W())
+        for (int y = 0; y < H(); ++y) show(cur.first, y);
 }
 
 void NGDraw::Circle(wxDC& dc, int x, int y, const wxColour& fill)
@@ -321,20 +393,21 @@ void NGDraw::DrawMarks(wxDC& dc)
     }
 }
 
-void NGDraw::DrawCrosses(wxDC& dc, const wxRect& visible)
+void NGDraw::DrawCrosses(wxDC& dc, const wxRect&)
 {
-    if (!m_cross.IsOk()) return;
+    // The plain crosses are in the board image; here those on a provisional
+    // mark (drawn after the marks) and those of the cursor's lines.
     const auto cur = Cursor();
     const bool highlight = GetOptions().HighlightCurrent;
-    const int inset = (m_cellSize + 3) / 4;
-    for (int x = 0; x < W(); ++x)
-        for (int y = 0; y < H(); ++y) {
-            if (m_page.BoardCell(x, y) != -1) continue;
-            const int px = m_gridX + CellPos(x) + inset, py = m_gridY + CellPos(y) + inset;
-            if (!visible.Contains(px, py)) continue;
-            const bool lit = highlight && (x == cur.first || y == cur.second);
-            dc.DrawBitmap(lit ? m_crossLit : m_cross, px, py);
-        }
+    auto lit = [&](int x, int y) { return highlight && (x == cur.first || y == cur.second); };
+    if (m_marksMode)
+        for (const auto& [key, value] : m_marks)
+            if (value != 0) DrawCross(dc, key % 256, key / 256, lit(key % 256, key / 256));
+    if (!highlight) return;
+    if (cur.second >= 0 && cur.second < H())
+        for (int x = 0; x < W(); ++x) DrawCross(dc, x, cur.second, true);
+    if (cur.first >= 0 && cur.first < W())
+        for (int y = 0; y < H(); ++y) DrawCross(dc, cur.first, y, true);
 }
 
 void NGDraw::DrawStroke(wxDC& dc)
@@ -348,7 +421,7 @@ void NGDraw::DrawStroke(wxDC& dc)
                 Circle(dc, x + 2, y + 2,
                        m_strokeTool == 1 ? Colour(m_page.colours[m_page.currentColour & 15]) : *wxWHITE);
             } else if (m_strokeTool == 3) {
-                if (m_crossLit.IsOk()) dc.DrawBitmap(m_crossLit, x + (m_cellSize + 3) / 4, y + (m_cellSize + 3) / 4);
+                Put(dc, m_crossLit, x + (m_cellSize + 3) / 4, y + (m_cellSize + 3) / 4);
             } else {
                 const uint32_t colour = m_strokeTool == 1 ? m_page.colours[m_page.currentColour & 15] : m_page.colours[0];
                 DrawBox(dc, colour, 0, false, false, x, y, m_cellSize + 1, false);
@@ -407,6 +480,20 @@ int NGDraw::LineLength(int side, int line, int at) const
 }
 
 wxBitmap NGDraw::BuildStrip(int side, int line, int length, uint32_t runColour, bool horizontal)
+{
+    const NGOptions& o = GetOptions();
+    // Strips change only with the cursor's line, the board and the options:
+    // the last one of each direction is kept.
+    StripCache& cache = m_strips[horizontal ? 0 : 1];
+    const std::vector<long> key = {side, line, length, long(runColour), long(m_page.board.revision), o.PodsSize,
+                                   o.FrameSize, o.CloseType, m_cellSize};
+    if (cache.key == key) return cache.bitmap;
+    cache.key = key;
+    cache.bitmap = MakeStrip(side, line, length, runColour, horizontal);
+    return cache.bitmap;
+}
+
+wxBitmap NGDraw::MakeStrip(int side, int line, int length, uint32_t runColour, bool horizontal)
 {
     const NGOptions& o = GetOptions();
     const int P = o.PodsSize, F = o.FrameSize;
@@ -487,7 +574,7 @@ void NGDraw::DrawCorner(wxDC& dc)
         if (strip.IsOk()) {
             const auto at = BoardGeometry::RowStrip(cellX, cellY, m_cellSize, strip.GetWidth(), vx, vy, client.y,
                                                     o.PodsSize, o.FrameSize);
-            dc.DrawBitmap(strip, at.x, at.y);
+            Put(dc, strip, at.x, at.y);
         }
     }
     if (columns) {
@@ -495,7 +582,7 @@ void NGDraw::DrawCorner(wxDC& dc)
         if (strip.IsOk()) {
             const auto at = BoardGeometry::ColumnStrip(cellX, cellY, m_cellSize, strip.GetHeight(), vx, vy, client.x,
                                                        o.PodsSize, o.FrameSize);
-            dc.DrawBitmap(strip, at.x, at.y);
+            Put(dc, strip, at.x, at.y);
         }
     }
 }

@@ -43,8 +43,13 @@ public:
 
 protected:
     bool HasGroups() const override { return true; }
+    std::vector<wxRect> UncoveredInside() const override;
 
 private:
+    void BuildBoardImage();
+    wxRect BoardImageRect() const;
+    void DrawCell(wxDC& dc, int x, int y, bool lit);
+    void DrawCross(wxDC& dc, int x, int y, bool lit);
     void BuildRulers();
     void BuildCrosses();
     void DrawMarks(wxDC& dc);
@@ -52,6 +57,7 @@ private:
     void DrawContestLabels(wxDC& dc);
     void DrawCorner(wxDC& dc);
     wxBitmap BuildStrip(int side, int line, int length, uint32_t runColour, bool horizontal);
+    wxBitmap MakeStrip(int side, int line, int length, uint32_t runColour, bool horizontal);
     void Circle(wxDC& dc, int x, int y, const wxColour& fill);
     int8_t ValueAt(int x, int y) const; // provisional mark when there is one
     int LineLength(int side, int line, int at) const;
@@ -61,6 +67,16 @@ private:
     wxBitmap m_rulers[2];
     wxBitmap m_clues[2];
     wxBitmap m_cross, m_crossLit;
+    // The board's inside (clue areas, cells, crosses, grid lines) drawn once
+    // per change and blitted on every paint.
+    wxBitmap m_boardImage;
+    // The last corner strip of each direction and what it was built from.
+    struct StripCache {
+        std::vector<long> key;
+        wxBitmap bitmap;
+    } m_strips[2];
+    uint64_t m_boardRevision = 0;
+    bool m_boardValid = false;
     bool m_marksMode = false;
     std::map<uint16_t, uint8_t> m_marks;
 };

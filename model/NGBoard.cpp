@@ -58,6 +58,7 @@ void NGBoard::ApplyCell(int x, int y, int8_t value)
     auto command = std::make_shared<NGDotCommand>(*this, x, y, value);
     command->SetPrevious(command->Execute());
     if (command->IsNoChange()) return;
+    ++revision;
     const uint64_t key = Key(x, y);
     auto found = m_index.find(key);
     if (found == m_index.end()) {
@@ -78,6 +79,7 @@ void NGBoard::ApplyCell(int x, int y, int8_t value)
 
 void NGBoard::AppendCommand(std::shared_ptr<NGBaseCommand> command)
 {
+    ++revision;
     m_current.commands.push_back(std::move(command));
     ++m_live;
 }
@@ -129,6 +131,7 @@ bool NGBoard::Undo()
 {
     if (undoStack.empty()) return false;
     modified = true;
+    ++revision;
     EditStep step = std::move(undoStack.back());
     undoStack.pop_back();
     for (auto& command : step.commands) command->Revert();
@@ -140,6 +143,7 @@ bool NGBoard::Redo()
 {
     if (redoStack.empty()) return false;
     modified = true;
+    ++revision;
     EditStep step = std::move(redoStack.back());
     redoStack.pop_back();
     for (auto& command : step.commands) command->Execute();

@@ -26,6 +26,9 @@ public:
     ClueLine emptyLine;
     std::vector<LineSpec> lineSpecs;
     wxDateTime startMoment; // invalid until the first step
+    // Grows with every change of cells, marks or paths, so that drawings
+    // prepared from the board know when they are stale.
+    uint64_t revision = 0;
 
     NGBoard() = default;
     // Steps hold commands bound to the board they were made on: a copy

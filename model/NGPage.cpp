@@ -366,6 +366,7 @@ void NGPage::RevealCells(const std::vector<std::pair<int, int>>& cells)
         auto [x, y] = ToModel(dx, dy);
         if (board.grid.Contains(x, y)) board.grid.At(x, y) = solution.At(x, y);
     }
+    ++board.revision;
 }
 
 bool NGPage::Undo()

@@ -104,6 +104,7 @@ bool ProgressFile::DecodePage(const uint8_t*& start, const uint8_t* end, NGPage&
     p += kTitleBytes;
 
     page.board.grid = std::move(grid);
+    ++page.board.revision;
     page.board.clueSides = std::move(sides);
     if (page.IsLink()) page.board.paths = std::move(paths);
     page.title = title.length() == page.name.length() ? title : page.name;

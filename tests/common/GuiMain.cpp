@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "common/TempDir.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp());
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) return 2;
+    wxInitAllImageHandlers();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,219 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+
+#include "board/DrawBase.h"
+#include "board/NGDraw.h"
+#include "common/FakeBoardWindow.h"
+#include "common/IssueFiles.h"
+#include "common/PageXml.h"
+#include "common/Puzzles.h"
+#include "common/RecordingSink.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+
+namespace {
+
+struct Rendered {
+    wxImage image;
+    wxPoint grid;
+    int cell;
+};
+
+// Paints the whole sheet of a renderer into an image of its virtual size.
+Rendered Render(NGDraw& draw, FakeBoardWindow& window)
+{
+    draw.Layout();
+    wxBitmap bitmap(std::max(window.virtualSize.x, window.size.x), std::max(window.virtualSize.y, window.size.y));
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(63, 127, 127)));
+        dc.Clear();
+        draw.PaintSheet(dc, wxPoint(0, 0), bitmap.GetSize());
+    }
+    return {bitmap.ConvertToImage(), draw.gridOrigin(), draw.cellSize()};
+}
+
+wxColour Pixel(const wxImage& img, int x, int y)
+{
+    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+std::string ArtifactDir()
+{
+    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct Options {
+    Options() : saved{GetOptions().CloseType, GetOptions().HighlightCurrent} {}
+    ~Options()
+    {
+        GetOptions().CloseType = saved[0];
+        GetOptions().HighlightCurrent = saved[1];
+    }
+    int saved[2];
+};
+
+const wxColour kGridGrey(127, 127, 127), kBack(239, 239, 239);
+
+} // namespace
+
+TEST(Renderer, GridLinesInGroupsOfFive)
+{
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"20\" sizey=\"20\"", std::string(400, '0')));
+    FakeBoardWindow window(wxSize(400, 400));
+    NGDraw draw(page, "test", window);
+    draw.SetFixedCellSize(10);
+    const Rendered r = Render(draw, window);
+    ASSERT_EQ(r.cell, 10);
+    const int y = r.grid.y + draw.CellPos(2) + 5; // across the middle of row 2
+    auto at = [&](int column, int offset) { return Pixel(r.image, r.grid.x + draw.CellPos(column) + offset, y); };
+    // Line 0 and line 10: three grey pixels.
+    for (int column : {0, 10})
+        for (int d : {-1, 0, 1}) EXPECT_EQ(at(column, d), kGridGrey) << column << " " << d;
+    // Lines 5 and 15: double, with a background pixel in the middle.
+    for (int column : {5, 15}) {
+        EXPECT_EQ(at(column, -1), kGridGrey);
+        EXPECT_EQ(at(column, 0), kBack);
+        EXPECT_EQ(at(column, 1), kGridGrey);
+    }
+    // Other lines: one pixel.
+    EXPECT_EQ(at(1, 0), kGridGrey);
+    EXPECT_EQ(at(1, -1), kBack);
+    EXPECT_EQ(at(1, 1), kBack);
+    EXPECT_EQ(draw.CellPos(5), 51);
+}
+
+TEST(Renderer, ClueBoxesFollowTheirKind)
+{
+    Options keep;
+    // Row 0 reads 1 2 (mixed on row 1); row 2 has a hidden number.
+    const std::string xml = PageXml("sizex=\"6\" sizey=\"3\"", "101100" "110100" "111000",
+                                    "<line number=\"1\" dest=\"1\" mixed=\"1\"/><line number=\"2\" dest=\"1\" aster=\"00\"/>");
+    NGPage page = Puzzles::FromElement(xml);
+    FakeBoardWindow window(wxSize(400, 300));
+    NGDraw draw(page, "test", window);
+    draw.SetFixedCellSize(20);
+    Rendered r = Render(draw, window);
+    const int rd = draw.RowDepth();
+    // The row clue box of number k (0 nearest the grid) of row j.
+    auto box = [&](int row, int k) {
+        return wxPoint(r.grid.x - (k + 1) * r.cell + 1, r.grid.y + draw.CellPos(row) + 1);
+    };
+    auto count = [&](wxPoint p, const wxColour& c) {
+        int n = 0;
+        for (int dx = 2; dx < r.cell - 3; ++dx)
+            for (int dy = 2; dy < r.cell - 3; ++dy) n += Pixel(r.image, p.x + dx, p.y + dy) == c;
+        return n;
+    };
+    // Text is antialiased: count pixels near the text colour.
+    auto near = [&](wxPoint p, int grey) {
+        int n = 0;
+        for (int dx = 2; dx < r.cell - 3; ++dx)
+            for (int dy = 2; dy < r.cell - 3; ++dy) {
+                const wxColour c = Pixel(r.image, p.x + dx, p.y + dy);
+                n += std::abs(c.Red() - grey) < 60 && std::abs(c.Green() - grey) < 60 && std::abs(c.Blue() - grey) < 60;
+            }
+        return n;
+    };
+    ASSERT_EQ(rd, 2);
+    // Ordinary numbers: black digits on the background colour.
+    EXPECT_GT(count(box(0, 0), kBack), 100);
+    EXPECT_GT(near(box(0, 0), 0), 5);
+    // The mixed row: white digits on black (the display black is (32, 32, 32)).
+    EXPECT_GT(count(box(1, 0), wxColour(32, 32, 32)), 100);
+    EXPECT_GT(near(box(1, 0), 255), 5);
+    // A hidden number shows "*": not the digits of its length.
+    wxBitmap star(19, 19), three(19, 19), other(19, 19);
+    for (auto [bmp, n] : {std::pair{&star, 255}, std::pair{&three, 3}, std::pair{&other, 200}}) {
+        wxMemoryDC dc(*bmp);
+        draw.DrawBox(dc, 0xEFEFEF, uint8_t(n), false, false, 0, 0, 20, false);
+    }
+    const wxImage a = star.ConvertToImage(), b = other.ConvertToImage(), c = three.ConvertToImage();
+    EXPECT_EQ(memcmp(a.GetData(), b.GetData(), 19 * 19 * 3), 0);
+    EXPECT_NE(memcmp(a.GetData(), c.GetData(), 19 * 19 * 3), 0);
+}
+
+TEST(Renderer, MarkedNumbersFadeOrLoseTheirDigit)
+{
+    Options keep;
+    // Two colours, so that a crossed-out number shows as such.
+    const std::string xml = PageXml("sizex=\"4\" sizey=\"1\" usedcolcount=\"2\" usedcolors=\"0-200-16711680\"", "1100");
+    NGPage page = Puzzles::FromElement(xml);
+    page.board.clueSides[1][0].numbers[0].marked = 1;
+    FakeBoardWindow window(wxSize(300, 200));
+    NGDraw draw(page, "test", window);
+    draw.SetFixedCellSize(20);
+    const uint32_t red = page.colours[1];
+    auto inner = [&](const Rendered& r) {
+        std::set<unsigned long> colours;
+        const wxPoint p(r.grid.x - r.cell + 1, r.grid.y + 1);
+        for (int dx = 2; dx < r.cell - 3; ++dx)
+            for (int dy = 2; dy < r.cell - 3; ++dy) colours.insert(Pixel(r.image, p.x + dx, p.y + dy).GetRGB());
+        return colours;
+    };
+    GetOptions().CloseType = 1; // "Убрать цифру": the box keeps its colour, no digit
+    Rendered hidden = Render(draw, window);
+    EXPECT_EQ(inner(hidden), (std::set<unsigned long>{red}));
+    GetOptions().CloseType = 0; // "Затенить клетку": a faded box, digit kept
+    Rendered faded = Render(draw, window);
+    const auto colours = inner(faded);
+    EXPECT_EQ(colours.count(red), 0u);
+    EXPECT_GT(colours.size(), 1u);
+}
+
+TEST(Renderer, KeywordTilesDisappearOnANarrowBoard)
+{
+    auto tilePixels = [](int width) {
+        NGPage page = Puzzles::FromElement(
+            PageXml("sizex=\"" + std::to_string(width) + "\" sizey=\"5\" name=\"К\xD0\x82Т\" difficult=\"3\"",
+                    std::string(width * 5, '1')));
+        FakeBoardWindow window(wxSize(800, 400));
+        NGDraw draw(page, "test", window);
+        draw.SetFixedCellSize(12);
+        draw.Layout();
+        const wxImage header = draw.headerImage().ConvertToImage();
+        int tiles = 0;
+        for (int x = 90; x < header.GetWidth(); ++x)
+            for (int y = 27; y < 45; ++y) tiles += Pixel(header, x, y) == wxColour(236, 236, 236);
+        return tiles;
+    };
+    EXPECT_GT(tilePixels(40), 3 * 100); // three tiles (one empty: the hidden letter)
+    EXPECT_EQ(tilePixels(5), 0);
+}
+
+TEST(Renderer, TinyWindowKeepsPaintingAndHitTestsDefined)
+{
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"30\" sizey=\"30\"", std::string(900, '1')));
+    FakeBoardWindow window(wxSize(40, 40));
+    NGDraw draw(page, "test", window);
+    Render(draw, window);
+    EXPECT_EQ(draw.cellSize(), 0);
+    EXPECT_EQ(draw.HitCell(10, 10), wxPoint(0, 0));
+}
+
+TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
+{
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    ASSERT_TRUE(issue.Load(info, true));
+    ASSERT_TRUE(issue.OpenForPlay());
+    issue.loaded = false; // keep the real progress out of it
+    for (NGPage& page : issue.pages) {
+        if (page.IsLink()) continue;
+        // Half the picture filled, a few marks, so that the board shows its states.
+        for (int x = 0; x < page.width; ++x)
+            for (int y = 0; y < page.height / 2; ++y) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;
+        FakeBoardWindow window(wxSize(900, 700));
+        NGDraw draw(page, info.DisplayTitle(), window);
+        draw.Hint(CellRect{});
+        draw.MovePointer(page.DisplayWidth() / 2, page.DisplayHeight() / 2);
+        const Rendered r = Render(draw, window);
+        EXPECT_GT(r.cell, 5) << page.pageNumber;
+        EXPECT_TRUE(r.image.SaveFile(ArtifactDir() + "/board-page-" + std::to_string(page.pageNumber) + ".png",
+                                     wxBITMAP_TYPE_PNG));
+    }
+}
