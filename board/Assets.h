@@ -1,5 +1,8 @@
 #pragma once
 #include <wx/bitmap.h>
+#include <utility>
+#include <vector>
+#include <wx/colour.h>
 #include <wx/image.h>
 
 struct RgbImage;
@@ -11,4 +14,9 @@ public:
     static const wxImage& LetterTile(); // 18 x 18
     static const wxBitmap& Star();      // the shared 16 x 16 difficulty star
     static wxImage ToImage(const RgbImage& image);
+    static const wxImage& Cursor(int which); // 0 base, 1 colour picker, 2 Shift, 3 Alt
+    static const wxImage& PaletteButton();
+    static const wxImage& Indicator(bool fiveCells);
+    // Maps exact colours, each pixel once (so a new colour is never mapped again).
+    static void MapColours(wxImage& image, const std::vector<std::pair<wxColour, wxColour>>& map);
 };

@@ -101,6 +101,150 @@ def letter_tile():
     return img
 
 
+ARROW = [
+    "X..................",
+    "XX.................",
+    "XoX................",
+    "XooX...............",
+    "XoooX..............",
+    "XooooX.............",
+    "XoooooX............",
+    "XooooooX...........",
+    "XoooooooX..........",
+    "XooooooooX.........",
+    "XoooooooooX........",
+    "XooooooooooX.......",
+    "XoooooXXXXXXX......",
+    "XooXooX............",
+    "XoX.XooX...........",
+    "XX..XooX...........",
+    "X....XooX..........",
+    ".....XooX..........",
+    "......XX...........",
+]
+KEY_FILL = (229, 229, 229)
+KEY_LIGHT = (204, 204, 204)
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+
+
+def cursor(extra):
+    """19 x 29: an arrow whose body takes the current colour (key colours),
+    with a small sign under it for a modifier."""
+    img = [[None] * 19 for _ in range(29)]
+    for y, row in enumerate(ARROW):
+        for x, ch in enumerate(row):
+            if ch == "X":
+                img[y][x] = BLACK
+            elif ch == "o":
+                # lit along the left edge, full colour elsewhere
+                img[y][x] = KEY_LIGHT if x <= 2 else KEY_FILL
+    for y, row in enumerate(extra):
+        for x, ch in enumerate(row):
+            if ch != ".":
+                img[19 + y][8 + x] = {"X": BLACK, "w": WHITE, "o": KEY_FILL}[ch]
+    return img
+
+
+PICKER = [  # a dropper
+    "......XXX.",
+    ".....XwwwX",
+    "....XwwwX.",
+    "...XoowX..",
+    "..XoooX...",
+    ".XoooX....",
+    "XooX......",
+    "XXX.......",
+    "..........",
+    "..........",
+]
+SHIFT = [  # a rectangle: Shift paints rectangles
+    "XXXXXXXXXX",
+    "XooooooooX",
+    "XooooooooX",
+    "XooooooooX",
+    "XooooooooX",
+    "XooooooooX",
+    "XXXXXXXXXX",
+    "..........",
+    "..........",
+    "..........",
+]
+ALT = [  # a paint bucket: Alt floods
+    "...XX.....",
+    "..XwwX....",
+    ".XwwwwX...",
+    "XwwwwwwX..",
+    "XooooooXo.",
+    ".XooooXoo.",
+    "..XooX.oo.",
+    "...XX..o..",
+    "..........",
+    "..........",
+]
+
+
+def palette_button():
+    """16 x 16 raised square: white light edge, black shadow, grey face."""
+    g = (127, 127, 127)
+    img = [[g] * 16 for _ in range(16)]
+    for i in range(16):
+        img[0][i] = img[i][0] = WHITE
+        img[15][i] = img[i][15] = BLACK
+    for i in range(1, 15):
+        img[1][i] = img[i][1] = WHITE
+        img[14][i] = img[i][14] = BLACK
+    img[0][15] = img[15][0] = g
+    return img
+
+
+DIGITS = {
+    1: [".X.", "XX.", ".X.", ".X.", "XXX"],
+    2: ["XX.", "..X", ".X.", "X..", "XXX"],
+    3: ["XX.", "..X", ".X.", "..X", "XX."],
+    4: ["X.X", "X.X", "XXX", "..X", "..X"],
+    5: ["XXX", "X..", "XX.", "..X", "XX."],
+}
+
+
+def indicator_five():
+    """34 x 34: five numbered squares of the contest cells; square i has the
+    key colours (0, 0, i + 1) (the square) and (255, 255, 254 - i) (its digit)."""
+    img = [[(0, 63, 63)] * 34 for _ in range(34)]
+    for y in range(1, 33):
+        for x in range(1, 33):
+            img[y][x] = WHITE
+    places = [(2, 2), (19, 2), (10, 11), (2, 20), (19, 20)]
+    for i, (ox, oy) in enumerate(places):
+        for y in range(12):
+            for x in range(13):
+                img[oy + y][ox + x] = (0, 0, i + 1)
+        for y, row in enumerate(DIGITS[i + 1]):
+            for x, ch in enumerate(row):
+                if ch == "X":
+                    for dy in range(2):
+                        img[oy + 1 + y * 2 + dy][ox + 5 + x] = (255, 255, 254 - i)
+    return img
+
+
+def indicator_four():
+    """34 x 34: four cells for the contest letters, key colours (255, 255, 254 - j)."""
+    img = [[(0, 63, 63)] * 34 for _ in range(34)]
+    for j in range(4):
+        ox, oy = 16 * (j % 2) + 1, 16 * (j // 2) + 1
+        for y in range(16):
+            for x in range(16):
+                edge = x == 0 or y == 0 or x == 15 or y == 15
+                img[oy + y][ox + x] = WHITE if edge else (255, 255, 254 - j)
+    return img
+
+
 if __name__ == "__main__":
+    write_xpm("cursor_base", cursor([]))
+    write_xpm("cursor_picker", cursor(PICKER))
+    write_xpm("cursor_shift", cursor(SHIFT))
+    write_xpm("cursor_alt", cursor(ALT))
+    write_xpm("palette_button", palette_button())
+    write_xpm("indicator_five", indicator_five())
+    write_xpm("indicator_four", indicator_four())
     write_xpm("logo", logo())
     write_xpm("letter_tile", letter_tile())

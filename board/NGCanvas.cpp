@@ -1,0 +1,477 @@
+#include "board/NGCanvas.h"
+#include "app/MessageBoxSink.h"
+#include "board/Assets.h"
+#include "board/ColourRules.h"
+#include "board/NGDraw.h"
+#include "contest/KeywordDlg.h"
+#include "model/NGPage.h"
+#include "settings/NGOptions.h"
+#include "solver/SolutionCheck.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
+#include <wx/utils.h>
+
+namespace {
+
+const wxColour kDark(0, 63, 63), kLight(127, 175, 175);
+
+wxColour Rgb(uint32_t c)
+{
+    return DrawBase::Colour(c);
+}
+
+const char* kShuffleHtml =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head><body>"
+    "<h1>Путаница</h1>"
+    "<p>Это необычный кроссворд.</p>"
+    "<p>Цифры в <b>некоторых</b> линиях задания <b>перемешаны</b> между собой.</p>"
+    "<p>Вы отличите такие линии по белым цифрам на черном фоне.</p>"
+    "<p><a href=\".\">Больше не показывать это сообщение</a></p>"
+    "</body></html>";
+
+} // namespace
+
+NGCanvas::NGCanvas(wxWindow* frame)
+    : wxScrolled<wxPanel>(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS,
+                          "panel"),
+      m_autoScroll(this)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_cursorImage = Assets::Cursor(0).Copy();
+    Assets::MapColours(m_cursorImage, {{*wxBLACK, kDark}});
+    for (int i = 0; i < 16; ++i) {
+        auto* button = new wxBitmapButton(frame, kFirstPaletteId + i, wxBitmap(Assets::PaletteButton()),
+                                          wxDefaultPosition, wxSize(16, 16), wxBORDER_NONE);
+        button->Hide();
+        button->Bind(wxEVT_BUTTON, &NGCanvas::OnPalette, this);
+        m_palette.push_back(button);
+    }
+    m_indicator = new wxBitmapButton(frame, wxID_ANY, wxBitmap(Assets::Indicator(true)), wxDefaultPosition,
+                                     wxSize(34, 34), wxBORDER_NONE);
+    m_indicator->Hide();
+
+    Bind(wxEVT_SIZE, &NGCanvas::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_PAINT, &NGCanvas::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &NGCanvas::OnButtonDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &NGCanvas::OnButtonDown, this);
+    // A quick second press arrives as a double click: it is a press all the same.
+    Bind(wxEVT_LEFT_DCLICK, &NGCanvas::OnButtonDown, this);
+    Bind(wxEVT_RIGHT_DCLICK, &NGCanvas::OnButtonDown, this);
+    Bind(wxEVT_LEFT_UP, &NGCanvas::OnButtonUp, this);
+    Bind(wxEVT_RIGHT_UP, &NGCanvas::OnButtonUp, this);
+    Bind(wxEVT_ENTER_WINDOW, &NGCanvas::OnEnter, this);
+    Bind(wxEVT_MOTION, &NGCanvas::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &NGCanvas::OnLeave, this);
+    Bind(wxEVT_MOUSEWHEEL, &NGCanvas::OnWheel, this);
+    Bind(wxEVT_KEY_DOWN, &NGCanvas::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &NGCanvas::OnKeyUp, this);
+    Bind(wxEVT_TIMER, &NGCanvas::OnTimer, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &NGCanvas::OnCaptureLost, this);
+}
+
+NGCanvas::~NGCanvas()
+{
+    m_autoScroll.Stop();
+    if (HasCapture()) wxWindow::ReleaseMouse();
+}
+
+// ---- BoardWindow ---------------------------------------------------------------------------
+
+void NGCanvas::SetVirtual(const wxSize& size, int scrollRate)
+{
+    SetScrollRate(scrollRate, scrollRate);
+    SetVirtualSize(size);
+}
+
+int NGCanvas::ScreenResolution() const
+{
+    const int ppi = wxScreenDC().GetPPI().y;
+    return ppi > 0 ? ppi : 96;
+}
+
+bool NGCanvas::KeyHeld(wxKeyCode key) const
+{
+    return wxGetKeyState(key);
+}
+
+// ---- Pages -----------------------------------------------------------------------------------
+
+void NGCanvas::ShowPage(NGPage* page, const wxString& caption)
+{
+    const int fixed = m_renderer ? m_renderer->fixedCellSize() : 0;
+    m_renderer.reset();
+    m_indicatorText = wxString();
+    m_indicator->Hide();
+    if (page) {
+        // Link puzzles and the digital mode get their own renderers later;
+        // until then every page is drawn as an ordinary crossword.
+        m_renderer = std::make_unique<NGDraw>(*page, caption, *this);
+        m_renderer->SetFixedCellSize(fixed);
+        m_renderer->Layout();
+    }
+    UpdateCursor();
+    UpdatePalette();
+    Refresh();
+    if (page && page->mixed && GetOptions().ShowShuffleMessage) ShowShuffleMessage();
+}
+
+void NGCanvas::ShowShuffleMessage()
+{
+    wxDialog dialog(this, wxID_ANY, wxString::FromUTF8("Путаница"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE, "dialog");
+    auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(400, 200));
+    html->SetPage(wxString::FromUTF8(kShuffleHtml));
+    html->Bind(wxEVT_HTML_LINK_CLICKED, [&dialog](wxHtmlLinkEvent&) {
+        GetOptions().ShowShuffleMessage = false;
+        GetOptions().Save();
+        dialog.EndModal(wxID_OK);
+    });
+    dialog.SetClientSize(html->GetSize());
+    dialog.Centre();
+    if (runShuffleDialog)
+        runShuffleDialog(dialog);
+    else
+        dialog.ShowModal();
+}
+
+void NGCanvas::FitDirection(bool vertical)
+{
+    if (!m_renderer) return;
+    m_renderer->FitDirection(vertical);
+    Refresh();
+}
+
+void NGCanvas::Zoom(int fixedCellSize)
+{
+    if (!m_renderer) return;
+    m_renderer->SetFixedCellSize(std::max(fixedCellSize, 0));
+    m_renderer->Layout();
+    Refresh();
+}
+
+// ---- Paint and size ---------------------------------------------------------------------------
+
+void NGCanvas::OnSize(wxSizeEvent& event)
+{
+    if (m_renderer)
+        m_renderer->Layout();
+    else
+        Refresh();
+    event.Skip();
+}
+
+void NGCanvas::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    if (m_renderer && m_modifierCursor && !KeyHeld(WXK_CONTROL) && !KeyHeld(WXK_ALT) && !KeyHeld(WXK_SHIFT))
+        UpdateCursor();
+    const wxSize window = GetClientSize();
+    wxSize area = window;
+    if (m_renderer) {
+        UpdateIndicator();
+        if (m_renderer->cellSize() == 0) m_renderer->Layout();
+        const int cs = m_renderer->cellSize();
+        area = GetVirtualSize() + wxSize(2 * cs, 2 * cs);
+    }
+    DoPrepareDC(dc);
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    area.x = std::max(area.x, origin.x + window.x);
+    area.y = std::max(area.y, origin.y + window.y);
+    dc.GradientFillLinear(wxRect(wxPoint(0, 0), area), wxColour(63, 127, 127), kLight, wxSOUTH);
+    if (m_renderer) m_renderer->PaintSheet(dc, GetViewStart(), window);
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+void NGCanvas::OnButtonDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (!m_renderer) return;
+    const bool left = event.LeftDown() || event.LeftDClick();
+    const int result = m_renderer->MouseDown(GetViewStart(), left, event.GetPosition());
+    if (m_renderer->strokeTool() != 0 && !HasCapture()) CaptureMouse();
+    Refresh();
+    UpdateCursor();
+    if (result == 1) ShowKeyword(true);
+}
+
+void NGCanvas::ReleaseMouse()
+{
+    if (HasCapture()) wxWindow::ReleaseMouse();
+}
+
+void NGCanvas::FinishStroke()
+{
+    if (!m_renderer || m_renderer->strokeTool() == 0) return;
+    ReleaseMouse();
+    const bool complete = m_renderer->FinishStroke();
+    if (complete) {
+        m_renderer->MovePointer(-1, -1);
+        Refresh();
+        // Not from inside the button handler: a modal loop there would keep
+        // the toolkit in the middle of the release.
+        CallAfter([this] { ShowKeyword(false); });
+    } else {
+        Refresh();
+    }
+}
+
+void NGCanvas::OnButtonUp(wxMouseEvent&)
+{
+    FinishStroke();
+}
+
+void NGCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    FinishStroke();
+}
+
+void NGCanvas::OnEnter(wxMouseEvent& event)
+{
+    // A button released outside the window ends the stroke on return.
+    if (m_renderer && m_renderer->strokeTool() != 0 && !event.LeftIsDown() && !event.RightIsDown()) FinishStroke();
+}
+
+void NGCanvas::OnMotion(wxMouseEvent& event)
+{
+    SetFocus();
+    if (!m_renderer) return;
+    m_scrollStep = wxPoint(0, 0);
+    if (GetOptions().AutoScroll || m_renderer->strokeTool() != 0) {
+        const wxSize client = GetClientSize();
+        const wxPoint p = event.GetPosition();
+        const int cs = m_renderer->cellSize();
+        if (p.x < cs) m_scrollStep.x = -1;
+        if (p.x > client.x - cs) m_scrollStep.x = 1;
+        if (p.y < cs) m_scrollStep.y = -1;
+        if (p.y > client.y - cs) m_scrollStep.y = 1;
+        AutoScrollStep();
+    }
+    const wxPoint cell = m_renderer->HitCell(event.GetX(), event.GetY());
+    if (m_renderer->MovePointer(cell.x, cell.y)) Refresh();
+}
+
+void NGCanvas::OnLeave(wxMouseEvent&)
+{
+    m_autoScroll.Stop();
+    m_scrollStep = wxPoint(0, 0);
+}
+
+void NGCanvas::AutoScrollStep()
+{
+    if (!m_renderer || m_scrollStep == wxPoint(0, 0)) return;
+    Freeze();
+    const wxPoint view = GetViewStart();
+    Scroll(view.x + m_scrollStep.x, view.y + m_scrollStep.y);
+    if (!m_renderer->pointerPath().empty()) {
+        const auto cur = m_renderer->pointerPath().back();
+        m_renderer->MovePointer(cur.first + m_scrollStep.x, cur.second + m_scrollStep.y);
+    }
+    Refresh();
+    Thaw();
+    m_autoScroll.StartOnce(300);
+}
+
+void NGCanvas::OnTimer(wxTimerEvent&)
+{
+    AutoScrollStep();
+}
+
+void NGCanvas::OnWheel(wxMouseEvent& event)
+{
+    if (!m_renderer) return;
+    if (event.ControlDown()) {
+        m_renderer->StepColour(event.GetWheelRotation() < 0);
+        UpdateCursor();
+        Refresh();
+        return;
+    }
+    const int delta = event.GetWheelDelta() ? event.GetWheelDelta() : 120;
+    const int lines = event.GetWheelRotation() * 5 / delta;
+    wxPoint view = GetViewStart();
+    if (event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+        view.x -= lines;
+    else
+        view.y -= lines;
+    Scroll(view);
+    const wxPoint cell = m_renderer->HitCell(event.GetX(), event.GetY());
+    m_renderer->MovePointer(cell.x, cell.y);
+    Refresh();
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+void NGCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    if (!m_renderer) {
+        event.Skip();
+        return;
+    }
+    const int code = event.GetKeyCode();
+    const int cs = m_renderer->cellSize();
+    if (event.ControlDown()) {
+        int size = cs;
+        switch (code) {
+        case '+': case '=': case WXK_NUMPAD_ADD: size = cs + 1; break;
+        case '-': case WXK_NUMPAD_SUBTRACT: size = cs - 1; break;
+        case '0': case WXK_NUMPAD0: case WXK_NUMPAD_INSERT: size = 0; break;
+        case '9': case WXK_NUMPAD9: case WXK_NUMPAD_PAGEUP: size = GetOptions().ComfortSize; break;
+        case 'Y': m_renderer->Redo(); break;
+        case 'Z':
+            if (event.ShiftDown())
+                m_renderer->Redo();
+            else
+                m_renderer->Undo();
+            break;
+        default: break;
+        }
+        if (size != cs) {
+            Zoom(std::max(size, 0));
+            return;
+        }
+    } else {
+        wxPoint view = GetViewStart();
+        switch (code) {
+        case WXK_LEFT: case WXK_NUMPAD_LEFT: view.x -= 5; break;
+        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: view.x += 5; break;
+        case WXK_UP: case WXK_NUMPAD_UP: view.y -= 5; break;
+        case WXK_DOWN: case WXK_NUMPAD_DOWN: view.y += 5; break;
+        default: break;
+        }
+        if (view != GetViewStart()) Scroll(view);
+    }
+    m_renderer->ColourKey(code);
+    UpdateCursor();
+    Refresh();
+}
+
+void NGCanvas::OnKeyUp(wxKeyEvent& event)
+{
+    Refresh();
+    UpdateCursor();
+    event.Skip();
+}
+
+void NGCanvas::OnPalette(wxCommandEvent& event)
+{
+    if (!m_renderer) return;
+    m_renderer->SetColour(event.GetId() - (kFirstPaletteId - 1));
+    UpdateCursor();
+    Refresh();
+}
+
+// ---- Cursor, palette, indicator ---------------------------------------------------------------
+
+void NGCanvas::UpdateCursor()
+{
+    wxImage image = m_cursorImage.Copy();
+    m_modifierCursor = false;
+    if (!m_renderer) {
+        SetCursor(wxCursor(image));
+        return;
+    }
+    const int which = KeyHeld(WXK_CONTROL) ? 1 : KeyHeld(WXK_SHIFT) ? 2 : KeyHeld(WXK_ALT) ? 3 : 0;
+    if (which) {
+        image = Assets::Cursor(which).Copy();
+        Assets::MapColours(image, {{*wxBLACK, kDark}});
+        m_modifierCursor = true;
+    }
+    const NGPage& page = m_renderer->page();
+    for (size_t i = 0; i < m_palette.size(); ++i) m_palette[i]->Enable(int(i) + 1 != page.currentColour);
+    const uint32_t colour = page.colours[page.currentColour & 15];
+    Assets::MapColours(image, {{wxColour(229, 229, 229), Rgb(colour)},
+                               {wxColour(204, 204, 204), Rgb(ColourRules::Lighter(colour))}});
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+    SetCursor(wxCursor(image));
+}
+
+void NGCanvas::UpdatePalette()
+{
+    for (wxBitmapButton* b : m_palette) b->Hide();
+    if (!m_renderer || GetOptions().CurType != 0) return;
+    const NGPage& page = m_renderer->page();
+    if (page.colourCount < 2) return;
+    for (int k = 1; k <= page.colourCount && k <= 15; ++k) {
+        const uint32_t q = page.colours[k];
+        const uint32_t lighter = ColourRules::Lighter(q);
+        wxImage normal = Assets::PaletteButton().Copy(), hover = Assets::PaletteButton().Copy();
+        const wxColour grey(127, 127, 127);
+        Assets::MapColours(normal, {{*wxWHITE, Rgb(lighter)}, {grey, Rgb(q)}, {*wxBLACK, Rgb(ColourRules::Darker(q))}});
+        Assets::MapColours(hover, {{grey, Rgb(lighter)}, {*wxWHITE, Rgb(ColourRules::Lighter(lighter))}, {*wxBLACK, Rgb(q)}});
+        wxBitmapButton* button = m_palette[size_t(k - 1)];
+        button->SetBitmap(wxBitmap(normal));
+        button->SetBitmapCurrent(wxBitmap(hover));
+        button->SetBitmapDisabled(wxBitmap(normal.Rotate180()));
+        button->Move(m_paletteOrigin.x + 20 * ((k - 1) % 2), m_paletteOrigin.y + 20 * ((k - 1) / 2));
+        button->Show();
+    }
+    UpdateCursor();
+}
+
+void NGCanvas::UpdateIndicator()
+{
+    const wxString s = m_renderer ? m_renderer->page().ContestAnswer() : wxString();
+    if (s == m_indicatorText) return;
+    m_indicatorText = s;
+    if (s.empty()) {
+        m_indicator->Hide();
+        return;
+    }
+    auto plus = [&](size_t i) { return i < s.length() && s[i] == '+'; };
+    wxImage image;
+    if (s.length() == 5) {
+        image = Assets::Indicator(true).Copy();
+        std::vector<std::pair<wxColour, wxColour>> map;
+        for (int i = 0; i < 5; ++i) {
+            map.emplace_back(wxColour(0, 0, i + 1), plus(size_t(i)) ? kDark : kLight);
+            map.emplace_back(wxColour(255, 255, 254 - i), plus(size_t(i)) ? kLight : kDark);
+        }
+        Assets::MapColours(image, map);
+    } else {
+        image = Assets::Indicator(false).Copy();
+        std::vector<std::pair<wxColour, wxColour>> map;
+        for (int j = 0; j < 4; ++j) map.emplace_back(wxColour(255, 255, 254 - j), plus(size_t(4 + j)) ? kDark : kLight);
+        Assets::MapColours(image, map);
+    }
+    wxBitmap bitmap(image);
+    if (s.length() != 5) {
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(wxFont(wxFontInfo(8).FaceName("Arial").Bold()));
+        for (int j = 0; j < 4 && size_t(j) < s.length(); ++j) {
+            const wxString letter(s[size_t(j)]);
+            dc.SetTextForeground(plus(size_t(4 + j)) ? kLight : kDark);
+            const wxSize e = dc.GetTextExtent(letter);
+            dc.DrawText(letter, 16 * (j % 2) + 9 - e.x / 2, 16 * (j / 2) + 9 - e.y / 2);
+        }
+    }
+    m_indicator->SetBitmap(bitmap);
+    m_indicator->Move(m_indicatorPosition);
+    m_indicator->Show();
+}
+
+// ---- Keyword --------------------------------------------------------------------------------
+
+void NGCanvas::ShowKeyword(bool manual)
+{
+    if (!m_renderer) return;
+    NGPage& page = m_renderer->page();
+    if (!manual && !page.title.Contains(wxUniChar(0x0402))) return;
+    const wxBitmap picture(Assets::ToImage(page.Thumbnail()));
+    KeywordDlg dialog(this, m_renderer->Check(), page.name, page.title, picture);
+    const int code = runKeywordDialog ? runKeywordDialog(dialog) : dialog.ShowModal();
+    SetFocus(); // the board takes the keys again
+    if (code == KeywordDlg::kAccepted) {
+        MessageBoxSink sink(this);
+        if (SolutionCheck::AcceptKeyword(page, dialog.ResultText(), sink)) {
+            page.modified = true; // the title is progress too: it must reach the file
+            m_renderer->BuildHeader();
+        }
+    }
+    Refresh();
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/bmpbuttn.h>
+#include <wx/dialog.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+
+#include "board/BoardWindow.h"
+#include "board/DrawBase.h"
+
+class KeywordDlg;
+class NGPage;
+
+// The scrolled panel that shows the open crossword and turns mouse, wheel
+// and keys into board actions. Owns the renderer, the palette buttons and
+// the contest indicator (both placed in the frame's tool column).
+class NGCanvas : public wxScrolled<wxPanel>, public BoardWindow {
+public:
+    static constexpr int kFirstPaletteId = 6021;
+
+    explicit NGCanvas(wxWindow* frame);
+    ~NGCanvas() override;
+
+    void ShowPage(NGPage* page, const wxString& caption);
+    void UpdateCursor();
+    void UpdatePalette();
+    void ShowKeyword(bool manual);
+    void FitDirection(bool vertical);
+    void Zoom(int fixedCellSize); // 0 fits the window
+    DrawBase* renderer() const { return m_renderer.get(); }
+    void SetPaletteOrigin(const wxPoint& p) { m_paletteOrigin = p; }
+    void SetIndicatorPosition(const wxPoint& p) { m_indicatorPosition = p; }
+    wxBitmapButton* PaletteButton(int i) const { return m_palette[i]; }
+    wxBitmapButton* Indicator() const { return m_indicator; }
+    const wxString& IndicatorText() const { return m_indicatorText; }
+
+    // Run the modal dialogs; tests replace them to answer the dialogs.
+    std::function<int(KeywordDlg&)> runKeywordDialog;
+    std::function<int(wxDialog&)> runShuffleDialog;
+
+    // BoardWindow
+    wxSize OuterSize() const override { return GetSize(); }
+    wxSize ClientSize() const override { return GetClientSize(); }
+    wxSize VirtualSize() const override { return GetVirtualSize(); }
+    wxPoint ViewStart() const override { return GetViewStart(); }
+    void SetVirtual(const wxSize& size, int scrollRate) override;
+    int ScreenResolution() const override;
+    bool KeyHeld(wxKeyCode key) const override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnButtonDown(wxMouseEvent& event);
+    void OnButtonUp(wxMouseEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPalette(wxCommandEvent& event);
+    void FinishStroke();
+    void AutoScrollStep();
+    void UpdateIndicator();
+    void ShowShuffleMessage();
+    void ReleaseMouse();
+
+    std::vector<wxBitmapButton*> m_palette;
+    wxBitmapButton* m_indicator = nullptr;
+    wxPoint m_paletteOrigin{4, 4};
+    wxPoint m_indicatorPosition{4, 200};
+    std::unique_ptr<DrawBase> m_renderer;
+    bool m_modifierCursor = false;
+    wxTimer m_autoScroll;
+    wxImage m_cursorImage;
+    wxString m_indicatorText;
+    wxPoint m_scrollStep{0, 0};
+};

@@ -1,0 +1,88 @@
+#include "contest/KeywordEntry.h"
+
+#include <cstring>
+
+namespace {
+
+const char* kLatin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.;'[]`";
+const char* kRussianUtf8 = "фисвуапршолдьтщзйкыегмцчнябюжэхъё";
+
+} // namespace
+
+wxUniChar KeywordEntry::Lower(wxUniChar ch)
+{
+    const uint32_t c = ch.GetValue();
+    if (c >= 0x410 && c <= 0x42F) return wxUniChar(c + 32);
+    if (c == 0x401) return wxUniChar(0x451);
+    return ch;
+}
+
+bool KeywordEntry::IsRussianLower(wxUniChar ch)
+{
+    const uint32_t c = ch.GetValue();
+    return (c >= 0x430 && c <= 0x44F) || c == 0x451;
+}
+
+bool KeywordEntry::IsRussian(wxUniChar ch)
+{
+    const uint32_t c = ch.GetValue();
+    return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
+}
+
+wxUniChar KeywordEntry::LetterFor(wxUniChar ch, int keyCode)
+{
+    const wxUniChar lower = Lower(ch);
+    if (IsRussianLower(lower)) return lower;
+    static const wxString russian = wxString::FromUTF8(kRussianUtf8);
+    if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 32; // character events carry the lower case
+    const char* at = keyCode > 0 && keyCode < 128 ? std::strchr(kLatin, keyCode) : nullptr;
+    if (!at || !*at) return wxUniChar(0);
+    return russian[size_t(at - kLatin)];
+}
+
+void KeywordEntry::Forward()
+{
+    for (size_t i = size_t(m_cursor) + 1; i < m_entry.length(); ++i)
+        if (Navigable(i)) {
+            m_cursor = int(i);
+            return;
+        }
+}
+
+void KeywordEntry::Back()
+{
+    for (int i = m_cursor - 1; i >= 0; --i)
+        if (Navigable(size_t(i))) {
+            m_cursor = i;
+            return;
+        }
+}
+
+void KeywordEntry::Home()
+{
+    for (size_t i = 0; i < m_entry.length(); ++i)
+        if (Navigable(i)) {
+            m_cursor = int(i);
+            return;
+        }
+}
+
+void KeywordEntry::End()
+{
+    for (size_t i = m_entry.length(); i-- > 0;)
+        if (Navigable(i)) {
+            m_cursor = int(i);
+            return;
+        }
+}
+
+void KeywordEntry::Type(wxUniChar letter)
+{
+    if (Editable(size_t(m_cursor))) m_entry[size_t(m_cursor)] = letter;
+    Forward();
+}
+
+void KeywordEntry::Click(int position)
+{
+    if (position >= 0 && Navigable(size_t(position))) m_cursor = position;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <wx/string.h>
+
+// The editing rules of the keyword letter row: only the positions where the
+// name hides a letter ("Ђ") take letters; the cursor walks over the letters.
+class KeywordEntry {
+public:
+    static constexpr wxChar32 kHidden = 0x0402;
+
+    KeywordEntry(const wxString& name, const wxString& title) : m_name(name), m_entry(title) {}
+
+    const wxString& Entry() const { return m_entry; }
+    size_t Length() const { return m_entry.length(); }
+    int Cursor() const { return m_cursor; }
+    bool Navigable(size_t i) const { return i < m_entry.length() && m_entry[i].GetValue() > 127; }
+    bool Editable(size_t i) const { return i < m_name.length() && i < m_entry.length() && m_name[i] == kHidden; }
+
+    // Puts the letter at the cursor when the position takes letters, then
+    // moves on in either case.
+    void Type(wxUniChar letter);
+    void Back();
+    void Forward();
+    void Home();
+    void End();
+    void Click(int position);
+
+    // The Russian letter a key stands for: the character itself when it is
+    // one (capitals turned to lower case), else the letter on the same key
+    // of the Russian layout, else 0.
+    static wxUniChar LetterFor(wxUniChar ch, int keyCode);
+    static wxUniChar Lower(wxUniChar ch);
+    static bool IsRussianLower(wxUniChar ch);
+    static bool IsRussian(wxUniChar ch);
+
+private:
+    wxString m_name;
+    wxString m_entry;
+    int m_cursor = 0;
+};

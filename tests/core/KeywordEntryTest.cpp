@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "contest/KeywordEntry.h"
+
+namespace {
+wxString U(const char* s)
+{
+    return wxString::FromUTF8(s);
+}
+} // namespace
+
+TEST(KeywordEntry, LatinKeysGiveTheRussianLettersOnTheSameKeys)
+{
+    const std::tuple<int, int, const char*> cases[] = {
+        {'Q', 'Q', "й"}, {'q', 'q', "й"}, {'`', '`', "ё"}, {'[', '[', "х"}, {']', ']', "ъ"}, {';', ';', "ж"},
+        {'\'', '\'', "э"}, {',', ',', "б"}, {'.', '.', "ю"}, {'A', 'A', "ф"}, {'Z', 'Z', "я"},
+        {0x0416, 0, "ж"},  // a capital Russian letter is taken in lower case
+        {0x0401, 0, "ё"},
+        {0x0451, 0, "ё"},
+        {'1', '1', ""}, {' ', ' ', ""}, {0x0402, 0, ""},
+    };
+    for (auto [ch, code, want] : cases) {
+        const wxUniChar got = KeywordEntry::LetterFor(wxUniChar(ch), code);
+        EXPECT_EQ(got == wxUniChar(0) ? wxString() : wxString(got), U(want)) << ch;
+    }
+}
+
+TEST(KeywordEntry, OnlyHiddenPositionsTakeLettersAndTheCursorSkipsPlainText)
+{
+    // Name "К Ђ2ЂТ": a blank and a digit are plain text.
+    KeywordEntry e(U("К Ђ2ЂТ"), U("К Ђ2ЂТ"));
+    EXPECT_TRUE(e.Navigable(0));
+    EXPECT_FALSE(e.Navigable(1));
+    EXPECT_FALSE(e.Editable(0));
+    EXPECT_TRUE(e.Editable(2));
+    e.Type(wxUniChar(0x0430)); // on a visible letter: unchanged, the cursor moves on
+    EXPECT_EQ(e.Entry(), U("К Ђ2ЂТ"));
+    EXPECT_EQ(e.Cursor(), 2);
+    e.Type(wxUniChar(0x043E));
+    EXPECT_EQ(e.Entry(), U("К о2ЂТ"));
+    EXPECT_EQ(e.Cursor(), 4); // over the digit
+    e.Type(wxUniChar(0x0442));
+    EXPECT_EQ(e.Cursor(), 5);
+    e.Type(wxUniChar(0x0443)); // the last position: stays
+    EXPECT_EQ(e.Cursor(), 5);
+    EXPECT_EQ(e.Entry(), U("К о2тТ"));
+    e.Back();
+    e.Back(); // Backspace only moves back
+    EXPECT_EQ(e.Cursor(), 2);
+    EXPECT_EQ(e.Entry(), U("К о2тТ"));
+    e.Type(wxUniChar(KeywordEntry::kHidden)); // Space puts the placeholder back
+    EXPECT_EQ(e.Entry(), U("К Ђ2тТ"));
+    e.End();
+    EXPECT_EQ(e.Cursor(), 5);
+    e.Home();
+    EXPECT_EQ(e.Cursor(), 0);
+    e.Click(1); // plain text: not a cursor position
+    EXPECT_EQ(e.Cursor(), 0);
+    e.Click(4);
+    EXPECT_EQ(e.Cursor(), 4);
+
+    KeywordEntry none(U("КОТ"), U("КОТ")); // no hidden letter: every cell is read-only
+    none.Type(wxUniChar(0x044F));
+    EXPECT_EQ(none.Entry(), U("КОТ"));
+}

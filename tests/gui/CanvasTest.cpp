@@ -1,0 +1,284 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+#include "board/NGCanvas.h"
+#include "board/NGDraw.h"
+#include "common/GuiWait.h"
+#include "common/IssueFiles.h"
+#include "common/PageXml.h"
+#include "common/Puzzles.h"
+#include "common/RecordingSink.h"
+#include "contest/KeyPanel.h"
+#include "contest/KeywordDlg.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+
+namespace {
+
+// A frame holding a canvas that shows one page, with helpers that move the
+// real pointer over cells and press real buttons and keys.
+class CanvasFixture : public ::testing::Test {
+protected:
+    void Open(const std::string& xml, int cellSize = 24)
+    {
+        page = Puzzles::FromElement(xml);
+        Show(cellSize);
+    }
+    void Show(int cellSize)
+    {
+        GetOptions().ShowShuffleMessage = false;
+        frame = new wxFrame(nullptr, wxID_ANY, "test", wxPoint(0, 0), wxSize(900, 700));
+        canvas = new NGCanvas(frame);
+        canvas->runKeywordDialog = [this](KeywordDlg& dlg) {
+            ++keywordDialogs;
+            if (!typed.empty())
+                dlg.CallAfter([this, &dlg] {
+                    for (int key : typed) Key(*dlg.panel(), key);
+                });
+            return dlg.ShowModal();
+        };
+        frame->Show();
+        frame->Raise();
+        // The frame also holds the palette buttons, so the canvas is sized by hand.
+        canvas->SetSize(frame->GetClientSize());
+        ASSERT_TRUE(WaitFor([&] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 100; }));
+        canvas->ShowPage(&page, "test");
+        canvas->Zoom(cellSize);
+        Settle(100);
+    }
+    void TearDown() override
+    {
+        wxUIActionSimulator sim;
+        for (int key : {WXK_SHIFT, WXK_CONTROL}) sim.KeyUp(key);
+        if (frame) frame->Destroy();
+        Settle(30);
+    }
+    // Screen position of the middle of a cell.
+    wxPoint At(int x, int y) const
+    {
+        DrawBase* r = canvas->renderer();
+        const wxPoint view = canvas->GetViewStart() * r->cellSize();
+        const wxPoint p = r->gridOrigin() + wxPoint(r->CellPos(x) + r->cellSize() / 2, r->CellPos(y) + r->cellSize() / 2) - view;
+        return canvas->ClientToScreen(p);
+    }
+    void Drag(int x0, int y0, int x1, int y1, int button = wxMOUSE_BTN_LEFT)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(At(x0, y0) + wxPoint(1, 1)); // a real move, also when the pointer is already there
+        Settle(20);
+        sim.MouseMove(At(x0, y0));
+        Settle(20);
+        sim.MouseDown(button);
+        Settle(20);
+        sim.MouseMove(At(x1, y0));
+        Settle(20);
+        sim.MouseMove(At(x1, y1));
+        Settle(20);
+        sim.MouseUp(button);
+        WaitFor([&] { return canvas->renderer()->strokeTool() == 0; });
+        Settle(20);
+    }
+    static void Key(wxWindow& target, int key)
+    {
+        wxKeyEvent ev(wxEVT_KEY_DOWN);
+        ev.m_keyCode = key;
+        ev.m_uniChar = key < 0x80 || key > 0x300 ? key : 0;
+        ev.SetEventObject(&target);
+        target.GetEventHandler()->ProcessEvent(ev);
+    }
+    std::string Row(int y) const
+    {
+        std::string s;
+        for (int x = 0; x < page.DisplayWidth(); ++x) {
+            const int v = page.BoardCell(x, y);
+            s += v < 0 ? 'x' : char('0' + v);
+        }
+        return s;
+    }
+
+    NGPage page;
+    wxFrame* frame = nullptr;
+    NGCanvas* canvas = nullptr;
+    int keywordDialogs = 0;
+    std::vector<int> typed;
+};
+
+struct TipLevel {
+    explicit TipLevel(int level) : saved(GetOptions().TipLevel) { GetOptions().TipLevel = level; }
+    ~TipLevel() { GetOptions().TipLevel = saved; }
+    int saved;
+};
+
+} // namespace
+
+TEST_F(CanvasFixture, StrokesWithTheRealPointer)
+{
+    TipLevel none(0);
+    Open(PageXml("sizex=\"8\" sizey=\"6\"", std::string(48, '1')));
+    Drag(2, 1, 2, 1);
+    EXPECT_EQ(Row(1), "00100000"); // a click paints exactly that cell
+    Drag(0, 0, 5, 2);
+    EXPECT_EQ(Row(0), "11111100"); // diagonal: the longer leg
+    EXPECT_EQ(Row(2), "00000000");
+    Drag(7, 2, 5, 4);
+    EXPECT_EQ(Row(3), "00000001"); // a tie is vertical
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_SHIFT);
+    Settle(20);
+    Drag(0, 3, 2, 4);
+    sim.KeyUp(WXK_SHIFT);
+    Settle(20);
+    EXPECT_EQ(Row(4), "11100001"); // Shift: the rectangle
+    Drag(0, 5, 3, 5, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Row(5), "xxxx0000"); // the right button marks empty
+}
+
+TEST_F(CanvasFixture, CtrlClickPicksAColourAndCtrlKeysZoom)
+{
+    TipLevel none(0);
+    Open(PageXml("sizex=\"4\" sizey=\"2\" usedcolcount=\"3\"", "12301230"));
+    page.board.grid.At(2, 0) = 3;
+    ++page.board.revision;
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_CONTROL);
+    Settle(20);
+    sim.MouseMove(At(2, 0));
+    sim.MouseClick();
+    Settle(30);
+    sim.KeyUp(WXK_CONTROL);
+    Settle(20);
+    EXPECT_EQ(page.currentColour, 3);
+    EXPECT_EQ(Row(0), "0030"); // nothing painted
+    EXPECT_TRUE(canvas->PaletteButton(0)->IsShown());
+    EXPECT_FALSE(canvas->PaletteButton(2)->IsEnabled()); // the current colour's button looks pressed
+
+    canvas->Zoom(1);
+    canvas->SetFocus();
+    wxKeyEvent minus(wxEVT_KEY_DOWN);
+    minus.m_keyCode = '-';
+    minus.SetControlDown(true);
+    canvas->GetEventHandler()->ProcessEvent(minus);
+    EXPECT_EQ(canvas->renderer()->fixedCellSize(), 0); // back to fitting the window
+    EXPECT_GT(canvas->renderer()->cellSize(), 1);
+    wxKeyEvent plus(wxEVT_KEY_DOWN);
+    plus.m_keyCode = '=';
+    plus.SetControlDown(true);
+    const int fitted = canvas->renderer()->cellSize();
+    canvas->GetEventHandler()->ProcessEvent(plus);
+    EXPECT_EQ(canvas->renderer()->cellSize(), fitted + 1);
+}
+
+TEST_F(CanvasFixture, FinishingTheBoardAsksForTheKeyword)
+{
+    TipLevel none(0);
+    Open(PageXml("sizex=\"3\" sizey=\"1\" name=\"К\xD0\x82Т\"", "101"));
+    Drag(0, 0, 0, 0);
+    Drag(2, 0, 2, 0);
+    EXPECT_EQ(keywordDialogs, 0); // cell 1 still undecided
+    typed = {WXK_ESCAPE};
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(keywordDialogs, 1); // finished: the dialog opens
+    EXPECT_EQ(Row(0), "1x1");
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT); // a clearing stroke never asks
+    EXPECT_EQ(Row(0), "101");
+    EXPECT_EQ(keywordDialogs, 1);
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Row(0), "1x1");
+    EXPECT_EQ(keywordDialogs, 2);
+
+    // Typed on the Latin layout: Q is й; accepted, it becomes the title.
+    typed = {WXK_RIGHT, 'Q', WXK_RETURN};
+    canvas->ShowKeyword(true);
+    EXPECT_EQ(page.title, wxString::FromUTF8("КйТ"));
+    EXPECT_TRUE(page.modified);
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT);
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(keywordDialogs, 3); // no letter hidden any more: not asked again
+}
+
+TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
+{
+    TipLevel full(3);
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    issue.loaded = false;
+    page = issue.pages[0]; // the house, 13 x 15
+    page.PrepareForPlay();
+    Show(24);
+
+    // Undo and redo from the keyboard.
+    Drag(0, 14, 12, 14);
+    EXPECT_EQ(Row(14), "1111111111111");
+    canvas->SetFocus();
+    wxUIActionSimulator sim;
+    sim.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return page.BoardCell(0, 14) == 0; }));
+    sim.Char('y', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return page.BoardCell(0, 14) == 1; }));
+
+    // Marks mode through the renderer: provisional, then accepted.
+    canvas->renderer()->SetMarksMode(true);
+    Drag(1, 5, 12, 5); // the eaves: row 5, columns 1 to 12
+    EXPECT_EQ(page.BoardCell(5, 5), 0);
+    canvas->renderer()->AcceptMarks();
+    EXPECT_EQ(page.BoardCell(5, 5), 1);
+
+    // Every other run of the picture, row by row, with hints after each.
+    typed = {'O', 'B', WXK_RETURN}; // over Д (read-only), then и: the second hidden letter stays open
+    for (int y = 0; y < page.height && keywordDialogs == 0; ++y) {
+        for (int x = 0; x < page.width && keywordDialogs == 0;) {
+            if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+            Drag(x, y, end, y);
+            x = end + 1;
+        }
+    }
+    EXPECT_EQ(canvas->renderer()->Check(), 0);
+    EXPECT_EQ(keywordDialogs, 1);
+    EXPECT_EQ(page.title, wxString::FromUTF8("ДиМЂК"));
+
+    // A picture of the window for a person to look at.
+    const wxRect r(frame->GetScreenPosition(), frame->GetSize());
+    wxBitmap shot(r.width, r.height);
+    {
+        wxMemoryDC mem(shot);
+        wxScreenDC screen;
+        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    }
+    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
+    std::filesystem::create_directories(dir);
+    shot.SaveFile(wxString::FromUTF8(dir + "/canvas-solved.png"), wxBITMAP_TYPE_PNG);
+}
+
+TEST_F(CanvasFixture, KeywordDialogKeysAndButtons)
+{
+    Open(PageXml("sizex=\"1\" sizey=\"1\" name=\"\xD0\x82\xD0\x82\"", "1"));
+    wxBitmap picture(20, 20);
+    {
+        KeywordDlg dlg(canvas, 0, wxString::FromUTF8("ЂЂ"), wxString::FromUTF8("ЂЂ"), picture);
+        dlg.CallAfter([&dlg] { Key(*dlg.panel(), WXK_ESCAPE); });
+        EXPECT_EQ(dlg.ShowModal(), KeywordDlg::kEscaped);
+    }
+    {
+        KeywordDlg dlg(canvas, 1, wxString::FromUTF8("ЂЂ"), wxString::FromUTF8("ЂЂ"), picture);
+        dlg.CallAfter([&dlg] {
+            Key(*dlg.panel(), 0x0416); // Ж, typed as ж
+            Key(*dlg.panel(), '`');    // ё
+            wxMouseEvent click(wxEVT_LEFT_DOWN);
+            click.SetPosition(dlg.panel()->OkButton().GetPosition() + wxPoint(5, 5));
+            dlg.panel()->GetEventHandler()->ProcessEvent(click);
+        });
+        EXPECT_EQ(dlg.ShowModal(), KeywordDlg::kAccepted);
+        EXPECT_EQ(dlg.ResultText(), wxString::FromUTF8("жё"));
+    }
+}
