@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
 #include "board/NGCanvas.h"
@@ -281,4 +282,47 @@ TEST_F(CanvasFixture, KeywordDialogKeysAndButtons)
         EXPECT_EQ(dlg.ShowModal(), KeywordDlg::kAccepted);
         EXPECT_EQ(dlg.ResultText(), wxString::FromUTF8("жё"));
     }
+}
+
+TEST_F(CanvasFixture, ShuffleMessageLinkSwitchesItselfOff)
+{
+    Open(PageXml("sizex=\"3\" sizey=\"1\"", "101"));
+    NGPage mixed = Puzzles::FromElement(PageXml("sizex=\"4\" sizey=\"1\"", "1011", "<line number=\"0\" dest=\"1\" mixed=\"1\"/>"));
+    int shown = 0;
+    canvas->runShuffleDialog = [&](wxDialog& dlg) {
+        ++shown;
+        dlg.CallAfter([&dlg] {
+            for (wxWindow* child : dlg.GetChildren())
+                if (auto* html = wxDynamicCast(child, wxHtmlWindow)) {
+                    wxHtmlLinkEvent click(html->GetId(), wxHtmlLinkInfo("."));
+                    click.SetEventObject(html);
+                    html->GetEventHandler()->ProcessEvent(click);
+                }
+        });
+        return dlg.ShowModal();
+    };
+    GetOptions().ShowShuffleMessage = true;
+    canvas->ShowPage(&mixed, "t");
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(GetOptions().ShowShuffleMessage);
+    canvas->ShowPage(&mixed, "t");
+    EXPECT_EQ(shown, 1); // not again
+    canvas->ShowPage(&page, "t");
+}
+
+TEST_F(CanvasFixture, ContestIndicatorFollowsTheAnswer)
+{
+    TipLevel none(0);
+    Open(PageXml("sizex=\"5\" sizey=\"1\" konkurs=\"2\" letters=\"\xD0\x9C\xD0\x9E\xD0\xA0\xD0\x95\" "
+                 "ciphers=\"00000100020003000000\"",
+                 "11111"));
+    canvas->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return canvas->Indicator()->IsShown(); }));
+    EXPECT_EQ(canvas->IndicatorText(), wxString::FromUTF8("МОРЕ----"));
+    Drag(1, 0, 1, 0);
+    ASSERT_TRUE(WaitFor([&] { return canvas->IndicatorText() == wxString::FromUTF8("МОРЕ-+--"); }));
+    NGPage plain = Puzzles::FromElement(PageXml("sizex=\"2\" sizey=\"1\"", "10"));
+    canvas->ShowPage(&plain, "t");
+    EXPECT_FALSE(canvas->Indicator()->IsShown());
+    canvas->ShowPage(nullptr, "t"); // the local page goes away first
 }
