@@ -34,6 +34,7 @@ NGNumber::~NGNumber()
 
 bool NGNumber::Damaged(const tcNumberInfo& info)
 {
+    lastFailure = Failure::Damaged;
     m_sink.Show(wxString::FromUTF8("Не могу открыть файл!\n") + info.FileName() +
                     wxString::FromUTF8("\nФайл будет удален"),
                 wxString::FromUTF8(kErrorCaption));
@@ -50,7 +51,9 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
     filePath = path;
     number = int(TextNumber::LeadingUnsigned(info.n1));
     identifier = int(TextNumber::LeadingUnsigned(info.n3));
+    lastFailure = Failure::None;
     if (!wxFileName::FileExists(filePath)) {
+        lastFailure = Failure::Missing;
         m_sink.Show(wxString::FromUTF8("Сначала загрузите файл с сайта!"), wxString::FromUTF8(kErrorCaption));
         return false;
     }
@@ -62,6 +65,7 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
 
     version = Le32(data, 0);
     if (version > kNewestVersion) {
+        lastFailure = Failure::Newer;
         m_sink.Show(wxString::FromUTF8("Необходимо обновить программу!\nСкачайте более новую версию с сайта ") +
                         wxString::FromUTF8(SiteHost()),
                     wxString::FromUTF8(kErrorCaption));

@@ -47,6 +47,9 @@ public:
     wxString progressPath;
     std::vector<NGPage> pages;
     NGPage* currentPage = nullptr;
+    // Why the last Load failed, for callers that treat the reasons apart.
+    enum class Failure { None, Missing, Newer, Damaged };
+    Failure lastFailure = Failure::None;
 
 private:
     bool Damaged(const tcNumberInfo& info);

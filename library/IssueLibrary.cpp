@@ -1,0 +1,170 @@
+#include "library/IssueLibrary.h"
+#include "model/MessageSink.h"
+#include "model/NGNumber.h"
+#include "model/TextNumber.h"
+#include "settings/AtomicFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+namespace fs = std::filesystem;
+
+int IssueLibrary::PresenceOf(uint32_t number) const
+{
+    auto found = m_presence.find(number);
+    return found == m_presence.end() ? 0 : found->second;
+}
+
+void IssueLibrary::EnterPresence(uint32_t number, Presence presence)
+{
+    int& rank = m_presence[number];
+    rank = std::max(rank, int(presence));
+}
+
+void IssueLibrary::Forget(uint32_t number)
+{
+    std::erase_if(m_issues, [&](const tcNumberInfo& i) { return i.IdentifierNumber() == number; });
+}
+
+std::vector<tcNumberInfo> IssueLibrary::ReadCache(const wxString& path)
+{
+    std::vector<tcNumberInfo> cache;
+    std::string bytes;
+    if (!AtomicFile::ReadAll(path, bytes)) return cache;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    text.Replace("\r\n", "\n");
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        if (line.empty()) break; // reading stops at the first empty line
+        const wxArrayString fields = wxSplit(line, '|', '\0');
+        tcNumberInfo info;
+        // A line without its three fields, or whose file name has no three
+        // numbers, cannot serve as a cache entry.
+        if (fields.size() < 3 || !tcNumberInfo::FromFileName(fields[0], info)) continue;
+        info.FromHeader(fields[1], fields[2], 0, 0, 0);
+        cache.push_back(info);
+    }
+    return cache;
+}
+
+bool IssueLibrary::WriteCache(const wxString& path, const std::vector<tcNumberInfo>& issues)
+{
+    wxString text;
+    for (const tcNumberInfo& i : issues) text << i.FileName() << "|" << i.name << "|" << i.date << "\r\n";
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return AtomicFile::Write(path, std::string(utf8.data(), utf8.length()));
+}
+
+bool IssueLibrary::Scan()
+{
+    const std::vector<tcNumberInfo> cache = ReadCache(CachePath());
+    std::unordered_map<uint32_t, const tcNumberInfo*> cached; // the first line of each number serves
+    for (const tcNumberInfo& c : cache) cached.emplace(c.IdentifierNumber(), &c);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(m_userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".ngrm") files.push_back(it->path());
+    if (files.empty()) return false;
+    std::sort(files.begin(), files.end());
+    m_issues.clear();
+    for (const fs::path& file : files) {
+        const wxString path = wxString::FromUTF8(file.string());
+        tcNumberInfo info;
+        if (!tcNumberInfo::FromFileName(path, info)) continue; // not a library name: left alone
+        const uint32_t number = info.IdentifierNumber();
+        auto hit = cached.find(number);
+        if (hit != cached.end()) {
+            info.FromHeader(hit->second->name, hit->second->date, 0, 0, 0);
+        } else {
+            NGNumber reader(m_sink);
+            ++m_headerReads;
+            if (!reader.LoadFrom(path, info, false)) {
+                // A damaged file was announced as deleted; one that needs a
+                // newer program is kept for that program.
+                if (reader.lastFailure == NGNumber::Failure::Damaged) {
+                    ::chmod(file.c_str(), 0644);
+                    fs::remove(file, ec);
+                }
+                continue;
+            }
+        }
+        m_issues.push_back(info);
+        if (number > 0) EnterPresence(number, OnComputer);
+    }
+    WriteCache(CachePath(), m_issues);
+    return true;
+}
+
+wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, MessageSink& sink)
+{
+    const wxFileName fn(chosen);
+    const wxArrayString parts = wxSplit(fn.GetName(), '-', '\0');
+    if (parts.size() < 3) {
+        sink.Show(wxString::FromUTF8("Имя файла номера должно состоять из трёх чисел через дефис,\nнапример 7-1-900.ngrm"),
+                  wxString::FromUTF8("Ошибка"));
+        return wxString();
+    }
+    long n[3];
+    for (int i = 0; i < 3; ++i) n[i] = long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[i]), LONG_MAX));
+    const wxString target = userDir + wxString::Format("/%ld-%ld-%ld.", n[0], n[1], n[2]) + fn.GetExt();
+    if (wxFileName::FileExists(target)) {
+        if (!sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите заменить этот номер?"),
+                      wxString::FromUTF8("Файл уже существует")))
+            return wxString();
+    }
+    // The old file is replaced only once the copy is complete.
+    if (!AtomicFile::Copy(chosen, target)) {
+        sink.Show(wxString::FromUTF8("Не удалось скопировать файл номера."), wxString::FromUTF8("Ошибка"));
+        return wxString();
+    }
+    ::chmod(target.fn_str(), 0644);
+    return target;
+}
+
+void IssueLibrary::DeleteIssue(const wxString& path)
+{
+    std::error_code ec;
+    const std::string file(path.fn_str());
+    ::chmod(file.c_str(), 0644);
+    fs::remove(file, ec);
+}
+
+void IssueLibrary::DeleteCompanions(const wxString& path)
+{
+    // Progress of both modes and their histories: a re-added issue must not
+    // meet a stale history.
+    std::error_code ec;
+    const wxString base = path.EndsWith(".ngrm") ? path.Left(path.length() - 5) : path;
+    for (const char* ext : {".pjs", ".xjs", ".pjs.rt", ".xjs.rt"}) fs::remove(std::string((base + ext).fn_str()), ec);
+}
+
+std::vector<wxString> IssueLibrary::GroupPath(const tcNumberInfo& issue, bool site, bool yearFolding, int currentYear)
+{
+    std::vector<wxString> groups{issue.section};
+    if (site) {
+        const wxArrayString parts = wxSplit(issue.path, '/', '\0');
+        for (size_t i = 1; i < parts.size(); ++i)
+            if (!parts[i].empty()) groups.push_back(parts[i]);
+    } else if (yearFolding && issue.Year() < currentYear) {
+        groups.push_back(wxString::Format("%d", issue.Year()));
+    }
+    return groups;
+}
+
+bool IssueLibrary::ParseDate(const wxString& date, wxDateTime& out)
+{
+    wxString::const_iterator end;
+    return out.ParseFormat(date, "%d.%m.%y", &end);
+}
+
+bool IssueLibrary::IsRecent(const wxString& date, const wxDateTime& now)
+{
+    wxDateTime when;
+    // A date that does not parse is never recent.
+    return ParseDate(date, when) && when > now - wxTimeSpan::Days(8);
+}

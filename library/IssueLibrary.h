@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "model/tcNumberInfo.h"
+
+class MessageSink;
+
+// The issue files of the user data folder: the scan with its "numbers.lst"
+// cache, importing and deleting files, and the rules that group issues in
+// the tree. No window here: the tree control shows what this finds.
+class IssueLibrary {
+public:
+    enum Presence { OnSite = 1, OnComputer = 4 };
+
+    IssueLibrary(const wxString& userDir, MessageSink& sink) : m_userDir(userDir), m_sink(sink) {}
+
+    // Scans the folder's "*.ngrm" files (not its subfolders). False when no
+    // file was found: then nothing changes, numbers.lst included.
+    bool Scan();
+    const std::vector<tcNumberInfo>& Issues() const { return m_issues; }
+    int PresenceOf(uint32_t number) const;
+    void EnterPresence(uint32_t number, Presence presence);
+    void Forget(uint32_t number); // the record, not its presence
+    size_t headerReads() const { return m_headerReads; }
+
+    wxString CachePath() const { return m_userDir + "/numbers.lst"; }
+    static std::vector<tcNumberInfo> ReadCache(const wxString& path);
+    static bool WriteCache(const wxString& path, const std::vector<tcNumberInfo>& issues);
+
+    // Copies an issue file into the folder under its library name
+    // (n1-n2-n3 from its name, as numbers). Asks before replacing; returns
+    // the new path, or empty when declined or impossible (said to the user).
+    static wxString Import(const wxString& chosen, const wxString& userDir, MessageSink& sink);
+    static void DeleteIssue(const wxString& path);
+    // The progress files of both modes and their histories.
+    static void DeleteCompanions(const wxString& path);
+
+    // The groups an issue goes under, outermost first: its section, then the
+    // site folders (site) or the year when folding and earlier than this one.
+    static std::vector<wxString> GroupPath(const tcNumberInfo& issue, bool site, bool yearFolding, int currentYear);
+    // Dated later than eight days before now.
+    static bool IsRecent(const wxString& date, const wxDateTime& now);
+    static bool ParseDate(const wxString& date, wxDateTime& out);
+
+private:
+    wxString m_userDir;
+    MessageSink& m_sink;
+    std::vector<tcNumberInfo> m_issues;
+    std::map<uint32_t, int> m_presence;
+    size_t m_headerReads = 0;
+};

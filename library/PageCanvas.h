@@ -1,0 +1,31 @@
+#pragma once
+#include <wx/scrolwin.h>
+
+class NGNumber;
+class NGPageDlg;
+
+// The cards of the crosswords of an issue, four a row, with a picture of
+// the user's board; mouse and keys choose one.
+class PageCanvas : public wxScrolledWindow {
+public:
+    static constexpr int kCardWidth = 138, kCardHeight = 220;
+
+    PageCanvas(NGNumber* issue, NGPageDlg* dialog);
+
+    // Card index under a window point, given the first visible row and column.
+    static int CardIndex(int x, int y, int firstRow, int firstColumn);
+    void Select(int index);
+    int selected() const { return m_selected; }
+    void OnKey(wxKeyEvent& event);
+    void OnButton(wxMouseEvent& event);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void Choose(int index);
+
+    NGNumber* m_issue;
+    NGPageDlg* m_dialog;
+    int m_selected;
+};

@@ -1,0 +1,160 @@
+#include "library/tcFileDlg.h"
+#include "library/LibraryIcons.h"
+#include "library/tcNumberTree.h"
+#include "model/MessageSink.h"
+#include "model/tcNumberBase.h"
+#include "settings/NGOptions.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+
+tcFileDlg::tcFileDlg(wxWindow* parent, MessageSink& sink)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Выбор номера"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, "dialog"),
+      m_sink(sink)
+{
+    Bind(wxEVT_MAXIMIZE, &tcFileDlg::OnMaximize, this);
+}
+
+tcFileDlg::~tcFileDlg()
+{
+    if (!m_tree) return;
+    const tcNumberInfo* selected = m_tree->GetSelectedIssue();
+    if (selected && selected->local) {
+        NGOptions& options = GetOptions();
+        options.LastNumber = int32_t(selected->IdentifierNumber());
+        options.MaximizeFileDialog = IsMaximized();
+        options.Save();
+    }
+}
+
+void tcFileDlg::CreateLayout()
+{
+    const int H = GetParent() ? GetParent()->GetSize().y / 2 : 400;
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    outer->AddSpacer(4);
+    outer->Add(column, 1, wxEXPAND);
+    column->AddSpacer(4);
+    m_tree = new tcNumberTree(this, wxSize(300, H), m_sink);
+    column->Add(m_tree, 1, wxEXPAND);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto button = [&](int id, const char* label, const char* icon, int proportion) {
+        auto* b = new wxButton(this, id, wxString::FromUTF8(label));
+        b->SetBitmap(LibraryIcons::Button(icon), wxLEFT);
+        row->Add(b, proportion, wxEXPAND);
+        return b;
+    };
+    wxButton* open = button(ID_OPEN, "Выбрать", "open", 1);
+    row->AddSpacer(8);
+    if (GetFileType() == "ngrm") {
+        button(ID_DIGITAL, "Цифровой", "digital", 0);
+        row->AddSpacer(8);
+    }
+    button(ID_PROFILE, "Профиль", "profile", 0);
+    row->AddSpacer(8);
+    button(ID_ADD, "Добавить", "add", 0);
+    row->AddSpacer(8);
+    button(ID_DELETE, "Удалить", "delete", 0);
+    row->AddSpacer(8);
+    button(wxID_CANCEL, "Закрыть", "close", 1);
+    column->Add(row, 0, wxEXPAND);
+    SetSizer(outer);
+    outer->SetSizeHints(this);
+    open->SetDefault();
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelected(false); }, ID_OPEN);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelected(true); }, ID_DIGITAL);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (showProfile) showProfile(this); }, ID_PROFILE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddIssue(); }, ID_ADD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
+    m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
+
+    const int32_t last = GetOptions().LastNumber;
+    if (!m_tree->SelectIssue(m_tree->LocalRoot(), last)) m_tree->SelectIssue(m_tree->SiteRoot(), last);
+    Maximize(true);
+    Centre(wxBOTH);
+    m_tree->Resort();
+}
+
+void tcFileDlg::FitColumn()
+{
+    wxWindow* parent = GetParent();
+    if (parent) parent->Freeze();
+    SetSize(GetMinSize().x, parent ? parent->GetClientSize().y : GetSize().y);
+    Centre(wxBOTH);
+    if (parent) parent->Thaw();
+}
+
+void tcFileDlg::OnMaximize(wxMaximizeEvent&)
+{
+    // "Maximized" opens the dialog as a column as tall as the main window.
+    FitColumn();
+}
+
+void tcFileDlg::OpenSelected(bool digital)
+{
+    m_digital = digital;
+    const tcNumberInfo* selected = m_tree->GetSelectedIssue();
+    if (!selected) return;
+    const tcNumberInfo record = *selected;
+    tcNumberInfo info = record;
+    if (record.local) {
+        std::unique_ptr<tcNumberBase> probe = CreateIssueObject();
+        if (!probe->Load(info, false)) {
+            m_sink.Show(wxString::FromUTF8("Номер поврежден!"), wxString::FromUTF8("Ошибка"));
+            probe.reset();
+            GetOptions().LastNumber = int32_t(record.IdentifierNumber());
+            m_tree->LoadLocalIssues();
+            if (!m_tree->SelectIssue(m_tree->LocalRoot(), GetOptions().LastNumber))
+                m_tree->SelectIssue(m_tree->SiteRoot(), GetOptions().LastNumber);
+            return;
+        }
+    }
+    // Site issues are downloaded first by the site client (not here yet).
+    m_issue.reset();
+    std::unique_ptr<tcNumberBase> issue = CreateIssueObject();
+    info = record;
+    if (issue->Load(info, true)) {
+        m_issue = std::move(issue);
+        PrepareOpenedIssue(record);
+        if (m_issue) {
+            EndModal(wxID_OK);
+            return;
+        }
+    }
+    GetOptions().LastNumber = int32_t(record.IdentifierNumber());
+    m_tree->LoadLocalIssues();
+    if (!m_tree->SelectIssue(m_tree->LocalRoot(), GetOptions().LastNumber))
+        m_tree->SelectIssue(m_tree->SiteRoot(), GetOptions().LastNumber);
+}
+
+void tcFileDlg::DeleteSelected()
+{
+    const tcNumberInfo* selected = m_tree->GetSelectedIssue();
+    if (!selected || !selected->local) return;
+    if (!m_sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите удалить номер?"), wxString::FromUTF8("Удаление")))
+        return;
+    const wxString path = selected->FilePath(GetOptions().UserDir());
+    IssueLibrary::DeleteIssue(path);
+    DeleteCompanionFiles(path);
+    m_tree->RemoveSelectedIssue();
+}
+
+void tcFileDlg::AddIssue()
+{
+    wxString chosen;
+    if (chooseFile) {
+        chosen = chooseFile();
+    } else {
+        const wxString type = GetFileType();
+        wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер"), wxString(), "*." + type,
+                            type.Upper() + " files (*." + type + ")|*." + type, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() == wxID_OK) chosen = dialog.GetPath();
+    }
+    if (chosen.empty()) return;
+    const wxString target = IssueLibrary::Import(chosen, GetOptions().UserDir(), m_sink);
+    if (!target.empty()) m_tree->SelectIssueByFile(target);
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <wx/dialog.h>
+
+#include "model/tcNumberBase.h"
+
+#include "model/tcNumberInfo.h"
+
+class MessageSink;
+class tcNumberBase;
+class tcNumberTree;
+class wxButton;
+
+// The issue selection dialog for one kind of issue file: the issue tree and
+// the buttons to open, add and delete issues.
+class tcFileDlg : public wxDialog {
+public:
+    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105 };
+
+    tcFileDlg(wxWindow* parent, MessageSink& sink);
+    ~tcFileDlg() override;
+
+    // The issue the dialog opened; the caller takes it after wxID_OK.
+    std::unique_ptr<tcNumberBase> TakeIssue() { return std::move(m_issue); }
+    tcNumberTree* tree() const { return m_tree; }
+    bool digital() const { return m_digital; }
+
+    // Chooses the file to add; tests replace the file dialog.
+    std::function<wxString()> chooseFile;
+    // Shows the profile dialog; set where it exists.
+    std::function<void(wxWindow*)> showProfile;
+
+    void OpenSelected(bool digital);
+    void DeleteSelected();
+    void AddIssue();
+
+protected:
+    virtual void CreateLayout();
+    virtual void PrepareOpenedIssue(const tcNumberInfo& record) = 0;
+    virtual void DeleteCompanionFiles(const wxString& path) { (void)path; }
+    virtual wxString GetFileType() const = 0;
+    virtual std::unique_ptr<tcNumberBase> CreateIssueObject() = 0;
+
+    std::unique_ptr<tcNumberBase> m_issue;
+    bool m_digital = false;
+    MessageSink& m_sink;
+
+private:
+    void OnMaximize(wxMaximizeEvent& event);
+    void FitColumn();
+    tcNumberTree* m_tree = nullptr;
+};

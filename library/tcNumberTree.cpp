@@ -1,0 +1,184 @@
+#include "library/tcNumberTree.h"
+#include "library/LibraryIcons.h"
+#include "model/SolvedStatus.h"
+#include "settings/NGOptions.h"
+
+#include <wx/dataview.h>
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
+
+namespace {
+
+const char* kLocalRoot = "Номера на компьютере";
+const char* kSiteRoot = "Номера на сайте";
+
+} // namespace
+
+int tcNumberTree::tcComparator::Compare(wxTreeListCtrl* tree, unsigned, wxTreeListItem first, wxTreeListItem second)
+{
+    auto* self = static_cast<tcNumberTree*>(tree);
+    if (tree->GetItemParent(first) == tree->GetRootItem()) {
+        if (first == self->m_localRoot) return -1;
+        if (second == self->m_localRoot) return 1;
+        return -1;
+    }
+    const int32_t a = self->IdOf(first), b = self->IdOf(second);
+    if (a != b) return b > a ? 1 : -1;
+    const wxString ta = tree->GetItemText(first, 0), tb = tree->GetItemText(second, 0);
+    return -ta.compare(tb);
+}
+
+tcNumberTree::tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& sink)
+    : wxTreeListCtrl(parent, 1100, wxDefaultPosition, size, long(wxTL_SINGLE) | long(wxBORDER_SUNKEN), "wxTreeListCtrl"),
+      m_currentYear(wxDateTime::Now().GetYear()), m_library(GetOptions().UserDir(), sink)
+{
+    auto* images = new wxImageList(16, 24);
+    for (int i = 0; i < 4; ++i) images->Add(LibraryIcons::TreeIcon(i));
+    AssignImageList(images);
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int W = std::max(dc.GetTextExtent(wxString::FromUTF8(" все-все номера ")).x,
+                           dc.GetTextExtent(" 888.888.888 ").x);
+    AppendColumn(wxString::FromUTF8("Название"), wxCOL_WIDTH_DEFAULT, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+    AppendColumn(wxString::FromUTF8("Дата"), W, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    AppendColumn(wxString::FromUTF8("Состояние"), W * 3 / 2, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    SetItemComparator(&m_comparator);
+    m_localRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
+    m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
+    SetSortColumn(0, true);
+    LoadLocalIssues();
+    Expand(m_localRoot);
+    Bind(wxEVT_TREELIST_SELECTION_CHANGED, &tcNumberTree::OnSelectionChanged, this);
+}
+
+int32_t tcNumberTree::IdOf(wxTreeListItem item) const
+{
+    auto* data = item.IsOk() ? static_cast<tcClientData*>(GetItemData(item)) : nullptr;
+    return data ? data->id : -1;
+}
+
+void tcNumberTree::OnSelectionChanged(wxTreeListEvent& event)
+{
+    const wxTreeListItem item = GetSelection();
+    if (!item.IsOk()) return;
+    if (item == m_siteRoot && !GetFirstChild(item).IsOk()) {
+        if (loadSiteCatalogue) loadSiteCatalogue(*this);
+    } else if (IsExpanded(item)) {
+        Collapse(item);
+    } else {
+        Expand(item);
+    }
+    event.Skip();
+}
+
+void tcNumberTree::LoadLocalIssues()
+{
+    if (!m_library.Scan()) return;
+    Freeze();
+    DeleteItem(m_localRoot);
+    m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
+    for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
+    Thaw();
+    Resort();
+}
+
+void tcNumberTree::Resort()
+{
+    // Setting the same sort column again does not sort items added since.
+    SetSortColumn(0, true);
+    if (wxDataViewCtrl* view = GetDataView())
+        if (wxDataViewModel* model = view->GetModel()) model->Resort();
+}
+
+wxTreeListItem tcNumberTree::FindChild(wxTreeListItem parent, const wxString& text)
+{
+    for (wxTreeListItem c = GetFirstChild(parent); c.IsOk(); c = GetNextSibling(c))
+        if (GetItemText(c, 0) == text) return c;
+    return wxTreeListItem();
+}
+
+wxTreeListItem tcNumberTree::FindOrAppendGroup(wxTreeListItem parent, const wxString& text)
+{
+    wxTreeListItem found = FindChild(parent, text);
+    if (found.IsOk()) return found;
+    return AppendItem(parent, text, 0, 0, new tcClientData(-1));
+}
+
+wxTreeListItem tcNumberTree::AddIssueItem(wxTreeListItem top, const tcNumberInfo& record)
+{
+    const bool site = top == m_siteRoot;
+    wxTreeListItem group = top;
+    for (const wxString& name : IssueLibrary::GroupPath(record, site, GetOptions().YearFolding, m_currentYear))
+        group = FindOrAppendGroup(group, name);
+    wxDateTime recordDate, groupDate;
+    const wxString groupText = GetItemText(group, 1);
+    const bool parsed = IssueLibrary::ParseDate(record.date, recordDate);
+    if (groupText.empty() || (parsed && IssueLibrary::ParseDate(groupText, groupDate) && groupDate < recordDate))
+        SetItemText(group, 1, record.date);
+    if (IssueLibrary::IsRecent(record.date, wxDateTime::Now())) SetItemImage(group, 3, 3);
+
+    const uint32_t number = record.IdentifierNumber();
+    const int image = m_library.PresenceOf(number) == IssueLibrary::OnComputer ? 2 : 1;
+    const wxTreeListItem item = AppendItem(group, record.DisplayTitle(), image, image, new tcClientData(int32_t(number)));
+    SetItemText(item, 1, record.date);
+    if (!site) SetItemText(item, 2, SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(number)));
+    if (!site && int32_t(number) == GetOptions().LastNumber) Select(item);
+    return item;
+}
+
+const tcNumberInfo* tcNumberTree::GetSelectedIssue() const
+{
+    const int32_t id = IdOf(GetSelection());
+    if (id < 1) return nullptr;
+    for (const tcNumberInfo& i : m_library.Issues())
+        if (int32_t(i.IdentifierNumber()) == id) return &i;
+    for (const tcNumberInfo& i : m_siteIssues)
+        if (int32_t(i.IdentifierNumber()) == id) return &i;
+    return nullptr;
+}
+
+wxTreeListItem tcNumberTree::Find(wxTreeListItem from, int32_t number) const
+{
+    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c)) {
+        if (IdOf(c) == number) return c;
+        const wxTreeListItem inner = Find(c, number);
+        if (inner.IsOk()) return inner;
+    }
+    return wxTreeListItem();
+}
+
+bool tcNumberTree::SelectIssue(wxTreeListItem top, int32_t number)
+{
+    if (!top.IsOk()) return false;
+    const wxTreeListItem item = Find(top, number);
+    if (!item.IsOk()) return false;
+    for (wxTreeListItem p = GetItemParent(item); p.IsOk() && p != GetRootItem(); p = GetItemParent(p)) Expand(p);
+    Select(item);
+    EnsureVisible(item);
+    return true;
+}
+
+void tcNumberTree::SelectIssueByFile(const wxString& path)
+{
+    LoadLocalIssues();
+    tcNumberInfo info;
+    if (!tcNumberInfo::FromFileName(path, info)) return;
+    const int32_t number = int32_t(info.IdentifierNumber());
+    if (!SelectIssue(m_localRoot, number)) SelectIssue(m_siteRoot, number);
+}
+
+void tcNumberTree::RemoveSelectedIssue()
+{
+    wxTreeListItem item = GetSelection();
+    if (!item.IsOk()) return;
+    const int32_t number = IdOf(item);
+    wxTreeListItem parent = GetItemParent(item);
+    DeleteItem(item);
+    while (parent.IsOk() && parent != m_localRoot && parent != m_siteRoot && parent != GetRootItem() &&
+           !GetFirstChild(parent).IsOk()) {
+        const wxTreeListItem up = GetItemParent(parent);
+        DeleteItem(parent);
+        parent = up;
+    }
+    if (number > 0) m_library.Forget(uint32_t(number));
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <wx/clntdata.h>
+#include <wx/treelist.h>
+
+#include "library/IssueLibrary.h"
+
+class MessageSink;
+class tcNumberBase;
+
+// The issue tree: issues on the computer grouped by section and year, and
+// the site's issues grouped by section and site folder.
+class tcNumberTree : public wxTreeListCtrl {
+public:
+    class tcClientData : public wxClientData {
+    public:
+        tcClientData(int32_t id, const wxString& key = wxString()) : id(id), key(key) {}
+        int32_t id;
+        wxString key;
+    };
+    class tcComparator : public wxTreeListItemComparator {
+    public:
+        int Compare(wxTreeListCtrl* tree, unsigned column, wxTreeListItem first, wxTreeListItem second) override;
+    };
+
+    tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& sink);
+
+    void LoadLocalIssues();
+    wxTreeListItem AddIssueItem(wxTreeListItem top, const tcNumberInfo& record);
+    const tcNumberInfo* GetSelectedIssue() const;
+    bool SelectIssue(wxTreeListItem top, int32_t number);
+    void SelectIssueByFile(const wxString& path);
+    void RemoveSelectedIssue();
+    void Resort();
+    // Loading the site's catalogue; set by the site client when it exists.
+    std::function<void(tcNumberTree&)> loadSiteCatalogue;
+
+    wxTreeListItem LocalRoot() const { return m_localRoot; }
+    wxTreeListItem SiteRoot() const { return m_siteRoot; }
+    IssueLibrary& library() { return m_library; }
+    std::vector<tcNumberInfo>& siteIssues() { return m_siteIssues; }
+    int32_t IdOf(wxTreeListItem item) const;
+    wxTreeListItem FindChild(wxTreeListItem parent, const wxString& text);
+
+private:
+    void OnSelectionChanged(wxTreeListEvent& event);
+    wxTreeListItem FindOrAppendGroup(wxTreeListItem parent, const wxString& text);
+    wxTreeListItem Find(wxTreeListItem from, int32_t number) const;
+
+    wxTreeListItem m_localRoot, m_siteRoot;
+    std::vector<tcNumberInfo> m_siteIssues;
+    int m_currentYear;
+    IssueLibrary m_library;
+    tcComparator m_comparator;
+};

@@ -1,0 +1,210 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "common/GuiWait.h"
+#include "common/IssueFiles.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "library/NGFileDlg.h"
+#include "library/NGPageDlg.h"
+#include "library/PageCanvas.h"
+#include "library/tcNumberTree.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Pages(int count)
+{
+    std::string xml;
+    for (int i = 0; i < count; ++i) xml += "<page sizex=\"2\" sizey=\"1\" name=\"\xD0\x82\">10</page>";
+    return xml;
+}
+
+void Issue(const char* name, const char* date, uint32_t n1, uint32_t n3, int pages = 1)
+{
+    IssueHeader h;
+    h.n1 = n1;
+    h.n2 = 1;
+    h.n3 = n3;
+    h.name = wxString::FromUTF8(name);
+    h.date = date;
+    IssueFiles::Write(IssueFiles::Info(std::to_string(n1), "1", std::to_string(n3)), IssueFiles::XmlIssue(h, Pages(pages)));
+}
+
+// The texts of an item's children, in display order.
+std::vector<std::string> Children(tcNumberTree& tree, wxTreeListItem item)
+{
+    std::vector<std::string> out;
+    for (wxTreeListItem c = tree.GetFirstChild(item); c.IsOk(); c = tree.GetNextSibling(c))
+        out.push_back(tree.GetItemText(c, 0).utf8_string());
+    return out;
+}
+
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto& e : fs::directory_iterator(IssueFiles::UserDir()))
+            if (e.path().extension() == ".ngrm") fs::remove(e.path());
+        fs::remove(IssueFiles::UserDir() + "/numbers.lst");
+        GetOptions().YearFolding = true;
+        GetOptions().LastNumber = 2777;
+        frame = new wxFrame(nullptr, wxID_ANY, "t", wxPoint(0, 0), wxSize(800, 700));
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Settle(20);
+    }
+    wxFrame* frame = nullptr;
+    RecordingSink sink;
+};
+
+} // namespace
+
+TEST_F(LibraryFixture, TreeGroupsBySectionAndYearInTheirOrder)
+{
+    const int year = wxDateTime::Now().GetYear() % 100;
+    const std::string now = wxString::Format("05.03.%02d", year).utf8_string();
+    const std::string past = wxString::Format("05.03.%02d", year - 2).utf8_string();
+    const std::string older = wxString::Format("05.03.%02d", year - 3).utf8_string();
+    Issue("Журнал", now.c_str(), 9, 309);
+    Issue("Журнал", past.c_str(), 5, 305);
+    Issue("Журнал", older.c_str(), 4, 304);
+    Issue("Журнал", past.c_str(), 6, 306);
+    Issue("Лучшее", now.c_str(), 0, 400);
+    NGFileDlg dlg(frame, sink);
+    tcNumberTree& tree = *dlg.tree();
+    EXPECT_EQ(Children(tree, tree.GetRootItem()), (std::vector<std::string>{"Номера на компьютере", "Номера на сайте"}));
+    const wxTreeListItem local = tree.LocalRoot();
+    auto sections = Children(tree, local);
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(sections, (std::vector<std::string>{"Журнал", "Мурл - Японские кроссворды. Лучшее"}));
+    const wxTreeListItem journal = tree.FindChild(local, wxString::FromUTF8("Журнал"));
+    const std::string y2 = std::to_string(2000 + year - 2), y3 = std::to_string(2000 + year - 3);
+    // The view sorts with the comparator: issues (higher numbers first)
+    // before groups, year groups latest first.
+    auto sorted = [&](wxTreeListItem parent) {
+        std::vector<wxTreeListItem> items;
+        for (wxTreeListItem c = tree.GetFirstChild(parent); c.IsOk(); c = tree.GetNextSibling(c)) items.push_back(c);
+        tcNumberTree::tcComparator cmp;
+        std::sort(items.begin(), items.end(),
+                  [&](wxTreeListItem a, wxTreeListItem b) { return cmp.Compare(&tree, 0, a, b) < 0; });
+        std::vector<std::string> out;
+        for (auto i : items) out.push_back(tree.GetItemText(i, 0).utf8_string());
+        return out;
+    };
+    EXPECT_EQ(sorted(journal), (std::vector<std::string>{"Журнал №9", y2, y3}));
+    EXPECT_EQ(sorted(tree.FindChild(journal, wxString::FromUTF8(y2))), (std::vector<std::string>{"Журнал №6", "Журнал №5"}));
+    tcNumberTree::tcComparator cmp;
+    EXPECT_LT(cmp.Compare(&tree, 0, tree.LocalRoot(), tree.SiteRoot()), 0);
+    EXPECT_GT(cmp.Compare(&tree, 0, tree.SiteRoot(), tree.LocalRoot()), 0);
+    EXPECT_EQ(tree.GetItemText(journal, 1), wxString::FromUTF8(now)); // the latest date below it
+    EXPECT_EQ(Children(tree, tree.FindChild(local, wxString::FromUTF8("Мурл - Японские кроссворды. Лучшее"))),
+              (std::vector<std::string>{"Лучшее"})); // n1 "0": the name alone
+
+    GetOptions().YearFolding = false;
+    tree.LoadLocalIssues();
+    EXPECT_EQ(Children(tree, tree.FindChild(tree.LocalRoot(), wxString::FromUTF8("Журнал"))).size(), 4u);
+}
+
+TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
+{
+    Issue("Журнал", "05.03.16", 1, 501, 2);
+    Issue("Журнал", "05.04.16", 2, 502, 2);
+    GetOptions().LastNumber = 502;
+    for (bool digital : {false, true}) {
+        NGFileDlg dlg(frame, sink);
+        ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr); // LastNumber is selected
+        EXPECT_EQ(dlg.tree()->GetSelectedIssue()->n3, "502");
+        dlg.CallAfter([&dlg, digital] { dlg.OpenSelected(digital); });
+        ASSERT_EQ(dlg.ShowModal(), wxID_OK);
+        auto issue = dlg.TakeIssue();
+        auto* number = dynamic_cast<NGNumber*>(issue.get());
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(number->loaded);
+        EXPECT_EQ(GetOptions().CurType, digital ? 1 : 0);
+        EXPECT_TRUE(number->progressPath.EndsWith(digital ? "/2-1-502.xjs" : "/2-1-502.pjs"));
+        number->loaded = false;
+    }
+    GetOptions().CurType = 0;
+
+    // Deleting asks, then removes the file, its companions and the item.
+    TempDir::WriteFile(IssueFiles::UserDir() + "/2-1-502.pjs", "x");
+    TempDir::WriteFile(IssueFiles::UserDir() + "/2-1-502.xjs.rt", "x");
+    {
+        NGFileDlg dlg(frame, sink);
+        sink.answer = false;
+        dlg.DeleteSelected();
+        EXPECT_TRUE(fs::exists(IssueFiles::UserDir() + "/2-1-502.ngrm"));
+        sink.answer = true;
+        dlg.DeleteSelected();
+        EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.ngrm"));
+        EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.pjs"));
+        EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.xjs.rt"));
+        EXPECT_EQ(dlg.tree()->GetSelectedIssue(), nullptr);
+        ASSERT_EQ(sink.asked.size(), 2u);
+        EXPECT_EQ(sink.asked[0].text, "Вы уверены,\nчто хотите удалить номер?");
+
+        // Adding from elsewhere: stored under its library name and selected.
+        TempDir elsewhere;
+        IssueHeader h;
+        h.n1 = 7;
+        h.n2 = 1;
+        h.n3 = 900;
+        h.name = "Added";
+        h.date = "01.01.16";
+        TempDir::WriteFile(elsewhere / "07-01-0900.ngrm", IssueFiles::XmlIssue(h, Pages(1)));
+        dlg.chooseFile = [&] { return wxString::FromUTF8(elsewhere / "07-01-0900.ngrm"); };
+        dlg.AddIssue();
+        EXPECT_TRUE(fs::exists(IssueFiles::UserDir() + "/7-1-900.ngrm"));
+        ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr);
+        EXPECT_EQ(dlg.tree()->GetSelectedIssue()->n3, "900");
+    }
+    EXPECT_EQ(GetOptions().LastNumber, 900); // closing keeps the selected issue on the computer
+}
+
+TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
+{
+    Issue("Журнал", "05.03.16", 1, 700, 12);
+    RecordingSink s;
+    NGNumber issue(s);
+    tcNumberInfo info = IssueFiles::Info("1", "1", "700");
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    issue.loaded = false;
+    issue.pages[4].title = wxString::FromUTF8("КОТ");
+    EXPECT_EQ(NGPageDlg::SolvedCount(issue), 1);
+
+    EXPECT_EQ(PageCanvas::CardIndex(10, 10, 0, 0), 0);
+    EXPECT_EQ(PageCanvas::CardIndex(8 + 3 * 138 + 5, 10, 0, 0), 3);
+    EXPECT_EQ(PageCanvas::CardIndex(8 + 4 * 138 + 5, 10, 0, 0), 4); // beyond the fourth column: next row
+    EXPECT_EQ(PageCanvas::CardIndex(10, 8 + 220 + 5, 1, 0), 8);
+
+    NGPageDlg dlg(frame, &issue);
+    PageCanvas& cards = *dlg.cards();
+    auto key = [&](int code) {
+        wxKeyEvent ev(wxEVT_KEY_DOWN);
+        ev.m_keyCode = code;
+        cards.OnKey(ev);
+    };
+    cards.Select(2);
+    key(WXK_UP); // first row: nothing
+    EXPECT_EQ(cards.selected(), 2);
+    key(WXK_PAGEDOWN);
+    EXPECT_EQ(cards.selected(), 10);
+    EXPECT_GT(cards.GetViewStart().y, 0); // scrolled towards its row (as far as the window goes)
+    key(WXK_PAGEDOWN); // beyond the last card: nothing
+    EXPECT_EQ(cards.selected(), 10);
+    cards.Select(4);
+    EXPECT_EQ(cards.GetToolTipText(), wxString::FromUTF8("кот"));
+    cards.Select(5);
+    EXPECT_EQ(cards.GetToolTipText(), "");
+    dlg.CallAfter([&] { key(WXK_RETURN); });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_EQ(issue.currentPage, &issue.pages[5]);
+}
