@@ -2,15 +2,19 @@
 #include <memory>
 #include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/snglinst.h>
 
-class wxFrame;
+class NGFrm;
 
+// The program: Russian locale, one copy per user, the main window, an issue
+// file from the command line taken into the library, then the issue choice.
 class NGFrmApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
 
 private:
-    wxFrame* m_frame = nullptr;
+    NGFrm* m_frame = nullptr;
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
     wxLocale m_locale;
 };

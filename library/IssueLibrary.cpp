@@ -168,3 +168,13 @@ bool IssueLibrary::IsRecent(const wxString& date, const wxDateTime& now)
     // A date that does not parse is never recent.
     return ParseDate(date, when) && when > now - wxTimeSpan::Days(8);
 }
+
+long IssueLibrary::NumberFromLibraryName(const wxString& path)
+{
+    const size_t dash = path.rfind('-');
+    if (dash == wxString::npos) return 0;
+    wxString tail = path.Mid(dash + 1);
+    const size_t dot = tail.find('.');
+    if (dot != wxString::npos) tail = tail.Left(dot);
+    return long(std::min<int64_t>(TextNumber::LeadingUnsigned(tail), LONG_MAX));
+}

@@ -36,6 +36,9 @@ public:
     // the new path, or empty when declined or impossible (said to the user).
     static wxString Import(const wxString& chosen, const wxString& userDir, MessageSink& sink);
     static void DeleteIssue(const wxString& path);
+    // The issue number of a library file name: the text after its last "-"
+    // up to the next "."; 0 when there is none.
+    static long NumberFromLibraryName(const wxString& path);
     // The progress files of both modes and their histories.
     static void DeleteCompanions(const wxString& path);
 

@@ -72,19 +72,30 @@ void tcFileDlg::CreateLayout()
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
 
     const int32_t last = GetOptions().LastNumber;
-    if (!m_tree->SelectIssue(m_tree->LocalRoot(), last)) m_tree->SelectIssue(m_tree->SiteRoot(), last);
+    if (!m_tree->SelectIssue(m_tree->LocalRoot(), last) && !m_tree->SelectIssue(m_tree->SiteRoot(), last))
+        m_tree->SelectNewestLocal(); // a first start: the issue that came with the program
     Maximize(true);
     Centre(wxBOTH);
+    FitColumn(); // also where no window manager answers the maximize request
     m_tree->Resort();
+    // The view expands rows only once it is shown.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) return;
+        CallAfter([this] { m_tree->ExpandToSelection(); });
+    });
 }
 
 void tcFileDlg::FitColumn()
 {
     wxWindow* parent = GetParent();
-    if (parent) parent->Freeze();
-    SetSize(GetMinSize().x, parent ? parent->GetClientSize().y : GetSize().y);
-    Centre(wxBOTH);
-    if (parent) parent->Thaw();
+    if (!parent) return;
+    parent->Freeze();
+    const wxSize client = parent->GetClientSize();
+    const wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
+    const int width = GetMinSize().x;
+    SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y);
+    parent->Thaw();
 }
 
 void tcFileDlg::OnMaximize(wxMaximizeEvent&)

@@ -182,3 +182,19 @@ void tcNumberTree::RemoveSelectedIssue()
     }
     if (number > 0) m_library.Forget(uint32_t(number));
 }
+
+bool tcNumberTree::SelectNewestLocal()
+{
+    int32_t best = 0;
+    for (const tcNumberInfo& i : m_library.Issues()) best = std::max(best, int32_t(i.IdentifierNumber()));
+    return best > 0 && SelectIssue(m_localRoot, best);
+}
+
+void tcNumberTree::ExpandToSelection()
+{
+    Expand(m_localRoot);
+    const wxTreeListItem item = GetSelection();
+    if (!item.IsOk()) return;
+    for (wxTreeListItem p = GetItemParent(item); p.IsOk() && p != GetRootItem(); p = GetItemParent(p)) Expand(p);
+    EnsureVisible(item);
+}

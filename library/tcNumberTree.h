@@ -33,6 +33,10 @@ public:
     void SelectIssueByFile(const wxString& path);
     void RemoveSelectedIssue();
     void Resort();
+    // Selects the local issue with the highest number.
+    bool SelectNewestLocal();
+    // Expands the local root and the groups down to the selected item.
+    void ExpandToSelection();
     // Loading the site's catalogue; set by the site client when it exists.
     std::function<void(tcNumberTree&)> loadSiteCatalogue;
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev
   libsodium-dev libsecret-1-dev googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-liberation2 fonts-dejavu-core locales
+  xvfb xauth x11-utils imagemagick fonts-liberation2 fonts-dejavu-core locales
 )
 
 sudo_if_needed() {

@@ -142,3 +142,10 @@ TEST(IssueLibrary, DeletingAnIssueTakesItsProgressAndHistoriesAlong)
     for (auto& e : fs::directory_iterator(dir.str())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, (std::vector<std::string>{"1-1-2.pjs"}));
 }
+
+TEST(IssueLibrary, NumberFromALibraryName)
+{
+    EXPECT_EQ(IssueLibrary::NumberFromLibraryName("/home/u/.local/share/setchatik/7-1-2801.ngrm"), 2801);
+    EXPECT_EQ(IssueLibrary::NumberFromLibraryName("/x/a-b.c/7-1-x.ngrm"), 0);
+    EXPECT_EQ(IssueLibrary::NumberFromLibraryName("nodash.ngrm"), 0);
+}

@@ -442,6 +442,9 @@ BUTTON_FILL = {"open": (0, 127, 127), "digital": (63, 63, 63), "profile": (63, 1
 
 
 if __name__ == "__main__":
+    import tool_icons
+    for ident, accent, fn in tool_icons.ICONS:
+        write_xpm("tool_%d" % ident, tool_icons.draw(accent, fn))
     write_xpm("tree_folder", icon(FOLDER, (240, 200, 60), (255, 230, 140)))
     write_xpm("tree_site", icon(GLOBE, (120, 200, 120), (200, 240, 200)))
     write_xpm("tree_local", icon(WINDOWS, (190, 190, 190), (120, 120, 120)))

@@ -1,0 +1,300 @@
+#include "app/NGFrm.h"
+#include "app/MessageBoxSink.h"
+#include "app/ToolIcons.h"
+#include "app/Watch.h"
+#include "board/Assets.h"
+#include "board/NGCanvas.h"
+#include "library/NGFileDlg.h"
+#include "library/NGPageDlg.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+#include "settings/UserFolders.h"
+
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+namespace {
+
+const wxColour kDark(0, 63, 63), kMid(63, 127, 127), kLight(127, 175, 175);
+
+const char* const kTooltips[17] = {
+    " окно выбора номера ", " окно выбора кроссворда ", " окно настроек ", " масштаб изображения ",
+    " режим пометок [Tab] ", " очистить кроссворд ", " отмена [Ctrl-Z] ", " помощь [F1] ", " печать [Ctrl-P] ",
+    " уменьшить масштаб [Ctrl-минус] ", " увеличить масштаб [Ctrl-плюс] ", " уместить все в окно [Ctrl-0] ",
+    " комфортный масштаб [Ctrl-9] ", " уместить по вертикали ", " уместить по горизонтали ",
+    " принять пометки [Enter] ", " вернуться [Esc] "};
+
+} // namespace
+
+NGFrm::NGFrm()
+    : wxFrame(nullptr, wxID_ANY, wxString::Format(wxString::FromUTF8("Сетчатик - Японский %ld.%ld"), 2L, 8L)),
+      m_autosave(this, ID_AUTOSAVE)
+{
+    m_canvas = new NGCanvas(this);
+    m_canvas->SetBackgroundColour(kMid);
+    SetBackgroundColour(kMid);
+    m_canvas->SetFocus();
+    BuildButtons();
+    SetToolMode(0);
+    m_watch = new Watch(this, m_buttons[0]->GetSize().x + 8);
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(m_watch, 0, wxALIGN_BOTTOM);
+    box->Add(m_canvas, 1, wxEXPAND);
+    SetSizer(box);
+
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'P', ID_PRINT}, {wxACCEL_CTRL, 'S', ID_SAVE}, {wxACCEL_NORMAL, WXK_F1, ID_HELP_KEY},
+        {wxACCEL_NORMAL, WXK_ESCAPE, ID_BACK}, {wxACCEL_NORMAL, WXK_RETURN, ID_ACCEPT}, {wxACCEL_NORMAL, WXK_TAB, ID_MARKS}};
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
+    Bind(wxEVT_MENU, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
+    Bind(wxEVT_TIMER, &NGFrm::OnAutosave, this, ID_AUTOSAVE);
+    Bind(wxEVT_TIMER, &NGFrm::OnWatch, this, ID_WATCH);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && m_canvas) m_canvas->SetFocus();
+    });
+}
+
+NGFrm::~NGFrm()
+{
+    StopAutosave();
+    if (m_watch) m_watch->timer().Stop();
+    // The board refers to the issue's pages: take it off before the issue goes.
+    if (m_canvas) m_canvas->ShowPage(nullptr, wxString());
+    m_issue.reset(); // saves the progress
+}
+
+// ---- Tool buttons ------------------------------------------------------------------------------
+
+wxBitmap NGFrm::Face(const wxImage& icon) const
+{
+    wxBitmap face(42, 42);
+    wxMemoryDC dc(face);
+    dc.SetBackground(wxBrush(kMid));
+    dc.Clear();
+    dc.GradientFillLinear(wxRect(1, 1, 40, 20), kLight, kMid, wxSOUTH);
+    dc.GradientFillLinear(wxRect(1, 21, 40, 20), kMid, kLight, wxSOUTH);
+    dc.DrawBitmap(wxBitmap(icon), 4, 4, false);
+    return face;
+}
+
+void NGFrm::BuildButtons()
+{
+    for (int id = ID_ISSUE; id <= ID_BACK; ++id) {
+        const wxImage own = ToolIcons::Icon(id);
+        wxImage themed = own.Copy();
+        const wxColour accent = ToolIcons::Accent(id);
+        const bool darkAccent = accent.Red() + accent.Green() + accent.Blue() < 497;
+        Assets::MapColours(themed, {{*wxBLACK, kDark}, {wxColour(94, 94, 94), kMid}, {*wxWHITE, kLight},
+                                    {accent, darkAccent ? kDark : kLight}});
+        auto* button = new wxBitmapButton(this, id, Face(themed), wxDefaultPosition, wxSize(42, 42), wxBORDER_NONE);
+        button->SetBackgroundColour(kLight);
+        button->SetBitmapCurrent(Face(own));
+        button->SetToolTip(wxString::FromUTF8(kTooltips[id - ID_ISSUE]));
+        m_buttons.push_back(button);
+    }
+}
+
+void NGFrm::SetToolMode(int mode)
+{
+    m_toolMode = mode;
+    for (wxBitmapButton* b : m_buttons) b->Hide();
+    std::vector<int> shown;
+    if (mode == 0)
+        for (int id = ID_ISSUE; id <= ID_PRINT; ++id) shown.push_back(id);
+    else if (mode == 1)
+        shown = {ID_BACK, ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL};
+    else
+        shown = {ID_BACK, ID_ACCEPT};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        wxBitmapButton* b = ToolButton(shown[i]);
+        b->Move(4, 4 + 50 * int(i));
+        b->Show();
+    }
+    const wxPoint palette(8, 4 + 50 * int(shown.size()));
+    m_canvas->SetPaletteOrigin(palette);
+    m_canvas->SetIndicatorPosition(wxPoint(8, std::max(m_canvas->Indicator()->GetPosition().y, palette.y + 80)));
+    m_canvas->UpdatePalette();
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void NGFrm::OnCommand(wxCommandEvent& event)
+{
+    Command(event.GetId());
+}
+
+void NGFrm::Command(int id)
+{
+    DrawBase* r = m_canvas->renderer();
+    switch (id) {
+    case ID_ISSUE: ChooseIssue(); return;
+    case ID_CROSSWORD: ChooseCrossword(); return;
+    case ID_SETTINGS:
+        if (showSettings && showSettings(this)) {
+            if (r) {
+                r->Hint(CellRect{});
+                r->Layout();
+            }
+            RestartAutosave();
+        }
+        return;
+    case ID_SCALE: SetToolMode(1); return;
+    case ID_MARKS:
+        if (!r) return;
+        r->SetMarksMode(true);
+        SetToolMode(2);
+        return;
+    case ID_CLEAR:
+        if (!r) return;
+        r->ClearAll();
+        r->Layout();
+        break;
+    case ID_UNDO:
+        if (!r) return;
+        if (wxGetKeyState(WXK_SHIFT))
+            r->Redo();
+        else
+            r->Undo();
+        break;
+    case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
+    case ID_PRINT: return; // printing comes with its own part of the program
+    case ID_SMALLER: case ID_LARGER: case ID_FIT: case ID_COMFORT:
+        if (!r) return;
+        r->SetFixedCellSize(id == ID_FIT ? 0 : id == ID_COMFORT ? GetOptions().ComfortSize
+                                                                : std::max(r->cellSize() + (id == ID_LARGER ? 1 : -1), 0));
+        r->Layout();
+        break;
+    case ID_FIT_VERTICAL: case ID_FIT_HORIZONTAL:
+        if (!r) return;
+        r->FitDirection(id == ID_FIT_VERTICAL);
+        break;
+    case ID_ACCEPT:
+        SetToolMode(0);
+        if (r && r->IsMarksMode()) {
+            r->AcceptMarks();
+            m_canvas->Refresh();
+            if (r->Check() != 2) m_canvas->ShowKeyword(false);
+        }
+        return;
+    case ID_BACK:
+        if (m_toolMode == 2 && r) {
+            r->DropMarks();
+            m_canvas->Refresh();
+        }
+        SetToolMode(0);
+        return;
+    case ID_SAVE:
+        if (m_issue) m_issue->SaveProgress();
+        return;
+    default:
+        if (id >= NGCanvas::kFirstPaletteId && id < NGCanvas::kFirstPaletteId + 15 && r) {
+            r->SetColour(id - 6020);
+            m_canvas->UpdateCursor();
+        }
+        return;
+    }
+    m_canvas->Refresh();
+}
+
+void NGFrm::OnAutosave(wxTimerEvent&)
+{
+    // A tick queued before the timer was stopped must not save.
+    if (m_issue && m_autosave.IsRunning()) m_issue->SaveProgress();
+}
+
+void NGFrm::OnWatch(wxTimerEvent&)
+{
+    m_watch->Redraw();
+}
+
+void NGFrm::StopAutosave()
+{
+    m_autosave.Stop(); // ticks still queued find it stopped and do nothing
+}
+
+void NGFrm::RestartAutosave()
+{
+    if (!m_issue) return;
+    const int minutes = GetOptions().Timer;
+    if (minutes > 0)
+        m_autosave.Start(minutes * 60000);
+    else
+        StopAutosave();
+}
+
+int NGFrm::Run(wxDialog& dialog)
+{
+    return runDialog ? runDialog(dialog) : dialog.ShowModal();
+}
+
+// ---- Flows ------------------------------------------------------------------------------------
+
+void NGFrm::ChooseIssue()
+{
+    StopAutosave();
+    if (m_issue) m_issue->SaveProgress();
+    m_canvas->Hide();
+    MessageBoxSink sink(this);
+    std::unique_ptr<tcNumberBase> chosen;
+    {
+        NGFileDlg dialog(this, sink);
+        if (Run(dialog) == wxID_OK) chosen = dialog.TakeIssue();
+    }
+    if (chosen) {
+        // The board must not keep showing a crossword of the issue that goes.
+        m_canvas->ShowPage(nullptr, wxString());
+        m_issue.reset(static_cast<NGNumber*>(chosen.release()));
+        ChooseCrossword();
+        // Closed without a choice: the new issue's current crossword is shown.
+        if (!m_canvas->renderer()) OpenCrossword();
+    }
+    m_canvas->Show();
+    Layout();
+    RestartAutosave();
+}
+
+void NGFrm::ChooseCrossword()
+{
+    if (!m_issue) return;
+    StopAutosave();
+    m_issue->SaveProgress();
+    m_canvas->Hide();
+    {
+        NGPageDlg dialog(this, m_issue.get());
+        if (Run(dialog) == wxID_OK) OpenCrossword();
+    }
+    m_canvas->Show();
+    Layout();
+    RestartAutosave();
+}
+
+void NGFrm::OpenCrossword()
+{
+    if (!m_issue || !m_issue->currentPage) return;
+    if (GetOptions().CurType == 1 && !m_issue->currentPage->digitalAllowed) {
+        wxMessageBox(wxString::FromUTF8("Этот кроссворд не может быть открыт как цифровой!"), "Message",
+                     wxOK | wxCENTRE, this);
+        return;
+    }
+    m_canvas->ShowPage(m_issue->currentPage, m_issue->date);
+    m_watch->Restart();
+}
+
+void NGFrm::ShowHelp()
+{
+    const wxString book = UserFolders::ResourceDir() + "/help/setchatik.hhp";
+    if (!wxFileName::FileExists(book)) {
+        MessageBoxSink(this).Show(wxString::FromUTF8("Не найден файл справки:\n") + book, wxString::FromUTF8("Справка"));
+        return;
+    }
+    if (!m_help) {
+        m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+        m_help->AddBook(wxFileName(book));
+    }
+    m_help->DisplayContents();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/timer.h>
+
+class NGCanvas;
+class NGNumber;
+class Watch;
+class wxDialog;
+class wxHtmlHelpController;
+
+// The main window: the board, the column of tool buttons with the
+// stopwatch, the flows that choose an issue and a crossword, autosave.
+class NGFrm : public wxFrame {
+public:
+    enum { ID_ISSUE = 6000, ID_CROSSWORD, ID_SETTINGS, ID_SCALE, ID_MARKS, ID_CLEAR, ID_UNDO, ID_HELP, ID_PRINT,
+           ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL, ID_ACCEPT, ID_BACK,
+           ID_SAVE, ID_HELP_KEY, ID_AUTOSAVE, ID_WATCH };
+
+    NGFrm();
+    ~NGFrm() override;
+
+    void ChooseIssue();
+    void ChooseCrossword();
+    void OpenCrossword();
+    void RestartAutosave();
+    void SetToolMode(int mode);
+    void Command(int id);
+
+    int toolMode() const { return m_toolMode; }
+    NGCanvas* canvas() const { return m_canvas; }
+    NGNumber* issue() const { return m_issue.get(); }
+    Watch* watch() const { return m_watch; }
+    wxTimer& autosave() { return m_autosave; }
+    wxBitmapButton* ToolButton(int id) const { return m_buttons[size_t(id - ID_ISSUE)]; }
+    // Runs the modal dialogs of the flows; tests answer them.
+    std::function<int(wxDialog&)> runDialog;
+    // Settings and profile dialogs are set where they exist.
+    std::function<bool(wxWindow*)> showSettings;
+
+private:
+    void BuildButtons();
+    wxBitmap Face(const wxImage& icon) const;
+    void OnCommand(wxCommandEvent& event);
+    void OnAutosave(wxTimerEvent& event);
+    void OnWatch(wxTimerEvent& event);
+    void StopAutosave();
+    void ShowHelp();
+    int Run(wxDialog& dialog);
+
+    NGCanvas* m_canvas = nullptr;
+    std::unique_ptr<NGNumber> m_issue;
+    int m_toolMode = 0;
+    wxTimer m_autosave;
+    std::vector<wxBitmapButton*> m_buttons;
+    Watch* m_watch = nullptr;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include <wx/statbmp.h>
+#include <wx/timer.h>
+
+// The stopwatch under the tool buttons: minutes and seconds since the
+// crossword was opened, in seven-segment digits.
+class Watch : public wxStaticBitmap {
+public:
+    Watch(wxWindow* frame, int width);
+    void Restart();
+    void Redraw();
+    wxTimer& timer() { return m_timer; }
+    long Elapsed() const;
+
+private:
+    wxTimer m_timer;
+    long long m_start = 0;
+    int m_width, m_height;
+};

@@ -1,0 +1,204 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/NGFrm.h"
+#include "board/NGCanvas.h"
+#include "board/NGDraw.h"
+#include "common/GuiWait.h"
+#include "common/IssueFiles.h"
+#include "contest/KeyPanel.h"
+#include "contest/KeywordDlg.h"
+#include "library/NGFileDlg.h"
+#include "library/NGPageDlg.h"
+#include "library/tcNumberTree.h"
+#include "model/NGNumber.h"
+#include "model/SolvedStatus.h"
+#include "settings/NGOptions.h"
+
+namespace {
+
+// A screenshot of the display as the X server has it (ImageMagick's import),
+// so a person can look at the window.
+void Shot(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    window->Update();
+    Settle(200);
+    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
+    std::filesystem::create_directories(dir);
+    const wxRect r(window->GetScreenPosition(), window->GetSize());
+    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x,
+                                              r.y, dir.c_str(), name.c_str());
+    wxArrayString out, err;
+    wxExecute(command, out, err, wxEXEC_SYNC);
+}
+
+// The main window with its modal dialogs answered: the issue dialog opens
+// the selected issue, the crossword dialog keeps the current crossword.
+NGFrm* OpenFrame()
+{
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1100, 800);
+    frame->Show();
+    frame->runDialog = [](wxDialog& dlg) {
+        if (auto* file = dynamic_cast<NGFileDlg*>(&dlg))
+            dlg.CallAfter([file] { file->OpenSelected(false); });
+        else
+            dlg.CallAfter([&dlg] { dlg.EndModal(wxID_OK); });
+        return dlg.ShowModal();
+    };
+    WaitFor([&] { return frame->IsShownOnScreen(); });
+    return frame;
+}
+
+void Drag(NGCanvas* canvas, int x0, int y, int x1)
+{
+    DrawBase* r = canvas->renderer();
+    auto at = [&](int x) {
+        const wxPoint view = canvas->GetViewStart() * r->cellSize();
+        return canvas->ClientToScreen(r->gridOrigin() +
+                                      wxPoint(r->CellPos(x) + r->cellSize() / 2, r->CellPos(y) + r->cellSize() / 2) - view);
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(at(x0) + wxPoint(1, 1));
+    Settle(15);
+    sim.MouseMove(at(x0));
+    Settle(15);
+    sim.MouseDown();
+    Settle(15);
+    sim.MouseMove(at(x1));
+    Settle(15);
+    sim.MouseUp();
+    WaitFor([&] { return r->strokeTool() == 0; });
+    Settle(15);
+}
+
+struct Tip {
+    Tip() : saved(GetOptions().TipLevel) { GetOptions().TipLevel = 3; }
+    ~Tip() { GetOptions().TipLevel = saved; }
+    int saved;
+};
+
+} // namespace
+
+TEST(App, SolveSaveQuitAndFindItAllAgain)
+{
+    Tip tips;
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    Grid board;
+    std::array<std::vector<ClueLine>, 2> clues;
+    {
+        NGFrm* frame = OpenFrame();
+        frame->ChooseIssue();
+        ASSERT_NE(frame->issue(), nullptr);
+        NGCanvas* canvas = frame->canvas();
+        ASSERT_NE(canvas->renderer(), nullptr);
+        NGPage& page = canvas->renderer()->page();
+        ASSERT_EQ(&page, &frame->issue()->pages[0]);
+        canvas->runKeywordDialog = [](KeywordDlg& dlg) {
+            dlg.CallAfter([&dlg] {
+                for (int key : {int(WXK_RIGHT), int('J'), int(WXK_RIGHT), int('M'), int(WXK_RETURN)}) { // о, ь on the Latin layout
+                    wxKeyEvent ev(wxEVT_KEY_DOWN);
+                    ev.m_keyCode = key;
+                    ev.m_uniChar = key;
+                    dlg.panel()->GetEventHandler()->ProcessEvent(ev);
+                }
+            });
+            return dlg.ShowModal();
+        };
+        Shot(frame, "main-mode-0.png");
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width;) {
+                if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+                Drag(canvas, x, y, end);
+                x = end + 1;
+            }
+        ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }));
+        EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
+        board = page.board.grid;
+        clues = page.board.clueSides;
+        frame->Command(NGFrm::ID_SAVE); // Ctrl+S
+        frame->Command(NGFrm::ID_SCALE);
+        Settle(30);
+        Shot(frame, "main-mode-1.png");
+        frame->Command(NGFrm::ID_BACK);
+        frame->Command(NGFrm::ID_MARKS); // Tab
+        EXPECT_EQ(frame->toolMode(), 2);
+        Settle(30);
+        Shot(frame, "main-mode-2.png");
+        frame->Command(NGFrm::ID_BACK);
+        frame->Destroy(); // quitting saves too
+        Settle(50);
+    }
+    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(info.IdentifierNumber())),
+              wxString::FromUTF8("решено: 1 из 11"));
+    NGFrm* again = OpenFrame();
+    again->ChooseIssue();
+    ASSERT_NE(again->canvas()->renderer(), nullptr);
+    NGPage& page = again->canvas()->renderer()->page();
+    EXPECT_EQ(page.board.grid, board);
+    EXPECT_EQ(page.board.clueSides, clues);
+    EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
+    again->Destroy();
+    Settle(50);
+}
+
+TEST(App, ToolModesMarksAndAutosave)
+{
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    // Without a crossword the board commands do nothing.
+    frame->Command(NGFrm::ID_MARKS);
+    EXPECT_EQ(frame->toolMode(), 0);
+    frame->ChooseIssue();
+    DrawBase* r = frame->canvas()->renderer();
+    ASSERT_NE(r, nullptr);
+    const size_t steps = r->page().board.undoStack.size();
+    frame->Command(NGFrm::ID_ACCEPT); // Enter outside marks mode: only the mode
+    EXPECT_EQ(frame->toolMode(), 0);
+    EXPECT_EQ(r->page().board.undoStack.size(), steps);
+
+    frame->Command(NGFrm::ID_MARKS);
+    ASSERT_TRUE(r->IsMarksMode());
+    static_cast<NGDraw*>(r)->ApplyStroke(1); // nothing on the path: no marks
+    frame->Command(NGFrm::ID_BACK); // Esc in mode 2 drops the marks
+    EXPECT_FALSE(r->IsMarksMode());
+    EXPECT_EQ(frame->toolMode(), 0);
+    frame->Command(NGFrm::ID_SCALE);
+    frame->Command(NGFrm::ID_BACK); // Esc in mode 1: back, the board untouched
+    EXPECT_EQ(frame->toolMode(), 0);
+
+    GetOptions().Timer = 0;
+    frame->RestartAutosave();
+    EXPECT_FALSE(frame->autosave().IsRunning());
+    GetOptions().Timer = 5;
+    frame->RestartAutosave();
+    EXPECT_TRUE(frame->autosave().IsRunning());
+    EXPECT_EQ(frame->autosave().GetInterval(), 5 * 60000);
+    GetOptions().Timer = 10;
+
+    frame->Command(NGFrm::ID_SMALLER);
+    const int before = r->cellSize();
+    frame->Command(NGFrm::ID_LARGER);
+    EXPECT_EQ(r->cellSize(), before + 1);
+    r->SetFixedCellSize(1);
+    r->Layout();
+    frame->Command(NGFrm::ID_SMALLER); // from 1: fits the whole crossword again
+    EXPECT_EQ(r->fixedCellSize(), 0);
+    frame->Destroy();
+    Settle(50);
+}
