@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/snglinst.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -201,4 +204,25 @@ TEST(App, ToolModesMarksAndAutosave)
     EXPECT_EQ(r->fixedCellSize(), 0);
     frame->Destroy();
     Settle(50);
+}
+
+TEST(App, OneCopyPerUser)
+{
+    // The program holds the toolkit's default per-user checker from start to
+    // exit; another process of the same user then sees it.
+    auto anotherProcessSeesACopy = [] {
+        const pid_t child = fork();
+        if (child == 0) {
+            wxSingleInstanceChecker probe;
+            _exit(probe.IsAnotherRunning() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto first = std::make_unique<wxSingleInstanceChecker>();
+    ASSERT_FALSE(first->IsAnotherRunning());
+    EXPECT_TRUE(anotherProcessSeesACopy());
+    first.reset();
+    EXPECT_FALSE(anotherProcessSeesACopy());
 }
