@@ -87,10 +87,10 @@ std::string IssueWriter::PageElement(const NGPage& page)
     out += Attr("realtime", page.realTime ? 1 : 0) + Attr("trid", page.trid ? 1 : 0) + ">";
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x) out += char('0' + page.solution.At(x, y));
-    for (const LineSpec& spec : page.board.lineSpecs) {
+    for (const LineSpec& lineSpec : page.board.lineSpecs) {
         wxString aster;
-        for (uint8_t p : spec.hidden) aster << TwoChars(p);
-        out += "<line" + Attr("number", spec.number) + Attr("dest", spec.side) + Attr("mixed", spec.mixed);
+        for (uint8_t p : lineSpec.hidden) aster << TwoChars(p);
+        out += "<line" + Attr("number", lineSpec.number) + Attr("dest", lineSpec.side) + Attr("mixed", lineSpec.mixed);
         out += (aster.empty() ? std::string() : Attr("aster", aster)) + "/>";
     }
     for (const LinkCell& cell : page.linkCells)

@@ -102,18 +102,18 @@ bool NGPage::ReadElement(const wxXmlNode& element, int number)
                 }
             haveText = true;
         } else if (type == wxXML_ELEMENT_NODE && child->GetName() == "line") {
-            LineSpec spec;
+            LineSpec lineSpec;
             const int line = Number(*child, "number", "0"), dest = Number(*child, "dest", "0");
             const int lines = dest == 0 ? page.width : page.height;
             if (dest > 1 || line >= lines) continue; // outside the page: ignored
-            spec.number = uint8_t(line);
-            spec.side = uint8_t(dest);
-            spec.mixed = uint8_t(std::min(Number(*child, "mixed", "0"), 255));
+            lineSpec.number = uint8_t(line);
+            lineSpec.side = uint8_t(dest);
+            lineSpec.mixed = uint8_t(std::min(Number(*child, "mixed", "0"), 255));
             const wxString aster = child->GetAttribute("aster", "");
             for (size_t i = 0; i + 1 < aster.length(); i += 2)
-                if (const int p = TwoChar(aster, i); p >= 0 && p <= 255) spec.hidden.push_back(uint8_t(p));
-            if (spec.mixed) page.mixed = true;
-            page.board.lineSpecs.push_back(std::move(spec));
+                if (const int p = TwoChar(aster, i); p >= 0 && p <= 255) lineSpec.hidden.push_back(uint8_t(p));
+            if (lineSpec.mixed) page.mixed = true;
+            page.board.lineSpecs.push_back(std::move(lineSpec));
         } else if (type == wxXML_ELEMENT_NODE && child->GetName() == "phil") {
             LinkCell cell{Number(*child, "x", "0"), Number(*child, "y", "0"), Number(*child, "number", "0")};
             page.wide = false;
@@ -215,22 +215,22 @@ void NGPage::BuildClues()
         scan(height, [&](int y) { return solution.At(x, y); }, board.clueSides[0][x]);
         columnDepth = std::max(columnDepth, int(board.clueSides[0][x].numbers.size()));
     }
-    for (const LineSpec& spec : board.lineSpecs) ApplyLineSpec(spec);
+    for (const LineSpec& lineSpec : board.lineSpecs) ApplyLineSpec(lineSpec);
 }
 
-void NGPage::ApplyLineSpec(const LineSpec& spec)
+void NGPage::ApplyLineSpec(const LineSpec& lineSpec)
 {
-    if (spec.side > 1 || spec.number >= board.clueSides[spec.side].size()) return;
-    ClueLine& line = board.clueSides[spec.side][spec.number];
+    if (lineSpec.side > 1 || lineSpec.number >= board.clueSides[lineSpec.side].size()) return;
+    ClueLine& line = board.clueSides[lineSpec.side][lineSpec.number];
     auto& numbers = line.numbers;
-    if (spec.mixed == 1) {
+    if (lineSpec.mixed == 1) {
         line.mixed = 1;
         // Stored order runs from the end of the line: descending here reads
         // ascending from the start.
         std::stable_sort(numbers.begin(), numbers.end(),
                          [](const ClueNumber& a, const ClueNumber& b) { return int8_t(a.length) > int8_t(b.length); });
     }
-    for (uint8_t p : spec.hidden)
+    for (uint8_t p : lineSpec.hidden)
         if (p < numbers.size()) numbers[numbers.size() - 1 - p].length = ClueNumber::kHidden;
 }
 

@@ -102,6 +102,6 @@ public:
 private:
     void ApplyDisplay(int dx, int dy, int8_t value);
     void BuildClues();
-    void ApplyLineSpec(const LineSpec& spec);
+    void ApplyLineSpec(const LineSpec& lineSpec);
     bool Validate() const;
 };
