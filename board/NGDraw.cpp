@@ -143,7 +143,7 @@ CellRect NGDraw::ApplyStroke(int8_t value)
     }
     m_page.HoldCommits();
     const CellRect r = DrawBase::ApplyStroke(value);
-    Hint(r.IsEmpty() ? CellRect{0, 0, 0, 0} : r);
+    Hint(r);
     m_page.ReleaseCommits();
     return r;
 }
