@@ -3,6 +3,8 @@
 #include "board/Assets.h"
 #include "board/ColourRules.h"
 #include "board/NGDraw.h"
+#include "board/PDraw.h"
+#include "board/X3Draw.h"
 #include "contest/KeywordDlg.h"
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
@@ -108,9 +110,12 @@ void NGCanvas::ShowPage(NGPage* page, const wxString& caption)
     m_indicatorText = wxString();
     m_indicator->Hide();
     if (page) {
-        // Link puzzles and the digital mode get their own renderers later;
-        // until then every page is drawn as an ordinary crossword.
-        m_renderer = std::make_unique<NGDraw>(*page, caption, *this);
+        if (page->IsLink())
+            m_renderer = std::make_unique<PDraw>(*page, caption, *this);
+        else if (GetOptions().CurType != 0)
+            m_renderer = std::make_unique<X3Draw>(*page, caption, *this);
+        else
+            m_renderer = std::make_unique<NGDraw>(*page, caption, *this);
         m_renderer->SetFixedCellSize(fixed);
         m_renderer->Layout();
     }

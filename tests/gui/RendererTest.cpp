@@ -4,6 +4,8 @@
 
 #include "board/DrawBase.h"
 #include "board/NGDraw.h"
+#include "board/PDraw.h"
+#include "board/X3Draw.h"
 #include "common/FakeBoardWindow.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
@@ -21,7 +23,7 @@ struct Rendered {
 };
 
 // Paints the whole sheet of a renderer into an image of its virtual size.
-Rendered Render(NGDraw& draw, FakeBoardWindow& window)
+Rendered Render(DrawBase& draw, FakeBoardWindow& window)
 {
     draw.Layout();
     wxBitmap bitmap(std::max(window.virtualSize.x, window.size.x), std::max(window.virtualSize.y, window.size.y));
@@ -203,17 +205,32 @@ TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
     ASSERT_TRUE(issue.OpenForPlay());
     issue.loaded = false; // keep the real progress out of it
     for (NGPage& page : issue.pages) {
-        if (page.IsLink()) continue;
+        FakeBoardWindow window(wxSize(900, 700));
+        const std::string file = ArtifactDir() + "/board-page-" + std::to_string(page.pageNumber);
+        if (page.IsLink()) {
+            page.board.paths = {{{3, 0}, {2, 0}, {1, 0}, {1, 1}, {1, 2}}};
+            for (auto [x, y] : page.board.paths[0]) page.board.grid.At(x, y) = 1;
+            PDraw draw(page, info.DisplayTitle(), window);
+            const Rendered r = Render(draw, window);
+            EXPECT_TRUE(r.image.SaveFile(file + "-link.png", wxBITMAP_TYPE_PNG));
+            continue;
+        }
+        if (page.pageNumber == 3) { // the mushroom in the digital mode too
+            GetOptions().CurType = 1;
+            NGPage copy = page;
+            X3Draw digital(copy, info.DisplayTitle(), window);
+            const Rendered d = Render(digital, window);
+            EXPECT_TRUE(d.image.SaveFile(file + "-digital.png", wxBITMAP_TYPE_PNG));
+            GetOptions().CurType = 0;
+        }
         // Half the picture filled, a few marks, so that the board shows its states.
         for (int x = 0; x < page.width; ++x)
             for (int y = 0; y < page.height / 2; ++y) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;
-        FakeBoardWindow window(wxSize(900, 700));
         NGDraw draw(page, info.DisplayTitle(), window);
         draw.Hint(CellRect{});
         draw.MovePointer(page.DisplayWidth() / 2, page.DisplayHeight() / 2);
         const Rendered r = Render(draw, window);
         EXPECT_GT(r.cell, 5) << page.pageNumber;
-        EXPECT_TRUE(r.image.SaveFile(ArtifactDir() + "/board-page-" + std::to_string(page.pageNumber) + ".png",
-                                     wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(r.image.SaveFile(file + ".png", wxBITMAP_TYPE_PNG));
     }
 }
