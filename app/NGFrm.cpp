@@ -8,6 +8,7 @@
 #include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
+#include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
 
 #include <wx/dcmemory.h>
@@ -135,7 +136,7 @@ void NGFrm::Command(int id)
     case ID_ISSUE: ChooseIssue(); return;
     case ID_CROSSWORD: ChooseCrossword(); return;
     case ID_SETTINGS:
-        if (showSettings && showSettings(this)) {
+        if (RunSettings()) {
             if (r) {
                 r->Hint(CellRect{});
                 r->Layout();
@@ -225,6 +226,12 @@ void NGFrm::RestartAutosave()
         m_autosave.Start(minutes * 60000);
     else
         StopAutosave();
+}
+
+bool NGFrm::RunSettings()
+{
+    OptionsDlg dialog(this);
+    return Run(dialog) == wxID_OK;
 }
 
 int NGFrm::Run(wxDialog& dialog)

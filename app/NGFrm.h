@@ -39,8 +39,6 @@ public:
     wxBitmapButton* ToolButton(int id) const { return m_buttons[size_t(id - ID_ISSUE)]; }
     // Runs the modal dialogs of the flows; tests answer them.
     std::function<int(wxDialog&)> runDialog;
-    // Settings and profile dialogs are set where they exist.
-    std::function<bool(wxWindow*)> showSettings;
 
 private:
     void BuildButtons();
@@ -51,6 +49,7 @@ private:
     void StopAutosave();
     void ShowHelp();
     int Run(wxDialog& dialog);
+    bool RunSettings();
 
     NGCanvas* m_canvas = nullptr;
     std::unique_ptr<NGNumber> m_issue;

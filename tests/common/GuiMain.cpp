@@ -17,6 +17,12 @@ int main(int argc, char** argv)
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) return 2;
     wxInitAllImageHandlers();
+    // A failed toolkit assertion would open a modal box and hang an
+    // unattended run: it fails the test instead.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " (" << msg.utf8_string() << ") in "
+                      << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

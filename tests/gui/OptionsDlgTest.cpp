@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
+
+#include "common/GuiWait.h"
+#include "common/TempDir.h"
+#include "settings/NGOptions.h"
+#include "settings/OptionsDlg.h"
+
+TEST(OptionsDialog, CancelChangesNothingApplyStoresAndSaves)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    NGOptions& o = GetOptions();
+    o.TipLevel = 3;
+    o.Timer = 10;
+    o.ShowWatch = false;
+    o.Save();
+    const std::string before = TempDir::ReadFile(o.IniPath().utf8_string());
+    {
+        OptionsDlg dlg(frame);
+        dlg.tips->SetSelection(1);
+        dlg.timer->SetValue(0);
+        dlg.CallAfter([&dlg] { dlg.EndModal(wxID_CANCEL); });
+        EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_EQ(o.TipLevel, 3);
+    EXPECT_EQ(TempDir::ReadFile(o.IniPath().utf8_string()), before);
+    {
+        OptionsDlg dlg(frame);
+        dlg.tips->SetSelection(1);
+        dlg.timer->SetValue(0);
+        dlg.showWatch->SetValue(true);
+        dlg.CallAfter([&dlg] { dlg.Apply(); });
+        EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    }
+    EXPECT_EQ(o.TipLevel, 1);
+    EXPECT_EQ(o.Timer, 0);
+    EXPECT_TRUE(o.ShowWatch);
+    const std::string after = TempDir::ReadFile(o.IniPath().utf8_string());
+    EXPECT_NE(after.find("TipLevel = 1\r\n"), std::string::npos);
+    EXPECT_NE(after.find("Timer = 0\r\n"), std::string::npos);
+    o.TipLevel = 3;
+    o.Timer = 10;
+    o.ShowWatch = false;
+    frame->Destroy();
+}
+
+TEST(OptionsDialog, PreviewFollowsTheControlsThatShapeTheBoard)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    OptionsDlg dlg(frame);
+    dlg.comfortSize->SetValue(20);
+    wxSpinEvent spin(wxEVT_SPINCTRL, dlg.comfortSize->GetId());
+    spin.SetEventObject(dlg.comfortSize);
+    dlg.comfortSize->GetEventHandler()->ProcessEvent(spin);
+    EXPECT_EQ(dlg.Preview().GetSize(), wxSize(7 * 20 + 1, 12 * 20 + 1));
+    const int redraws = dlg.previewRedraws();
+    auto toggle = [](wxCheckBox* box) {
+        box->SetValue(!box->GetValue());
+        wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
+        ev.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(ev);
+    };
+    toggle(dlg.showWatch); // not a board option: no redraw
+    toggle(dlg.yearFolding);
+    EXPECT_EQ(dlg.previewRedraws(), redraws);
+    toggle(dlg.highlight);
+    EXPECT_EQ(dlg.previewRedraws(), redraws + 1);
+    // The highlighted column is yellow only while highlighting is on.
+    const wxImage on = dlg.Preview().ConvertToImage();
+    toggle(dlg.highlight);
+    const wxImage off = dlg.Preview().ConvertToImage();
+    const int x = 6 * 20 + 10, y = 5 * 20 + 10; // the current column, clear of the corner
+    EXPECT_NE(on.GetBlue(x, y) == 0, off.GetBlue(x, y) == 0);
+    frame->Destroy();
+}
