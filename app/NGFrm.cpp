@@ -7,6 +7,7 @@
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
+#include "print/Printer.h"
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
@@ -163,7 +164,9 @@ void NGFrm::Command(int id)
             r->Undo();
         break;
     case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
-    case ID_PRINT: return; // printing comes with its own part of the program
+    case ID_PRINT:
+        if (r) Printer::Print(this, r->page(), r);
+        return;
     case ID_SMALLER: case ID_LARGER: case ID_FIT: case ID_COMFORT:
         if (!r) return;
         r->SetFixedCellSize(id == ID_FIT ? 0 : id == ID_COMFORT ? GetOptions().ComfortSize

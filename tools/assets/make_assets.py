@@ -441,7 +441,33 @@ BUTTON_FILL = {"open": (0, 127, 127), "digital": (63, 63, 63), "profile": (63, 1
                "delete": (200, 40, 40), "close": (160, 110, 60)}
 
 
+def print_logo():
+    """329 x 210, two colours: the logo's cat nonogram, large, with clue bars."""
+    w, h = 329, 210
+    img = [[WHITE] * w for _ in range(h)]
+    cat = ["#.......#", "##.....##", "###...###", "#########", "##.###.##", "#########", "###.#.###",
+           ".#######.", "..#####.."]
+    cell, ox, oy = 20, 110, 24
+    for r, row in enumerate(cat):
+        for c, ch in enumerate(row):
+            for y in range(cell):
+                for x in range(cell):
+                    edge = x in (0, cell - 1) or y in (0, cell - 1)
+                    if ch == "#" or edge:
+                        img[oy + r * cell + y][ox + c * cell + x] = BLACK
+    for r in range(9):  # clue bars to the left and above
+        for y in range(6, 14):
+            for x in range(20, 100 - 8 * (r % 3)):
+                img[oy + r * cell + y][x] = BLACK
+    for c in range(9):
+        for x in range(6, 14):
+            for y in range(2, 20 - 6 * (c % 2)):
+                img[y][ox + c * cell + x] = BLACK
+    return img
+
+
 if __name__ == "__main__":
+    write_xpm("print_logo", print_logo())
     import tool_icons
     for ident, accent, fn in tool_icons.ICONS:
         write_xpm("tool_%d" % ident, tool_icons.draw(accent, fn))

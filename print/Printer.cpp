@@ -1,0 +1,244 @@
+#include "print/Printer.h"
+#include "board/ColourRules.h"
+#include "board/DrawBase.h"
+#include "board/X3Draw.h"
+#include "model/NGPage.h"
+
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include "assets/print_logo.xpm"
+
+namespace {
+
+struct Geometry {
+    int r, m, e, RD, CD, U, W, H;
+};
+
+wxFont NumberFont(int U)
+{
+    // Sizes are worked out in printer pixels: the digits come out at about
+    // two thirds of a cell's height whatever the printer's resolution.
+    return wxFont(wxFontInfo(wxSize(0, std::max(U * 2 / 3, 1))).FaceName("Arial"));
+}
+
+void Centred(wxDC& dc, const wxString& text, int x, int y, int w, int h)
+{
+    const wxSize e = dc.GetTextExtent(text);
+    dc.DrawText(text, x + (w - e.x) / 2, y + (h - e.y) / 2);
+}
+
+void Header(wxDC& dc, const NGPage& page, const Geometry& g, int pageWidth)
+{
+    wxImage logo(print_logo_xpm);
+    const int L = logo.GetWidth() * g.e / std::max(logo.GetHeight(), 1);
+    if (g.e > 0 && L > 0) dc.DrawBitmap(wxBitmap(logo.Scale(L, g.e, wxIMAGE_QUALITY_HIGH)), 0, 0, false);
+    const int gradientWidth = pageWidth - 2 * g.U - L / 2;
+    if (gradientWidth > 0 && g.m / 4 > 0)
+        dc.GradientFillLinear(wxRect(L / 2, 0, gradientWidth, g.m / 4), wxColour(127, 127, 127), *wxWHITE, wxSOUTH);
+    dc.SetPen(wxPen(*wxBLACK, g.r / 144 + 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, std::max(g.e / 2, 1))).FaceName("Arial").Bold()));
+    dc.SetTextForeground(*wxBLACK);
+    static const int star[11][2] = {{0, 0},   {6, 18},   {24, 18},  {10, 27},  {16, 48}, {0, 33},
+                                    {-16, 48}, {-10, 27}, {-24, 18}, {-6, 18},  {0, 0}};
+    for (int i = 0; i < page.difficulty; ++i) {
+        wxPoint points[11];
+        for (int k = 0; k < 11; ++k) points[k] = wxPoint(star[k][0] * g.e / 48, star[k][1] * g.e / 48);
+        dc.DrawPolygon(11, points, L + g.m / 2 + g.e / 4 + i * g.m / 2, 1, wxODDEVEN_RULE);
+    }
+    const wxString& title = page.title;
+    const int n = std::max<int>(int(title.length()), 1);
+    const int step = std::min((pageWidth - 2 * g.U - L - (page.difficulty + 2) * g.m / 2) / n, g.m);
+    int x = pageWidth - 2 * g.U - step * n;
+    for (wxUniChar ch : title) {
+        uint32_t c = ch.GetValue();
+        if (c > 127) dc.DrawRoundedRectangle(x, 0, g.e, g.e, g.e / 6);
+        if (c >= 0x430 && c <= 0x44F) c -= 32;
+        if (c == 0x451) c = 0x401;
+        if (c < 127 || c >= 0x410) Centred(dc, wxString(wxUniChar(c)), x, 0, g.e, g.e);
+        x += step;
+    }
+}
+
+void CellText(wxDC& dc, const wxString& text, uint32_t background, bool fill, int x, int y, int U)
+{
+    if (fill) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(DrawBase::Colour(background)));
+        dc.DrawRectangle(x, y, U, U);
+        dc.SetTextForeground(ColourRules::IsDark(background) ? *wxWHITE : *wxBLACK);
+    } else {
+        dc.SetTextForeground(*wxBLACK);
+    }
+    Centred(dc, text, x, y, U, U);
+}
+
+void MixedSign(wxDC& dc, int ox, int oy, int s, bool column, int thick)
+{
+    static const int seg[6][4] = {{1, 3, 1, 5}, {1, 5, 3, 5}, {1, 5, 3, 3}, {3, 2, 5, 2}, {5, 2, 5, 4}, {3, 4, 5, 2}};
+    dc.SetPen(wxPen(*wxBLACK, thick));
+    for (const auto& l : seg) {
+        if (column)
+            dc.DrawLine(ox + l[0] * s, oy - l[1] * s, ox + l[2] * s, oy - l[3] * s);
+        else
+            dc.DrawLine(ox - l[0] * s, oy + l[1] * s, ox - l[2] * s, oy + l[3] * s);
+    }
+}
+
+void Clues(wxDC& dc, NGPage& page, const Geometry& g)
+{
+    const bool colourful = page.colourCount > 1;
+    const int thick = g.r / 48 + 1;
+    for (int side = 0; side < 2; ++side) {
+        const int lines = side == 0 ? g.W : g.H;
+        for (int j = 0; j < lines; ++j) {
+            const ClueLine line = page.GetClueLine(side, j);
+            for (size_t k = 0; k < line.numbers.size(); ++k) {
+                const ClueNumber& n = line.numbers[k];
+                if (n.length == 0) continue;
+                // A sorted line's numbers are filled with their own colour
+                // (not the screen's swapped index, which may name no colour).
+                const uint32_t colour = page.colours[n.colour & 15];
+                const wxString text = n.length > 127 ? wxString("*") : wxString::Format("%d", int(n.length));
+                const int x = side == 0 ? (g.RD + j) * g.U : (g.RD - 1 - int(k)) * g.U;
+                const int y = side == 0 ? g.m + (g.CD - 1 - int(k)) * g.U : g.m + (g.CD + j) * g.U;
+                CellText(dc, text, colour, colourful, x, y, g.U);
+            }
+            if (line.mixed) {
+                if (side == 0)
+                    MixedSign(dc, (g.RD + j) * g.U, g.m, g.U / 6, true, thick);
+                else
+                    MixedSign(dc, 0, g.m + (g.CD + j) * g.U, g.U / 6, false, thick);
+            }
+        }
+    }
+    for (const ContestCell& c : page.ContestCells()) {
+        const int8_t v = std::max<int8_t>(page.BoardCell(c.x, c.y), 0);
+        dc.SetTextForeground(ColourRules::IsDark(page.colours[v]) ? *wxWHITE : *wxBLACK);
+        Centred(dc, wxString(c.label), (c.x + g.RD) * g.U, g.m + (c.y + g.CD) * g.U, g.U, g.U);
+    }
+}
+
+void BoardPicture(wxDC& dc, NGPage& page, const Geometry& g, bool numbers)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetTextForeground(*wxBLACK);
+    for (int x = 0; x < g.W; ++x)
+        for (int y = 0; y < g.H; ++y) {
+            const int v = page.BoardCell(x, y);
+            if (v <= 0) continue;
+            if (numbers) {
+                Centred(dc, wxString::Format("%d", v), x * g.U, g.m + y * g.U, g.U, g.U);
+            } else {
+                dc.SetBrush(wxBrush(DrawBase::Colour(page.colours[v & 15])));
+                dc.DrawRectangle(x * g.U, g.m + y * g.U, g.U, g.U);
+            }
+        }
+}
+
+void GridLines(wxDC& dc, const Geometry& g, int mode)
+{
+    const wxColour line = mode == 0 ? *wxBLACK : wxColour(127, 127, 127);
+    const wxPen thin(line, g.r / 144 + 1), thick(line, g.r / 48 + 1);
+    auto pen = [&](int i, int outer) { return mode == 0 && (i == outer || (i >= 0 && i % 5 == 0)) ? thick : thin; };
+    for (int i = -g.CD; i <= g.H; ++i) {
+        dc.SetPen(pen(i, -g.CD));
+        const int y = g.m + (i + g.CD) * g.U;
+        dc.DrawLine(i < 0 ? g.RD * g.U : 0, y, (g.W + g.RD) * g.U, y);
+    }
+    for (int i = -g.RD; i <= g.W; ++i) {
+        dc.SetPen(pen(i, -g.RD));
+        const int x = (i + g.RD) * g.U;
+        dc.DrawLine(x, g.m + (i < 0 ? g.CD * g.U : 0), x, g.m + (g.H + g.CD) * g.U);
+    }
+}
+
+void Rulers(wxDC& dc, const Geometry& g)
+{
+    dc.SetTextForeground(*wxBLACK);
+    for (int n = 5; n <= g.H; n += 5) {
+        const wxString t = wxString::Format("%d", n);
+        const wxSize e = dc.GetTextExtent(t);
+        dc.DrawText(t, (g.W + g.RD) * g.U + (g.U - e.x) / 2, g.m + (g.CD + n) * g.U - e.y);
+    }
+    for (int n = 5; n <= g.W; n += 5) {
+        const wxString t = wxString::Format("%d", n);
+        const wxSize e = dc.GetTextExtent(t);
+        dc.DrawText(t, (g.RD + n) * g.U - e.x, g.m + (g.H + g.CD) * g.U + (g.U - e.y) / 2);
+    }
+}
+
+} // namespace
+
+int Printer::ChooseMode(const NGPage& page, const DrawBase* renderer, const std::function<int()>& askNumbers)
+{
+    int mode = page.IsLink() ? Link : Empty;
+    const auto* digital = dynamic_cast<const X3Draw*>(renderer);
+    if (digital) mode = Digital;
+    bool filled = false;
+    for (int x = 0; x < page.DisplayWidth() && !filled; ++x)
+        for (int y = 0; y < page.DisplayHeight() && !filled; ++y)
+            filled = page.BoardCell(x, y) != 0 && (!digital || digital->layout().Digit(x, y) != 0);
+    if (!filled) return mode;
+    if (page.colourCount <= 1) return Picture;
+    const int answer = askNumbers();
+    if (answer == wxCANCEL) return -1;
+    return answer == wxYES ? Numbers : Picture;
+}
+
+void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer)
+{
+    const wxSize size = dc.GetSize();
+    Geometry g{};
+    g.r = std::max(dc.GetPPI().x, 1);
+    g.m = g.r / 2;
+    g.e = g.m * 7 / 10;
+    g.W = page.DisplayWidth();
+    g.H = page.DisplayHeight();
+    if (mode == Empty) {
+        const bool rotated = page.IsRotated();
+        g.RD = rotated ? page.columnDepth : page.rowDepth;
+        g.CD = rotated ? page.rowDepth : page.columnDepth;
+    }
+    g.U = std::max(1, std::min(size.x / (g.W + g.RD + 2), (size.y - g.m) / (g.H + g.CD + 2)));
+    dc.StartDoc(wxString::FromUTF8("Японский Сетчатик"));
+    dc.StartPage();
+    dc.SetDeviceOrigin(g.U, 0);
+    Header(dc, page, g, size.x);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetFont(NumberFont(g.U));
+    dc.SetTextForeground(*wxBLACK);
+    switch (mode) {
+    case Empty: Clues(dc, page, g); break;
+    case Digital:
+        if (renderer) renderer->PrintBoard(dc, g.U, 0, g.m);
+        BoardPicture(dc, page, g, false);
+        break;
+    case Link:
+        if (renderer) renderer->PrintBoard(dc, g.U, 0, g.m);
+        break;
+    default: BoardPicture(dc, page, g, mode == Numbers);
+    }
+    GridLines(dc, g, mode);
+    dc.SetFont(NumberFont(g.U));
+    Rulers(dc, g);
+    dc.EndPage();
+    dc.EndDoc();
+}
+
+void Printer::Print(wxWindow* parent, NGPage& page, DrawBase* renderer)
+{
+    wxPrintDialogData data;
+    wxPrintDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxDC* dc = dialog.GetPrintDC();
+    if (!dc) return;
+    const int mode = ChooseMode(page, renderer, [parent] {
+        return wxMessageBox(wxString::FromUTF8("Вывести цвета номерами?"), wxString::FromUTF8("Полноцветная картинка"),
+                            wxYES_NO | wxCANCEL, parent);
+    });
+    if (mode >= 0) PrintPage(*dc, mode, page, renderer);
+    delete dc;
+}
