@@ -4,6 +4,7 @@
 #include "model/MessageSink.h"
 #include "model/tcNumberBase.h"
 #include "settings/NGOptions.h"
+#include "settings/tcProfileDlg.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -66,7 +67,14 @@ void tcFileDlg::CreateLayout()
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelected(false); }, ID_OPEN);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelected(true); }, ID_DIGITAL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (showProfile) showProfile(this); }, ID_PROFILE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (showProfile) {
+            showProfile(this);
+            return;
+        }
+        tcProfileDlg profile(this, GetOptions());
+        profile.ShowModal();
+    }, ID_PROFILE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddIssue(); }, ID_ADD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });

@@ -28,7 +28,7 @@ public:
 
     // Chooses the file to add; tests replace the file dialog.
     std::function<wxString()> chooseFile;
-    // Shows the profile dialog; set where it exists.
+    // Shows the profile dialog; tests replace it.
     std::function<void(wxWindow*)> showProfile;
 
     void OpenSelected(bool digital);

@@ -1,0 +1,87 @@
+#include "settings/tcProfileDlg.h"
+#include "library/LibraryIcons.h"
+#include "settings/tcOptions.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
+    : wxDialog(parent, wxID_ANY, U("Личный профиль"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
+      m_options(options)
+{
+    auto field = [&](const wxString& value, int width, long style = 0) {
+        return new wxTextCtrl(this, wxID_ANY, value, wxDefaultPosition, wxSize(width, 20), wxTE_CENTRE | style);
+    };
+    login = field(options.Login, 112);
+    login->SetToolTip(U("Логин, под которым вы заходите на сайт"));
+    pass = field(options.Pass, 112, wxTE_PASSWORD);
+    pass->SetToolTip(U("Пароль, под которым вы заходите на сайт"));
+    useProxy = new wxCheckBox(this, wxID_ANY, U("Использовать прокси-сервер:"));
+    useProxy->SetValue(options.UseProxy);
+    useProxy->SetToolTip(U("Если вы не знаете, что это такое, значит, вам это не нужно"));
+    proxy = field(options.Proxy, -1);
+    port = field(options.ProxyPort, 40);
+    proxyLogin = field(options.ProxyLogin, 80);
+    proxyPass = field(options.ProxyPassword, 40, wxTE_PASSWORD);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* profile = new wxStaticBoxSizer(wxVERTICAL, this, U("Профиль"));
+    profile->Add(new wxStaticText(this, wxID_ANY, U("Логин:")));
+    profile->Add(login, 0, wxEXPAND);
+    profile->Add(new wxStaticText(this, wxID_ANY, U("Пароль:")));
+    profile->Add(pass, 0, wxEXPAND);
+    column->Add(profile, 0, wxEXPAND);
+    auto* proxyBox = new wxStaticBoxSizer(wxVERTICAL, this, U("Настройки прокси"));
+    proxyBox->Add(useProxy);
+    proxyBox->Add(proxy, 0, wxEXPAND);
+    auto* portRow = new wxBoxSizer(wxHORIZONTAL);
+    portRow->Add(new wxStaticText(this, wxID_ANY, U("Порт: ")), 0, wxALIGN_CENTER_VERTICAL);
+    portRow->Add(port);
+    proxyBox->Add(portRow);
+    auto* loginRow = new wxBoxSizer(wxHORIZONTAL);
+    loginRow->Add(new wxStaticText(this, wxID_ANY, U("Логин прокси: ")), 0, wxALIGN_CENTER_VERTICAL);
+    loginRow->Add(proxyLogin);
+    loginRow->Add(new wxStaticText(this, wxID_ANY, U("Пароль: ")), 0, wxALIGN_CENTER_VERTICAL);
+    loginRow->Add(proxyPass);
+    proxyBox->Add(loginRow);
+    column->Add(proxyBox, 0, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("open")), 0, wxALIGN_CENTER_VERTICAL);
+    buttons->Add(new wxButton(this, wxID_OK, U("Сохранить")), 1);
+    buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("delete")), 0, wxALIGN_CENTER_VERTICAL);
+    buttons->Add(new wxButton(this, wxID_CANCEL, U("Отмена")), 1);
+    column->Add(buttons, 0, wxEXPAND);
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    outer->Add(column, 1, wxALL, 4);
+    SetSizerAndFit(outer);
+    Centre(wxBOTH);
+    login->SetFocus();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); }, wxID_OK);
+}
+
+void tcProfileDlg::Store()
+{
+    m_options.Login = login->GetValue();
+    m_options.Pass = pass->GetValue();
+    m_options.UseProxy = useProxy->GetValue();
+    m_options.Proxy = proxy->GetValue();
+    m_options.ProxyPort = port->GetValue();
+    m_options.ProxyLogin = proxyLogin->GetValue();
+    m_options.ProxyPassword = proxyPass->GetValue();
+    m_options.Save();
+    EndModal(0);
+}

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include "common/TempDir.h"
+#include "settings/NGOptions.h"
+#include "settings/tcProfileDlg.h"
+
+TEST(ProfileDialog, CancelKeepsSaveStoresAndProtectsThePassword)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    NGOptions& o = GetOptions();
+    o.Login = "old";
+    o.Proxy = "proxy.local";
+    o.UseProxy = true;
+    o.Save();
+    {
+        tcProfileDlg dlg(frame, o);
+        EXPECT_EQ(dlg.login->GetValue(), "old");
+        dlg.login->SetValue("new");
+        dlg.CallAfter([&dlg] { dlg.EndModal(wxID_CANCEL); });
+        dlg.ShowModal();
+    }
+    EXPECT_EQ(o.Login, "old");
+    {
+        tcProfileDlg dlg(frame, o);
+        dlg.login->SetValue("reader");
+        dlg.pass->SetValue(wxString::FromUTF8("тайна-1"));
+        dlg.useProxy->SetValue(false); // the proxy values stay for later
+        dlg.CallAfter([&dlg] { dlg.Store(); });
+        EXPECT_EQ(dlg.ShowModal(), 0);
+    }
+    EXPECT_EQ(o.Login, "reader");
+    EXPECT_EQ(o.Pass, wxString::FromUTF8("тайна-1"));
+    EXPECT_FALSE(o.UseProxy);
+    EXPECT_EQ(o.Proxy, "proxy.local");
+    const std::string ini = TempDir::ReadFile(o.IniPath().utf8_string());
+    EXPECT_NE(ini.find("Login = reader\r\n"), std::string::npos);
+    EXPECT_EQ(ini.find("тайна"), std::string::npos);
+    frame->Destroy();
+}
