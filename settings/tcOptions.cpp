@@ -1,5 +1,9 @@
 #include "settings/tcOptions.h"
+#include "model/Cp1251.h"
+#include "model/MessageSink.h"
 #include "settings/AtomicFile.h"
+#include "site/CurlPost.h"
+#include "site/SiteHost.h"
 #include "settings/UserFolders.h"
 #include "settings/tcOptionsItem_Bool.h"
 #include "settings/tcOptionsItem_Long.h"
@@ -10,6 +14,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
 
 namespace fs = std::filesystem;
 
@@ -61,7 +68,8 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt)
 }
 
 tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const OptionFolders& folders)
-    : m_userDir(folders.userDir),
+    : siteHost(SiteHost()),
+      m_userDir(folders.userDir),
       m_iniPath(folders.userDir + "/" + iniName),
       m_issueExt(issueExt),
       m_secrets(folders.userDir + "/ng.key", folders.useSecretService)
@@ -83,6 +91,56 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const Op
 }
 
 tcOptions::~tcOptions() = default;
+
+void tcOptions::SetRequestPath(const wxString& path)
+{
+    m_requestPath = Cp1251::Encode(path);
+    m_requestFields.clear();
+    m_requestFiles.clear();
+}
+
+void tcOptions::AddRequestField(const wxString& name, const wxString& value)
+{
+    m_requestFields.emplace(Cp1251::Encode(name), Cp1251::Encode(value));
+}
+
+void tcOptions::AddRequestFile(const wxString& name, const wxString& path)
+{
+    m_requestFiles.emplace(Cp1251::Encode(name), std::string(path.fn_str()));
+}
+
+std::string tcOptions::SiteRequest(bool withLogin, MessageSink& sink)
+{
+    CurlPost post(siteHost, m_requestPath, sink);
+    if (UseProxy)
+        post.SetProxy(Cp1251::Encode(Proxy), Cp1251::Encode(ProxyPort), Cp1251::Encode(ProxyLogin),
+                      Cp1251::Encode(ProxyPassword));
+    if (withLogin) {
+        post.AddField("login", Cp1251::Encode(Login));
+        post.AddField("pass", Cp1251::Encode(Pass));
+    }
+    for (const auto& [name, value] : m_requestFields) post.AddField(name, value);
+    m_requestFields.clear();
+    for (const auto& [name, path] : m_requestFiles) post.AddFile(name, path);
+    m_requestFiles.clear();
+    std::string body = post.Perform();
+    if (post.IsOk()) return body;
+    sink.Show(Cp1251::Decode(body.data(), body.size()), wxString::FromUTF8("Не могу соединиться с сайтом!"));
+    return std::string();
+}
+
+bool tcOptions::SiteRequestXml(bool withLogin, MessageSink& sink, wxXmlDocument& doc)
+{
+    doc = wxXmlDocument();
+    const std::string body = SiteRequest(withLogin, sink);
+    if (body.empty()) return false;
+    wxLogNull quiet;
+    wxMemoryInputStream in(body.data(), body.size());
+    if (doc.Load(in, "UTF-8") && doc.GetRoot()) return true;
+    doc = wxXmlDocument();
+    sink.Show(Cp1251::Decode(body.data(), body.size()), wxString::FromUTF8("Невозможно разобрать ответ!"));
+    return false;
+}
 
 void tcOptions::PrepareFolder(const OptionFolders& folders)
 {

@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <wx/string.h>
 
 #include "settings/SecretBox.h"
+
+class MessageSink;
+class wxXmlDocument;
 #include "settings/tcOptionsItem.h"
 
 // Orders keys by their UTF-16 code units, as the file lists them.
@@ -38,6 +42,19 @@ public:
     const wxString& IssueExt() const { return m_issueExt; }
     wxString UserPath(const wxString& name) const { return m_userDir + "/" + name; }
 
+    // The next site request: its path and form fields (names in ascending
+    // byte order, the first value of a name kept).
+    void SetRequestPath(const wxString& path);
+    void AddRequestField(const wxString& name, const wxString& value);
+    void AddRequestFile(const wxString& name, const wxString& path);
+    // Performs it (with the site login when asked) and returns the body;
+    // empty on failure, said to the user through the sink.
+    std::string SiteRequest(bool withLogin, MessageSink& sink);
+    // The same, parsed: a document without root when there is no answer.
+    bool SiteRequestXml(bool withLogin, MessageSink& sink, wxXmlDocument& doc);
+    // The site's host; a build setting, changed only by tests.
+    std::string siteHost;
+
     int32_t LastNumber = -1;
     wxString Login, Pass, LastCheckedNews;
     bool UseProxy = false;
@@ -60,4 +77,6 @@ private:
     wxString m_iniPath;
     wxString m_issueExt;
     SecretBox m_secrets;
+    std::string m_requestPath;
+    std::map<std::string, std::string> m_requestFields, m_requestFiles;
 };

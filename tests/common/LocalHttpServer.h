@@ -1,0 +1,28 @@
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A tiny HTTP server on the loopback address for the site client's tests:
+// it records each request and answers with a canned response.
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(std::string response);
+    ~LocalHttpServer();
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    int port() const { return m_port; }
+    std::vector<std::string> Requests();
+    void SetResponse(const std::string& response);
+
+private:
+    void Serve();
+    int m_socket = -1;
+    int m_port = 0;
+    std::string m_response;
+    std::vector<std::string> m_requests;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};

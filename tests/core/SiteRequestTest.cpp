@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include "common/LocalHttpServer.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "settings/NGOptions.h"
+#include "site/CurlPost.h"
+
+namespace {
+
+std::string Http(const std::string& status, const std::string& body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The names of the form parts, in the order they were sent.
+std::vector<std::string> PartNames(const std::string& request)
+{
+    std::vector<std::string> names;
+    for (size_t at = 0; (at = request.find("; name=\"", at)) != std::string::npos;) {
+        at += 8;
+        names.push_back(request.substr(at, request.find('"', at) - at));
+    }
+    return names;
+}
+
+struct Options {
+    explicit Options(const std::string& host)
+    {
+        NGOptions& o = GetOptions();
+        saved = o.siteHost;
+        o.siteHost = host;
+        o.Login = "reader";
+        o.Pass = wxString::FromUTF8("пароль");
+        o.UseProxy = false;
+    }
+    ~Options() { GetOptions().siteHost = saved; }
+    std::string saved;
+};
+
+} // namespace
+
+TEST(SiteRequest, FormPartsGoInTheirOrderWithTheSiteLogin)
+{
+    LocalHttpServer server(Http("200 OK", "<answer>1</answer>"));
+    Options options(server.Address());
+    NGOptions& o = GetOptions();
+    RecordingSink sink;
+    o.SetRequestPath("/auto/news.php");
+    o.AddRequestField("zeta", "z");
+    o.AddRequestField("alpha", wxString::FromUTF8("альфа"));
+    o.AddRequestField("zeta", "second"); // the first value stays
+    EXPECT_EQ(o.SiteRequest(true, sink), "<answer>1</answer>");
+    o.Proxy = "10.0.0.1"; // not read while UseProxy is off
+    EXPECT_EQ(o.SiteRequest(false, sink), "<answer>1</answer>"); // same path, fields emptied
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("POST /auto/news.php HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(requests[0].find(std::string("User-Agent: ") + CurlPost::kUserAgent + "\r\n"), std::string::npos);
+    EXPECT_EQ(requests[0].find("Expect:"), std::string::npos);
+    EXPECT_NE(requests[0].find("Accept-Encoding: "), std::string::npos);
+    EXPECT_NE(requests[0].find("multipart/form-data"), std::string::npos);
+    EXPECT_EQ(PartNames(requests[0]), (std::vector<std::string>{"login", "pass", "alpha", "zeta"}));
+    EXPECT_NE(requests[0].find("\r\n\r\nz\r\n"), std::string::npos);
+    EXPECT_EQ(requests[0].find("second"), std::string::npos);
+    EXPECT_NE(requests[0].find("\xE0\xEB\xFC\xF4\xE0"), std::string::npos); // "альфа" in windows-1251
+    EXPECT_EQ(requests[1].rfind("POST /auto/news.php HTTP/1.1\r\n", 0), 0u);
+    EXPECT_TRUE(PartNames(requests[1]).empty());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(SiteRequest, FilesProxiesAndFailures)
+{
+    LocalHttpServer server(Http("500 Internal Server Error", "<html><body>oops</body></html"));
+    Options options(server.Address());
+    NGOptions& o = GetOptions();
+    RecordingSink sink;
+    TempDir dir;
+    TempDir::WriteFile(dir / "answers.xml", "<answer/>");
+    o.SetRequestPath("/contest/auto/post_answers.php");
+    o.AddRequestFile("file", wxString::FromUTF8(dir / "answers.xml"));
+    o.AddRequestField("fio", "F");
+    wxXmlDocument doc;
+    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc)); // an error page: handed over, then not XML
+    EXPECT_FALSE(doc.GetRoot());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].caption, "Невозможно разобрать ответ!");
+    EXPECT_NE(sink.shown[0].text.find("oops"), std::string::npos);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(PartNames(requests[0]), (std::vector<std::string>{"fio", "file"}));
+    EXPECT_NE(requests[0].find("<answer/>"), std::string::npos);
+
+    // Through a proxy: the request names the whole address.
+    o.UseProxy = true;
+    o.Proxy = "127.0.0.1";
+    o.ProxyPort = wxString::Format("%d", server.port());
+    o.siteHost = "setchatik.example";
+    o.SetRequestPath("/auto/price_list.php");
+    o.SiteRequest(false, sink);
+    EXPECT_EQ(server.Requests().back().rfind("POST http://setchatik.example/auto/price_list.php HTTP/1.1\r\n", 0), 0u);
+    o.UseProxy = false;
+
+    // A site that does not answer: the library's code and message.
+    sink.shown.clear();
+    o.siteHost = "127.0.0.1:1";
+    o.SetRequestPath("/auto/news.php");
+    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
+    EXPECT_EQ(sink.shown[0].text.rfind("7: ", 0), 0u);
+}
+
+TEST(SiteRequest, ProxyCredentials)
+{
+    RecordingSink sink;
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"", "", ""}, {"user", "", "user:"}, {"", "secret", ":secret"}, {"user", "secret", "user:secret"}};
+    for (auto [login, pass, want] : cases) {
+        CurlPost post("h", "/p", sink);
+        post.SetProxy("proxy", "3128", login, pass);
+        EXPECT_EQ(post.credentials(), want);
+        EXPECT_EQ(post.proxy(), "proxy");
+    }
+}
