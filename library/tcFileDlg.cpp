@@ -5,6 +5,7 @@
 #include "model/tcNumberBase.h"
 #include "settings/NGOptions.h"
 #include "settings/tcProfileDlg.h"
+#include "site/SiteClient.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -39,6 +40,10 @@ void tcFileDlg::CreateLayout()
     outer->Add(column, 1, wxEXPAND);
     column->AddSpacer(4);
     m_tree = new tcNumberTree(this, wxSize(300, H), m_sink);
+    m_tree->loadSiteCatalogue = [this](tcNumberTree& tree) {
+        SiteClient client(this, m_sink);
+        client.LoadSiteCatalogue(tree);
+    };
     column->Add(m_tree, 1, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto button = [&](int id, const char* label, const char* icon, int proportion) {
@@ -131,7 +136,10 @@ void tcFileDlg::OpenSelected(bool digital)
             return;
         }
     }
-    // Site issues are downloaded first by the site client (not here yet).
+    if (!record.local) {
+        SiteClient client(this, m_sink);
+        client.DownloadIssues({record.SiteFilePath()});
+    }
     m_issue.reset();
     std::unique_ptr<tcNumberBase> issue = CreateIssueObject();
     info = record;

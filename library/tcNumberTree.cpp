@@ -198,3 +198,17 @@ void tcNumberTree::ExpandToSelection()
     for (wxTreeListItem p = GetItemParent(item); p.IsOk() && p != GetRootItem(); p = GetItemParent(p)) Expand(p);
     EnsureVisible(item);
 }
+
+void tcNumberTree::RebuildSiteBranch(bool hideLocal)
+{
+    Freeze();
+    if (m_siteRoot.IsOk()) DeleteItem(m_siteRoot);
+    m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
+    for (const tcNumberInfo& issue : m_siteIssues) {
+        const int presence = m_library.PresenceOf(issue.IdentifierNumber());
+        if (!hideLocal || presence != IssueLibrary::OnComputer) AddIssueItem(m_siteRoot, issue);
+    }
+    Resort();
+    Expand(m_siteRoot);
+    Thaw();
+}

@@ -33,6 +33,9 @@ public:
     void SelectIssueByFile(const wxString& path);
     void RemoveSelectedIssue();
     void Resort();
+    // Rebuilds "Номера на сайте" from the site issues; with hideLocal the
+    // issues on the computer are left out.
+    void RebuildSiteBranch(bool hideLocal);
     // Selects the local issue with the highest number.
     bool SelectNewestLocal();
     // Expands the local root and the groups down to the selected item.

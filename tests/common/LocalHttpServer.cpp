@@ -41,6 +41,12 @@ void LocalHttpServer::SetResponse(const std::string& response)
     m_response = response;
 }
 
+void LocalHttpServer::SetResponder(std::function<std::string(const std::string&)> responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
 void LocalHttpServer::Serve()
 {
     while (!m_stop) {
@@ -70,7 +76,7 @@ void LocalHttpServer::Serve()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(request);
-            response = m_response;
+            response = m_responder ? m_responder(request) : m_response;
         }
         ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
         ::close(client);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,12 +16,15 @@ public:
     int port() const { return m_port; }
     std::vector<std::string> Requests();
     void SetResponse(const std::string& response);
+    // Answers each request by its text instead of the canned response.
+    void SetResponder(std::function<std::string(const std::string&)> responder);
 
 private:
     void Serve();
     int m_socket = -1;
     int m_port = 0;
     std::string m_response;
+    std::function<std::string(const std::string&)> m_responder;
     std::vector<std::string> m_requests;
     std::mutex m_mutex;
     std::atomic<bool> m_stop{false};

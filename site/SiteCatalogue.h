@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+#include "model/tcNumberInfo.h"
+
+class wxXmlDocument;
+
+// What the site's answers mean, without any window: the catalogue's issues,
+// the fields of a download, the news' compression.
+class SiteCatalogue {
+public:
+    // The issues of a catalogue answer in order; the news stamp (the old
+    // one when the answer carries none).
+    static std::vector<tcNumberInfo> Parse(const wxXmlDocument& doc, const wxString& oldStamp, wxString& stamp);
+
+    struct Download {
+        wxString code, arh, fn;
+        bool BareName() const; // fn names a file in the folder itself
+    };
+    static Download FieldsFor(const wxString& sitePath);
+    // The issue number a downloaded name gives LastNumber; 0 when none.
+    static long NumberOf(const wxString& fn);
+    // zlib or gzip data, detected by its header; anything else gives nothing.
+    static std::string Inflate(const std::string& body);
+};

@@ -1,0 +1,129 @@
+#include "site/SiteClient.h"
+#include "library/tcNumberTree.h"
+#include "model/MessageSink.h"
+#include "settings/AtomicFile.h"
+#include "settings/NGOptions.h"
+#include "settings/tcProfileDlg.h"
+#include "site/CustomHtmlWindow.h"
+#include "site/SiteCatalogue.h"
+
+#include <filesystem>
+#include <wx/dialog.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
+{
+    NGOptions& o = GetOptions();
+    if (o.Login.empty() || o.Pass.empty()) {
+        m_sink.Show(U("У вас не заполнены данные авторизации. Укажите логин и пароль, под которыми вы зарегистрированы "
+                      "на сайте.\nДанные всегда можно изменить, нажав \"Профиль\" в окне выбора номера"),
+                    U("Пустой профиль"));
+        if (showProfile) {
+            showProfile();
+        } else {
+            tcProfileDlg profile(m_parent, o);
+            profile.ShowModal();
+        }
+    }
+    wxString stamp = o.LastCheckedNews;
+    {
+        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        tree.siteIssues().clear();
+        o.SetRequestPath("/auto/price_list.php");
+        o.AddRequestField("ext", "ngrm");
+        o.AddRequestField("plain", "1");
+        o.AddRequestField("lastnews", o.LastCheckedNews);
+        wxXmlDocument doc;
+        if (!o.SiteRequestXml(false, m_sink, doc)) {
+            m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
+        } else {
+            progress.Pulse(U("Чтение списка доступных номеров"));
+            for (const tcNumberInfo& issue : SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp)) {
+                tree.siteIssues().push_back(issue);
+                const uint32_t number = issue.IdentifierNumber();
+                if (number > 0) tree.library().EnterPresence(number, IssueLibrary::OnSite);
+            }
+        }
+    }
+    tree.RebuildSiteBranch(o.HideDiskNumbers);
+    if (stamp != o.LastCheckedNews) {
+        ShowSiteNews(tree);
+        o.LastCheckedNews = stamp;
+        o.Save();
+    }
+}
+
+void SiteClient::ShowSiteNews(tcNumberTree& tree)
+{
+    NGOptions& o = GetOptions();
+    std::string body;
+    {
+        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        o.SetRequestPath("/auto/news.php");
+        o.AddRequestField("from", o.LastCheckedNews);
+        body = o.SiteRequest(false, m_sink);
+    }
+    if (body.empty()) return;
+    const std::string html = SiteCatalogue::Inflate(body);
+    const wxString file = o.UserPath("lastnews.html");
+    AtomicFile::Write(file, html);
+    if (html.empty()) return;
+    wxDialog dialog(tree.GetParent(), wxID_ANY, U("Новости Сетчатика"), wxDefaultPosition, wxDefaultSize,
+                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    auto* window = new CustomHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_DEFAULT_STYLE,
+                                        "htmlWindow");
+    window->LoadFile(wxFileName(file));
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(window, 1, wxEXPAND);
+    dialog.SetSizer(box);
+    if (runDialog)
+        runDialog(dialog);
+    else
+        dialog.ShowModal();
+}
+
+bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
+{
+    NGOptions& o = GetOptions();
+    wxProgressDialog progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
+                              m_parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    long candidate = 0;
+    bool first = true;
+    int done = 0;
+    for (const wxString& sitePath : sitePaths) {
+        const SiteCatalogue::Download d = SiteCatalogue::FieldsFor(sitePath);
+        o.SetRequestPath("/auto/download_bought.php");
+        o.AddRequestField("fn", d.fn);
+        o.AddRequestField("code", d.code);
+        o.AddRequestField("arh", d.arh);
+        const std::string body = o.SiteRequest(true, m_sink);
+        // Only a bare file name may become a file, and only in the user folder.
+        if (!body.empty() && d.BareName()) {
+            const wxString target = o.UserPath(d.fn);
+            if (!AtomicFile::Write(target, body)) {
+                m_sink.Show(U("Не могу создать файл ") + target, U("Ошибка"));
+            } else {
+                if (first) {
+                    candidate = SiteCatalogue::NumberOf(d.fn);
+                    first = false;
+                }
+            }
+        }
+        progress.Update(++done);
+    }
+    if (candidate > 0) o.LastNumber = int32_t(candidate);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <vector>
+#include <wx/string.h>
+
+class MessageSink;
+class tcNumberTree;
+class wxDialog;
+class wxWindow;
+
+// The catalogue of the site's issues in the issue tree, the site news and
+// the downloads of issue files, each behind a progress dialog.
+class SiteClient {
+public:
+    SiteClient(wxWindow* parent, MessageSink& sink) : m_parent(parent), m_sink(sink) {}
+
+    void LoadSiteCatalogue(tcNumberTree& tree);
+    void ShowSiteNews(tcNumberTree& tree);
+    bool DownloadIssues(const std::vector<wxString>& sitePaths);
+
+    // Run the modal dialogs; tests answer them.
+    std::function<void()> showProfile;
+    std::function<int(wxDialog&)> runDialog;
+
+private:
+    wxWindow* m_parent;
+    MessageSink& m_sink;
+};

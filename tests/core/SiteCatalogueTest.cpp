@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+#include <zlib.h>
+
+#include "site/SiteCatalogue.h"
+
+namespace {
+
+wxXmlDocument Doc(const std::string& xml)
+{
+    wxMemoryInputStream in(xml.data(), xml.size());
+    wxXmlDocument doc;
+    doc.Load(in, "UTF-8");
+    return doc;
+}
+
+std::string Deflate(const std::string& text, int windowBits)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, uLong(text.size())) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = uInt(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+} // namespace
+
+TEST(SiteCatalogue, IssuesOfTheCatalogueAnswer)
+{
+    wxString stamp;
+    auto issues = SiteCatalogue::Parse(
+        Doc("<list lastnews=\"2026-12-01\"><s title=\"Журнал\"><i n1=\"5\" n2=\"12\" n3=\"345\" date=\"01.12.26\" "
+            "name=\"Номер\" path=\"/a/b/\"/><i n1=\"6\" n3=\"345\"/></s><s title=\"Пусто\"/></list>"),
+        "old", stamp);
+    EXPECT_EQ(stamp, "2026-12-01");
+    ASSERT_EQ(issues.size(), 2u); // the same number twice: both listed
+    EXPECT_EQ(issues[0].FileName(), "5-12-345.ngrm");
+    EXPECT_EQ(issues[0].SiteFilePath(), "/a/b/5-12-345.ngrm");
+    EXPECT_EQ(issues[0].section, wxString::FromUTF8("Журнал"));
+    EXPECT_FALSE(issues[0].local);
+    EXPECT_EQ(issues[1].name, wxString::FromUTF8("Журнал")); // no name: the section's
+    SiteCatalogue::Parse(Doc("<list/>"), "old", stamp);
+    EXPECT_EQ(stamp, "old"); // no stamp: never news
+}
+
+TEST(SiteCatalogue, DownloadFieldsAndNames)
+{
+    const std::tuple<const char*, const char*, const char*, const char*, bool> cases[] = {
+        {"/a/b/5-12-345.ngrm", "", "a", "5-12-345.ngrm", true},
+        {"5-12-345.ngrm", "", "", "5-12-345.ngrm", true},
+        {"c/5-1-2.ngrm", "c", "", "5-1-2.ngrm", true},
+        {"x/y/..", "x", "y", "..", false},
+        {"x/", "", "", "x", true},
+    };
+    for (auto [path, code, arh, fn, bare] : cases) {
+        const auto d = SiteCatalogue::FieldsFor(path);
+        EXPECT_EQ(d.code, code) << path;
+        EXPECT_EQ(d.arh, arh) << path;
+        EXPECT_EQ(d.fn, fn) << path;
+        EXPECT_EQ(d.BareName(), bare) << path;
+    }
+    EXPECT_EQ(SiteCatalogue::NumberOf("5-12-345.ngrm"), 345);
+    EXPECT_EQ(SiteCatalogue::NumberOf("5-12.ngrm"), 0);
+}
+
+TEST(SiteCatalogue, NewsIsZlibOrGzip)
+{
+    const std::string html = "<html><body>Новости</body></html>";
+    EXPECT_EQ(SiteCatalogue::Inflate(Deflate(html, 15)), html);      // zlib
+    EXPECT_EQ(SiteCatalogue::Inflate(Deflate(html, 15 + 16)), html); // gzip
+    EXPECT_EQ(SiteCatalogue::Inflate(html), "");                     // not compressed: nothing
+}

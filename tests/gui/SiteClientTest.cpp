@@ -1,0 +1,103 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "common/GuiWait.h"
+#include "common/IssueFiles.h"
+#include "common/LocalHttpServer.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "library/NGFileDlg.h"
+#include "library/tcNumberTree.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+#include "site/SiteClient.h"
+
+namespace {
+
+std::string Http(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
+{
+    IssueHeader h;
+    h.n1 = 5;
+    h.n2 = 12;
+    h.n3 = 345;
+    h.name = "Site";
+    h.date = "01.12.26";
+    const std::string issueBytes = IssueFiles::XmlIssue(h, "<page sizex=\"2\" sizey=\"1\">10</page>");
+    const std::string catalogue =
+        "<list lastnews=\"same\"><s title=\"Журнал\"><i n1=\"5\" n2=\"12\" n3=\"345\" date=\"01.12.26\" name=\"Site\" "
+        "path=\"/a/b/\"/><i n1=\"2\" n2=\"1\" n3=\"2801\" date=\"05.01.26\" name=\"Sample\" path=\"/a/b/\"/></s></list>";
+    LocalHttpServer server("");
+    server.SetResponder([&](const std::string& request) {
+        if (request.find("/auto/price_list.php") != std::string::npos) return Http(catalogue);
+        if (request.find("/auto/download_bought.php") != std::string::npos) return Http(issueBytes);
+        return Http("");
+    });
+    NGOptions& o = GetOptions();
+    const std::string savedHost = o.siteHost;
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    o.LastCheckedNews = "same";
+    o.HideDiskNumbers = true;
+    IssueFiles::Install(NG_SAMPLE_ISSUE); // 2801 is on the computer already
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    RecordingSink sink;
+    {
+        NGFileDlg dlg(frame, sink);
+        tcNumberTree& tree = *dlg.tree();
+        SiteClient client(&dlg, sink);
+        client.LoadSiteCatalogue(tree);
+        EXPECT_TRUE(sink.shown.empty());
+        ASSERT_EQ(tree.siteIssues().size(), 2u);
+        const wxTreeListItem section = tree.FindChild(tree.SiteRoot(), wxString::FromUTF8("Журнал"));
+        ASSERT_TRUE(section.IsOk());
+        // Site folders become groups; the issue on the computer is not repeated.
+        const wxTreeListItem a = tree.FindChild(section, "a");
+        ASSERT_TRUE(a.IsOk());
+        const wxTreeListItem b = tree.FindChild(a, "b");
+        ASSERT_TRUE(b.IsOk());
+        int children = 0;
+        for (wxTreeListItem c = tree.GetFirstChild(b); c.IsOk(); c = tree.GetNextSibling(c)) ++children;
+        EXPECT_EQ(children, 1);
+
+        // Opening the site issue downloads it first.
+        ASSERT_TRUE(tree.SelectIssue(tree.SiteRoot(), 345));
+        dlg.CallAfter([&dlg] { dlg.OpenSelected(false); });
+        ASSERT_EQ(dlg.ShowModal(), wxID_OK);
+        auto issue = dlg.TakeIssue();
+        ASSERT_NE(issue, nullptr);
+        static_cast<NGNumber*>(issue.get())->loaded = false;
+    }
+    EXPECT_TRUE(std::filesystem::exists(IssueFiles::UserDir() + "/5-12-345.ngrm"));
+    const auto requests = server.Requests();
+    const std::string& download = requests.back();
+    EXPECT_NE(download.find("name=\"fn\"\r\n\r\n5-12-345.ngrm"), std::string::npos);
+    EXPECT_NE(download.find("name=\"arh\"\r\n\r\na"), std::string::npos);
+    EXPECT_NE(download.find("name=\"login\"\r\n\r\nreader"), std::string::npos);
+
+    // An empty profile asks for it before the catalogue.
+    o.Login = "";
+    {
+        NGFileDlg dlg(frame, sink);
+        SiteClient client(&dlg, sink);
+        int profiles = 0;
+        client.showProfile = [&] { ++profiles; };
+        sink.shown.clear();
+        client.LoadSiteCatalogue(*dlg.tree());
+        EXPECT_EQ(profiles, 1);
+        ASSERT_FALSE(sink.shown.empty());
+        EXPECT_EQ(sink.shown[0].caption, "Пустой профиль");
+    }
+    o.siteHost = savedHost;
+    o.HideDiskNumbers = false;
+    frame->Destroy();
+}
