@@ -1,4 +1,6 @@
 #include "library/NGPageDlg.h"
+#include "app/MessageBoxSink.h"
+#include "contest/SendDlg.h"
 #include "library/PageCanvas.h"
 #include "model/NGNumber.h"
 
@@ -44,5 +46,13 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     SetSizerAndFit(column);
     Centre(wxBOTH);
     m_cards->SetFocus();
-    Bind(wxEVT_BUTTON, [this, issue](wxCommandEvent&) { if (showContest) showContest(this, issue); }, 5001);
+    Bind(wxEVT_BUTTON, [this, issue](wxCommandEvent&) {
+        if (showContest) {
+            showContest(this, issue);
+            return;
+        }
+        MessageBoxSink sink(this);
+        SendDlg form(this, *issue, sink);
+        form.ShowModal();
+    }, 5001);
 }

@@ -11,7 +11,7 @@ public:
     NGPageDlg(wxWindow* parent, NGNumber* issue);
     PageCanvas* cards() const { return m_cards; }
     static int SolvedCount(const NGNumber& issue);
-    // Opens the contest form; set where it exists.
+    // Opens the contest form; tests replace it.
     std::function<void(wxWindow*, NGNumber*)> showContest;
 
 private:

@@ -1,0 +1,201 @@
+#include "contest/SendDlg.h"
+#include "model/MessageSink.h"
+#include "model/NGNumber.h"
+#include "model/TextNumber.h"
+#include "settings/AtomicFile.h"
+#include "settings/NGOptions.h"
+#include "settings/tcProfileDlg.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
+    : wxDialog(parent, wxID_ANY, U("Форма заявки на конкурс"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
+      m_number(issue.number), m_issueName(issue.name),
+      m_contestType(issue.pages.empty() ? 0 : issue.pages.front().contestKind), m_sink(sink)
+{
+    issue.ContestAnswers(m_answers, m_keys);
+    if (issue.AnyRealTime() && !issue.progressPath.empty()) m_resultsFile = issue.progressPath + ".rt";
+    const NGOptions& o = GetOptions();
+    fio = new wxTextCtrl(this, wxID_ANY, o.Fio, wxDefaultPosition, wxSize(200, 20), wxTE_CENTRE);
+    email = new wxTextCtrl(this, wxID_ANY, o.Email, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
+    address = new wxTextCtrl(this, wxID_ANY, o.Address, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
+    wmyd = new wxTextCtrl(this, wxID_ANY, o.Wmyd, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
+    const wxString choices[] = {U("Почтовым переводом"), U("на мой счет в Сетчатике"), U("на мой Яндекс.Кошелек"),
+                                U("на мой WMR-кошелек"), U("на счет моего телефона")};
+    pay = new wxRadioBox(this, wxID_ANY, U("В случае выигрыша хочу, чтобы деньги перевели"), wxDefaultPosition,
+                         wxDefaultSize, 5, choices, 2, wxRA_SPECIFY_COLS);
+    pay->SetSelection(o.Pay >= 0 && o.Pay < 5 ? int(o.Pay) : 0);
+
+    auto* grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    grid->CreateGrid(int(m_answers.size()), 2);
+    grid->SetColLabelValue(0, U("Ответ"));
+    grid->SetColLabelValue(1, U("Ключ"));
+    grid->SetColSize(0, 300);
+    grid->SetColSize(1, 60);
+    grid->SetColLabelSize(20);
+    grid->SetRowLabelSize(20);
+    grid->SetSelectionMode(wxGrid::wxGridSelectRows);
+    grid->EnableEditing(false);
+    grid->SetCellHighlightPenWidth(0);
+    for (size_t i = 0; i < m_answers.size(); ++i) {
+        grid->SetCellValue(int(i), 0, m_answers[i]);
+        grid->SetCellValue(int(i), 1, m_keys[i]);
+        grid->SetCellAlignment(int(i), 1, wxALIGN_CENTRE, wxALIGN_CENTRE);
+    }
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto labelled = [&](const char* label, wxWindow* control) {
+        column->Add(new wxStaticText(this, wxID_ANY, U(label)), 0, wxLEFT | wxRIGHT | wxTOP, 4);
+        column->Add(control, 0, wxALL | wxEXPAND, 4);
+    };
+    labelled("Фамилия, имя, отчество:", fio);
+    labelled("Адрес e-mail:", email);
+    labelled("Почтовый адрес с индексом:", address);
+    column->Add(pay, 0, wxALL | wxEXPAND, 4);
+    labelled("Номер электронного кошелька или телефона\n(только цифры, WebMoney - только WMR)", wmyd);
+    column->Add(new wxStaticText(this, wxID_ANY, U("Ответы на кроссворды номера:")), 0, wxALL, 4);
+    column->Add(grid, 1, wxALL | wxEXPAND, 4);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, 5001, U("Профиль")));
+    buttons->Add(new wxButton(this, 5003, U("Экспорт")));
+    auto* send = new wxButton(this, 5002, U("Отправить заявку на конкурс"));
+    buttons->Add(send, 1);
+    send->SetDefault();
+    column->Add(buttons, 0, wxALL | wxEXPAND, 4);
+    SetSizerAndFit(column);
+    Centre(wxBOTH);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (showProfile) {
+            showProfile();
+            return;
+        }
+        tcProfileDlg profile(this, GetOptions());
+        profile.ShowModal();
+    }, 5001);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Send(); }, 5002);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); }, 5003);
+}
+
+bool SendDlg::CollectForm()
+{
+    m_form["pay"] = wxString::Format("%d", pay->GetSelection());
+    m_form["fio"] = fio->GetValue();
+    m_form["email"] = email->GetValue();
+    m_form["address"] = address->GetValue();
+    m_form["wmyd"] = wmyd->GetValue();
+    if (m_form["fio"].empty() || m_form["address"].empty()) {
+        m_sink.Show(U("Поля ФИО и Почтовый адрес обязательны для заполнения"), U("Заполните все поля"));
+        return false;
+    }
+    // The site's short names of the ordinary, mega and special contests.
+    static const char* const types[] = {"ord", "mega", "sp" "ec"};
+    m_form["type"] = m_contestType >= 0 && m_contestType <= 2 ? wxString(types[m_contestType]) : wxString();
+    m_form["number"] = wxString::Format("%ld", m_number);
+    for (size_t i = 0; i < m_answers.size(); ++i) {
+        m_form[wxString::Format("a%d", int(i) + 1)] = m_answers[i];
+        if (!m_keys[i].empty()) m_form[wxString::Format("l%d", int(i) + 1)] = m_keys[i];
+    }
+    return true;
+}
+
+void SendDlg::StorePersonalData()
+{
+    NGOptions& o = GetOptions();
+    o.Address = m_form["address"];
+    o.Email = m_form["email"];
+    o.Fio = m_form["fio"];
+    o.Pay = int32_t(TextNumber::LeadingSigned(m_form["pay"].utf8_str()));
+    o.Wmyd = m_form["wmyd"];
+    o.Save();
+}
+
+void SendDlg::Send()
+{
+    if (!CollectForm()) return;
+    Disable();
+    NGOptions& o = GetOptions();
+    o.SetRequestPath("/contest/auto/post_answers.php");
+    for (const auto& [name, value] : m_form) o.AddRequestField(name, value);
+    if (!m_resultsFile.empty()) o.AddRequestFile("rt", m_resultsFile);
+    wxXmlDocument answer;
+    if (o.SiteRequestXml(true, m_sink, answer) && answer.GetRoot()) {
+        const wxXmlNode* root = answer.GetRoot();
+        const wxString message = root->GetAttribute("message", "");
+        wxString codeText;
+        const long code = root->GetAttribute("code", &codeText) ? long(TextNumber::LeadingSigned(codeText.utf8_str())) : -1;
+        m_sink.Show(message, U("Ответ сайта"));
+        if (code == 0) {
+            StorePersonalData();
+            Enable();
+            EndModal(wxID_OK);
+            return;
+        }
+        if (code == 3) {
+            if (showProfile)
+                showProfile();
+            else {
+                tcProfileDlg profile(this, o);
+                profile.ShowModal();
+            }
+        }
+    }
+    Enable();
+}
+
+wxString SendDlg::ProposedFileName() const
+{
+    return m_issueName + wxString::FromUTF8(" №") + wxString::Format("%ld", m_number) + ".xml";
+}
+
+void SendDlg::Export()
+{
+    if (!CollectForm()) return;
+    wxString path;
+    if (chooseExportPath) {
+        path = chooseExportPath();
+    } else {
+        wxFileDialog dialog(this, U("Укажите, куда сохранить файл экспорта"), wxStandardPaths::Get().GetDocumentsDir(),
+                            ProposedFileName(), "XML files (*.xml)|*.xml", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath();
+    }
+    if (path.empty()) return;
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "answer");
+    // wxXmlNode keeps attributes in the order they are added: the form's order.
+    for (const auto& [name, value] : m_form) root->AddAttribute(name, value);
+    doc.SetRoot(root);
+    wxStringOutputStream out;
+    doc.Save(out, 2);
+    const wxScopedCharBuffer utf8 = out.GetString().utf8_str();
+    if (!AtomicFile::Write(path, std::string(utf8.data(), utf8.length()))) {
+        m_sink.Show(U("Не могу создать файл ") + path, U("Ошибка"));
+        return;
+    }
+    StorePersonalData();
+    m_sink.Show(U("Ответы на номер сохранены в файл ") + path, U("Экспорт выполнен успешно"));
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Close();
+}

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/xml/xml.h>
+
+#include "common/LocalHttpServer.h"
+#include "common/PageXml.h"
+#include "common/Puzzles.h"
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "contest/SendDlg.h"
+#include "model/NGNumber.h"
+#include "settings/NGOptions.h"
+
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+std::string Http(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// An issue of `count` crosswords; every third one is a contest crossword
+// whose untouched cells make a non-empty key.
+void MakeIssue(NGNumber& issue, int count, int firstKind)
+{
+    issue.number = 345;
+    issue.name = U("Весна");
+    for (int i = 0; i < count; ++i) {
+        const int kind = i == 0 ? firstKind : (i % 3 == 0 ? 1 : 0);
+        const std::string name = i == 1 ? "" : "Ответ" + std::to_string(i + 1);
+        issue.pages.push_back(Puzzles::FromElement(
+            PageXml("sizex=\"5\" sizey=\"1\" konkurs=\"" + std::to_string(kind) + "\" name=\"" + name + "\"", "11111")));
+    }
+}
+
+// Puts back the options these tests change.
+struct OptionsGuard {
+    NGOptions& o = GetOptions();
+    std::string host = o.siteHost;
+    wxString login = o.Login, pass = o.Pass, fio = o.Fio, email = o.Email, address = o.Address, wmyd = o.Wmyd;
+    long pay = o.Pay;
+    ~OptionsGuard()
+    {
+        o.siteHost = host;
+        o.Login = login;
+        o.Pass = pass;
+        o.Fio = fio;
+        o.Email = email;
+        o.Address = address;
+        o.Wmyd = wmyd;
+        o.Pay = int32_t(pay);
+        o.Save();
+    }
+};
+
+// The form fields in the order they go out in a multipart request.
+std::vector<std::string> FieldNames(const std::string& request)
+{
+    std::vector<std::string> names;
+    const std::string marker = "name=\"";
+    for (size_t at = request.find(marker); at != std::string::npos; at = request.find(marker, at)) {
+        at += marker.size();
+        names.push_back(request.substr(at, request.find('"', at) - at));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
+{
+    OptionsGuard guard;
+    const struct {
+        int kind;
+        const char* type;
+    } cases[] = {{0, "ord"}, {1, "mega"}, {2, "sp" "ec"}, {3, ""}};
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        NGNumber issue(sink);
+        MakeIssue(issue, 12, c.kind);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+        {
+            SendDlg dlg(frame, issue, sink);
+            dlg.fio->SetValue("");
+            dlg.address->SetValue(U("Москва"));
+            EXPECT_FALSE(dlg.CollectForm());
+            ASSERT_EQ(sink.shown.size(), 1u);
+            EXPECT_EQ(sink.shown[0].caption, "Заполните все поля");
+
+            dlg.fio->SetValue(U(" Иванов И. И. "));
+            dlg.pay->SetSelection(3);
+            ASSERT_TRUE(dlg.CollectForm()) << c.kind;
+            const auto& form = dlg.form();
+            EXPECT_EQ(form.at("type"), c.type) << c.kind;
+            EXPECT_EQ(form.at("number"), "345");
+            EXPECT_EQ(form.at("pay"), "3");
+            EXPECT_EQ(form.at("fio"), U(" Иванов И. И. ")); // taken as typed
+            EXPECT_EQ(form.at("a1"), U("Ответ1"));
+            EXPECT_EQ(form.at("a2"), ""); // an untitled crossword answers empty
+            EXPECT_EQ(form.at("a12"), U("Ответ12"));
+            EXPECT_EQ(form.count("a13"), 0u);
+            // Keys only where the contest crossword left cells unfilled.
+            for (int i = 1; i <= 12; ++i) {
+                const bool keyed = (i == 1 && (c.kind == 1 || c.kind == 2 || c.kind == 3)) || (i > 1 && (i - 1) % 3 == 0);
+                EXPECT_EQ(form.count(wxString::Format("l%d", i)), keyed ? 1u : 0u) << c.kind << " l" << i;
+            }
+            EXPECT_EQ(form.at("l4"), "12345");
+            EXPECT_EQ(dlg.ProposedFileName(), U("Весна №345.xml"));
+
+            // The table shows what the issue gives, empty answers included.
+            wxGrid* grid = nullptr;
+            for (wxWindow* child : dlg.GetChildren())
+                if (auto* g = dynamic_cast<wxGrid*>(child)) grid = g;
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->GetNumberRows(), 12);
+            EXPECT_EQ(grid->GetCellValue(0, 0), U("Ответ1"));
+            EXPECT_EQ(grid->GetCellValue(1, 0), "");
+            EXPECT_EQ(grid->GetCellValue(3, 1), "12345");
+        }
+        frame->Destroy();
+    }
+}
+
+TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
+{
+    OptionsGuard guard;
+    TempDir dir;
+    NGOptions& o = GetOptions();
+    LocalHttpServer server(Http("<r code=\"3\" message=\"Войдите\"/>"));
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    o.Fio = o.Address = o.Email = o.Wmyd = "";
+    o.Pay = 0;
+
+    RecordingSink sink;
+    NGNumber issue(sink);
+    MakeIssue(issue, 12, 1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    {
+        SendDlg dlg(frame, issue, sink);
+        int profileShown = 0;
+        dlg.showProfile = [&] { ++profileShown; };
+        dlg.fio->SetValue(U("Петров"));
+        dlg.address->SetValue(U("Тверь, 170000"));
+        dlg.email->SetValue("p@example.org");
+        dlg.wmyd->SetValue("79001234567");
+        dlg.pay->SetSelection(4);
+
+        // Code 3: the site wants a login; the form stays and nothing is stored.
+        dlg.Send();
+        EXPECT_EQ(profileShown, 1);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, "Войдите");
+        EXPECT_EQ(sink.shown[0].caption, "Ответ сайта");
+        EXPECT_TRUE(dlg.IsEnabled());
+        EXPECT_EQ(o.Fio, "");
+
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_NE(requests[0].find("/contest/auto/post_answers.php"), std::string::npos);
+        const std::vector<std::string> expected = {
+            "login", "pass", "a1", "a10", "a11", "a12", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9",
+            "address", "email", "fio", "l1", "l10", "l4", "l7", "number", "pay", "type", "wmyd"};
+        EXPECT_EQ(FieldNames(requests[0]), expected);
+
+        // Code 0: the data is kept for the next application.
+        server.SetResponse(Http("<r code=\"0\" message=\"Заявка принята\"/>"));
+        dlg.CallAfter([&dlg] { dlg.Send(); });
+        EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+        EXPECT_EQ(profileShown, 1);
+        EXPECT_EQ(sink.shown.back().text, "Заявка принята");
+    }
+    EXPECT_EQ(o.Fio, U("Петров"));
+    EXPECT_EQ(o.Address, U("Тверь, 170000"));
+    EXPECT_EQ(o.Email, "p@example.org");
+    EXPECT_EQ(o.Wmyd, "79001234567");
+    EXPECT_EQ(o.Pay, 4);
+    {
+        SendDlg next(frame, issue, sink);
+        EXPECT_EQ(next.fio->GetValue(), U("Петров"));
+        EXPECT_EQ(next.pay->GetSelection(), 4);
+    }
+    frame->Destroy();
+}
+
+TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
+{
+    OptionsGuard guard;
+    TempDir dir;
+    NGOptions& o = GetOptions();
+    o.Fio = o.Address = "";
+    RecordingSink sink;
+    NGNumber issue(sink);
+    MakeIssue(issue, 3, 0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    {
+        SendDlg dlg(frame, issue, sink);
+        dlg.fio->SetValue(U("Сидоров"));
+        dlg.address->SetValue(U("Омск"));
+        dlg.chooseExportPath = [] { return wxString(); };
+        dlg.Export();
+        EXPECT_TRUE(sink.shown.empty());
+        EXPECT_EQ(o.Fio, "");
+
+        const wxString path = wxString::FromUTF8(dir / "Весна №345.xml");
+        dlg.chooseExportPath = [&] { return path; };
+        dlg.Export();
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].caption, "Экспорт выполнен успешно");
+        EXPECT_EQ(sink.shown[0].text, "Ответы на номер сохранены в файл " + path.utf8_string());
+        EXPECT_EQ(o.Fio, U("Сидоров"));
+
+        wxXmlDocument doc;
+        ASSERT_TRUE(doc.Load(path));
+        const wxXmlNode* root = doc.GetRoot();
+        EXPECT_EQ(root->GetName(), "answer");
+        EXPECT_EQ(root->GetChildren(), nullptr);
+        std::vector<wxString> names;
+        for (const wxXmlAttribute* a = root->GetAttributes(); a; a = a->GetNext()) names.push_back(a->GetName());
+        const std::vector<wxString> expected = {"a1", "a2", "a3", "address", "email", "fio", "number", "pay", "type", "wmyd"};
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(root->GetAttribute("a1"), U("Ответ1"));
+        EXPECT_EQ(root->GetAttribute("type"), "ord");
+    }
+    frame->Destroy();
+}
