@@ -2,7 +2,18 @@
 
 #include <wx/utils.h>
 
+bool CustomHtmlWindow::IsWebLink(const wxString& href)
+{
+    const wxString lower = href.Lower();
+    return lower.StartsWith("http://") || lower.StartsWith("https://") || lower.StartsWith("mailto:");
+}
+
 void CustomHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link)
 {
-    wxLaunchDefaultBrowser(link.GetHref());
+    const wxString href = link.GetHref();
+    if (!IsWebLink(href)) return;
+    if (launch)
+        launch(href);
+    else
+        wxLaunchDefaultBrowser(href);
 }

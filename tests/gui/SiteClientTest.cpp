@@ -11,13 +11,25 @@
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
+#include "site/CustomHtmlWindow.h"
 #include "site/SiteClient.h"
+
+#include <zlib.h>
 
 namespace {
 
 std::string Http(const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string Zlib(const std::string& text)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    out.resize(size);
+    return out;
 }
 
 } // namespace
@@ -99,5 +111,59 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     }
     o.siteHost = savedHost;
     o.HideDiskNumbers = false;
+    frame->Destroy();
+}
+
+TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
+{
+    const std::string news = "<html><body><a href=\"https://example.org/contest\">Конкурс</a> "
+                             "<a href=\"file:///etc/passwd\">f</a> <a href=\"run.desktop\">r</a></body></html>";
+    std::string stamp = "2026-12-16";
+    LocalHttpServer server("");
+    server.SetResponder([&](const std::string& request) {
+        if (request.find("/auto/news.php") != std::string::npos) return Http(Zlib(news));
+        const std::string attribute = stamp.empty() ? "" : " lastnews=\"" + stamp + "\"";
+        return Http("<list" + attribute + "><s title=\"Пусто\"/></list>");
+    });
+    NGOptions& o = GetOptions();
+    const std::string savedHost = o.siteHost;
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    o.LastCheckedNews = "old";
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    RecordingSink sink;
+    {
+        NGFileDlg dlg(frame, sink);
+        SiteClient client(&dlg, sink);
+        int shownNews = 0;
+        std::vector<wxString> launched;
+        client.runDialog = [&](wxDialog& dialog) {
+            ++shownNews;
+            auto* html = dynamic_cast<CustomHtmlWindow*>(dialog.FindWindow("htmlWindow"));
+            EXPECT_NE(html, nullptr);
+            if (!html) return 0;
+            html->launch = [&](const wxString& href) { launched.push_back(href); };
+            const wxString page = html->GetOpenedPage();
+            for (const char* href : {"https://example.org/contest", "file:///etc/passwd", "run.desktop"})
+                html->OnLinkClicked(wxHtmlLinkInfo(href));
+            EXPECT_EQ(html->GetOpenedPage(), page); // the news stay in the window
+            return 0;
+        };
+        client.LoadSiteCatalogue(*dlg.tree());
+        EXPECT_EQ(shownNews, 1);
+        EXPECT_EQ(launched, std::vector<wxString>{"https://example.org/contest"});
+        EXPECT_EQ(o.LastCheckedNews, "2026-12-16");
+        EXPECT_EQ(TempDir::ReadFile(IssueFiles::UserDir() + "/lastnews.html"), news);
+
+        client.LoadSiteCatalogue(*dlg.tree()); // same stamp: no news
+        stamp.clear();                          // no stamp at all: no news either
+        client.LoadSiteCatalogue(*dlg.tree());
+        EXPECT_EQ(shownNews, 1);
+        EXPECT_EQ(o.LastCheckedNews, "2026-12-16");
+        EXPECT_TRUE(sink.shown.empty());
+    }
+    o.siteHost = savedHost;
     frame->Destroy();
 }
