@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -136,7 +137,9 @@ void SendDlg::Send()
     NGOptions& o = GetOptions();
     o.SetRequestPath("/contest/auto/post_answers.php");
     for (const auto& [name, value] : m_form) o.AddRequestField(name, value);
-    if (!m_resultsFile.empty()) o.AddRequestFile("rt", m_resultsFile);
+    // A history that was never written (nothing played yet) is left out
+    // rather than failing the whole application.
+    if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) o.AddRequestFile("rt", m_resultsFile);
     wxXmlDocument answer;
     if (o.SiteRequestXml(true, m_sink, answer) && answer.GetRoot()) {
         const wxXmlNode* root = answer.GetRoot();

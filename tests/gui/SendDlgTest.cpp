@@ -233,3 +233,33 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
     }
     frame->Destroy();
 }
+
+TEST(SendDlg, RealTimeHistoryGoesAlongOnlyWhenItExists)
+{
+    OptionsGuard guard;
+    TempDir dir;
+    NGOptions& o = GetOptions();
+    LocalHttpServer server(Http("<r code=\"1\" message=\"нет\"/>"));
+    o.siteHost = server.Address();
+    RecordingSink sink;
+    NGNumber issue(sink);
+    MakeIssue(issue, 2, 0);
+    issue.pages[1].realTime = true;
+    issue.progressPath = wxString::FromUTF8(dir / "1-1-345.pjs");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    {
+        SendDlg dlg(frame, issue, sink);
+        dlg.fio->SetValue("A");
+        dlg.address->SetValue("B");
+        dlg.Send();
+        TempDir::WriteFile(dir / "1-1-345.pjs.rt", "<page n=\"2\"/>");
+        dlg.Send();
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].find("name=\"rt\""), std::string::npos);
+    EXPECT_NE(requests[1].find("name=\"rt\""), std::string::npos);
+    EXPECT_NE(requests[1].find("<page n=\"2\"/>"), std::string::npos);
+    EXPECT_EQ(sink.shown.size(), 2u); // the site's answer each time, no transport error
+    frame->Destroy();
+}
