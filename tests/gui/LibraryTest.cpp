@@ -207,4 +207,21 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
     dlg.CallAfter([&] { key(WXK_RETURN); });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
     EXPECT_EQ(issue.currentPage, &issue.pages[5]);
+
+    // The contest button opens the contest form for this issue, modally.
+    wxString formTitle;
+    dlg.CallAfter([&] {
+        wxCommandEvent click(wxEVT_BUTTON, 5001);
+        dlg.CallAfter([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* form = dynamic_cast<wxDialog*>(top); form && form != &dlg && form->IsModal()) {
+                    formTitle = form->GetTitle();
+                    form->EndModal(wxID_CANCEL);
+                }
+        });
+        dlg.ProcessWindowEvent(click);
+        dlg.EndModal(wxID_OK);
+    });
+    dlg.ShowModal();
+    EXPECT_EQ(formTitle, wxString::FromUTF8("Форма заявки на конкурс"));
 }
