@@ -46,6 +46,35 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
                          wxDefaultSize, 5, choices, 2, wxRA_SPECIFY_COLS);
     pay->SetSelection(o.Pay >= 0 && o.Pay < 5 ? int(o.Pay) : 0);
 
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto labelled = [&](const char* label, wxWindow* control) {
+        column->Add(new wxStaticText(this, wxID_ANY, U(label)), 0, wxLEFT | wxRIGHT | wxTOP, 4);
+        column->Add(control, 0, wxALL | wxEXPAND, 4);
+    };
+    labelled("Фамилия, имя, отчество:", fio);
+    labelled("Адрес e-mail:", email);
+    labelled("Почтовый адрес с индексом:", address);
+    column->Add(pay, 0, wxALL | wxEXPAND, 4);
+    labelled("Номер электронного кошелька или телефона\n(только цифры, WebMoney - только WMR)", wmyd);
+    column->Add(new wxStaticText(this, wxID_ANY, U("Ответы на кроссворды номера:")), 0, wxALL, 4);
+    column->Add(MakeAnswerTable(), 1, wxALL | wxEXPAND, 4);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, 5001, U("Профиль")));
+    buttons->Add(new wxButton(this, 5003, U("Экспорт")));
+    auto* send = new wxButton(this, 5002, U("Отправить заявку на конкурс"));
+    buttons->Add(send, 1);
+    send->SetDefault();
+    column->Add(buttons, 0, wxALL | wxEXPAND, 4);
+    SetSizerAndFit(column);
+    Centre(wxBOTH);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenProfile(); }, 5001);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Send(); }, 5002);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); }, 5003);
+}
+
+wxGrid* SendDlg::MakeAnswerTable()
+{
     auto* grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     grid->CreateGrid(int(m_answers.size()), 2);
     grid->SetColLabelValue(0, U("Ответ"));
@@ -62,39 +91,17 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
         grid->SetCellValue(int(i), 1, m_keys[i]);
         grid->SetCellAlignment(int(i), 1, wxALIGN_CENTRE, wxALIGN_CENTRE);
     }
+    return grid;
+}
 
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto labelled = [&](const char* label, wxWindow* control) {
-        column->Add(new wxStaticText(this, wxID_ANY, U(label)), 0, wxLEFT | wxRIGHT | wxTOP, 4);
-        column->Add(control, 0, wxALL | wxEXPAND, 4);
-    };
-    labelled("Фамилия, имя, отчество:", fio);
-    labelled("Адрес e-mail:", email);
-    labelled("Почтовый адрес с индексом:", address);
-    column->Add(pay, 0, wxALL | wxEXPAND, 4);
-    labelled("Номер электронного кошелька или телефона\n(только цифры, WebMoney - только WMR)", wmyd);
-    column->Add(new wxStaticText(this, wxID_ANY, U("Ответы на кроссворды номера:")), 0, wxALL, 4);
-    column->Add(grid, 1, wxALL | wxEXPAND, 4);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, 5001, U("Профиль")));
-    buttons->Add(new wxButton(this, 5003, U("Экспорт")));
-    auto* send = new wxButton(this, 5002, U("Отправить заявку на конкурс"));
-    buttons->Add(send, 1);
-    send->SetDefault();
-    column->Add(buttons, 0, wxALL | wxEXPAND, 4);
-    SetSizerAndFit(column);
-    Centre(wxBOTH);
-
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (showProfile) {
-            showProfile();
-            return;
-        }
-        tcProfileDlg profile(this, GetOptions());
-        profile.ShowModal();
-    }, 5001);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Send(); }, 5002);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); }, 5003);
+void SendDlg::OpenProfile()
+{
+    if (showProfile) {
+        showProfile();
+        return;
+    }
+    tcProfileDlg profile(this, GetOptions());
+    profile.ShowModal();
 }
 
 bool SendDlg::CollectForm()
@@ -153,14 +160,7 @@ void SendDlg::Send()
             EndModal(wxID_OK);
             return;
         }
-        if (code == 3) {
-            if (showProfile)
-                showProfile();
-            else {
-                tcProfileDlg profile(this, o);
-                profile.ShowModal();
-            }
-        }
+        if (code == 3) OpenProfile();
     }
     Enable();
 }

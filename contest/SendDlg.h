@@ -6,6 +6,7 @@
 
 class MessageSink;
 class NGNumber;
+class wxGrid;
 class wxRadioBox;
 class wxTextCtrl;
 
@@ -28,6 +29,8 @@ public:
     std::function<void()> showProfile;
 
 private:
+    wxGrid* MakeAnswerTable();
+    void OpenProfile();
     void StorePersonalData();
     std::vector<wxString> m_answers, m_keys;
     long m_number;
