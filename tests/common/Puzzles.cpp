@@ -51,3 +51,13 @@ NGPage Puzzles::FromElement(const std::string& xml)
     page.PrepareForPlay();
     return page;
 }
+
+std::string Puzzles::BoardRow(const NGPage& page, int y)
+{
+    std::string s;
+    for (int x = 0; x < page.DisplayWidth(); ++x) {
+        const int v = page.BoardCell(x, y);
+        s += v < 0 ? 'x' : char('0' + v);
+    }
+    return s;
+}

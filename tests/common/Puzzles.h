@@ -14,4 +14,6 @@ struct Puzzles {
     static std::string RandomElement(std::mt19937& rng, int width, int height, int colours,
                                      const std::string& lineSpecs = "");
     static NGPage FromElement(const std::string& xml);
+    // One display row of the user's board: 'x' for a cell marked empty, else its value.
+    static std::string BoardRow(const NGPage& page, int y);
 };

@@ -32,15 +32,7 @@ struct Board {
         Move(x1, y1);
         return draw.FinishStroke();
     }
-    std::string Row(int y) const
-    {
-        std::string s;
-        for (int x = 0; x < page.DisplayWidth(); ++x) {
-            const int v = page.BoardCell(x, y);
-            s += v < 0 ? 'x' : char('0' + v);
-        }
-        return s;
-    }
+    std::string Row(int y) const { return Puzzles::BoardRow(page, y); }
     NGPage page;
     FakeBoardWindow window;
     NGDraw draw;
