@@ -7,7 +7,6 @@
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
-#include "print/Printer.h"
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
@@ -165,7 +164,7 @@ void NGFrm::Command(int id)
         break;
     case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
     case ID_PRINT:
-        if (r) Printer::Print(this, r->page(), r);
+        m_canvas->Print();
         return;
     case ID_SMALLER: case ID_LARGER: case ID_FIT: case ID_COMFORT:
         if (!r) return;

@@ -1,4 +1,5 @@
 #include "board/NGCanvas.h"
+#include "print/Printer.h"
 #include "app/MessageBoxSink.h"
 #include "board/Assets.h"
 #include "board/ColourRules.h"
@@ -479,4 +480,9 @@ void NGCanvas::ShowKeyword(bool manual)
         }
     }
     Refresh();
+}
+
+void NGCanvas::Print()
+{
+    if (m_renderer) Printer::Print(this, m_renderer->page(), m_renderer.get());
 }

@@ -27,6 +27,8 @@ public:
     void UpdateCursor();
     void UpdatePalette();
     void ShowKeyword(bool manual);
+    // Prints the open page through the print dialog; nothing without one.
+    void Print();
     void FitDirection(bool vertical);
     void Zoom(int fixedCellSize); // 0 fits the window
     DrawBase* renderer() const { return m_renderer.get(); }
