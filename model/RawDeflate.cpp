@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <zlib.h>
 
-RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, size_t limit)
+RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, size_t limit, int windowBits)
 {
     out.clear();
     z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return Result::Damaged;
+    if (inflateInit2(&zs, windowBits) != Z_OK) return Result::Damaged;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = uInt(in.size());
     char chunk[65536];
@@ -26,10 +26,10 @@ RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, 
     return Result::Damaged;
 }
 
-std::string RawDeflate::Deflate(const std::string& in)
+std::string RawDeflate::Deflate(const std::string& in, int windowBits)
 {
     z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&zs, uLong(in.size())), '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = uInt(in.size());

@@ -1,10 +1,10 @@
 #include "site/SiteCatalogue.h"
+#include "model/RawDeflate.h"
 #include "model/TextNumber.h"
 
 #include <map>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
-#include <zlib.h>
 
 std::vector<tcNumberInfo> SiteCatalogue::Parse(const wxXmlDocument& doc, const wxString& oldStamp, wxString& stamp)
 {
@@ -65,19 +65,8 @@ long SiteCatalogue::NumberOf(const wxString& fn)
 std::string SiteCatalogue::Inflate(const std::string& body)
 {
     std::string out;
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return out; // zlib or gzip header
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-    zs.avail_in = uInt(body.size());
-    char chunk[65536];
-    int rc = Z_OK;
-    while (rc == Z_OK && out.size() < (size_t(32) << 20)) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - zs.avail_out);
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) out.clear(); // not compressed, or damaged: nothing to show
+    // Not compressed, damaged or beyond 32 MB: nothing to show.
+    if (RawDeflate::Inflate(body, out, size_t(32) << 20, RawDeflate::kZlibOrGzip) != RawDeflate::Result::Complete)
+        out.clear();
     return out;
 }

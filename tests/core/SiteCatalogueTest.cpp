@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
-#include <zlib.h>
 
+#include "model/RawDeflate.h"
 #include "site/SiteCatalogue.h"
 
 namespace {
@@ -15,20 +15,6 @@ wxXmlDocument Doc(const std::string& xml)
     return doc;
 }
 
-std::string Deflate(const std::string& text, int windowBits)
-{
-    z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, uLong(text.size())) + 32, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = uInt(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
 
 } // namespace
 
@@ -73,7 +59,7 @@ TEST(SiteCatalogue, DownloadFieldsAndNames)
 TEST(SiteCatalogue, NewsIsZlibOrGzip)
 {
     const std::string html = "<html><body>Новости</body></html>";
-    EXPECT_EQ(SiteCatalogue::Inflate(Deflate(html, 15)), html);      // zlib
-    EXPECT_EQ(SiteCatalogue::Inflate(Deflate(html, 15 + 16)), html); // gzip
+    EXPECT_EQ(SiteCatalogue::Inflate(RawDeflate::Deflate(html, 15)), html);      // zlib
+    EXPECT_EQ(SiteCatalogue::Inflate(RawDeflate::Deflate(html, 15 + 16)), html); // gzip
     EXPECT_EQ(SiteCatalogue::Inflate(html), "");                     // not compressed: nothing
 }

@@ -10,26 +10,17 @@
 #include "library/NGFileDlg.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
+#include "model/RawDeflate.h"
 #include "settings/NGOptions.h"
 #include "site/CustomHtmlWindow.h"
 #include "site/SiteClient.h"
 
-#include <zlib.h>
 
 namespace {
 
 std::string Http(const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string Zlib(const std::string& text)
-{
-    uLongf size = compressBound(uLong(text.size()));
-    std::string out(size, '\0');
-    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
-    out.resize(size);
-    return out;
 }
 
 } // namespace
@@ -121,7 +112,7 @@ TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
     std::string stamp = "2026-12-16";
     LocalHttpServer server("");
     server.SetResponder([&](const std::string& request) {
-        if (request.find("/auto/news.php") != std::string::npos) return Http(Zlib(news));
+        if (request.find("/auto/news.php") != std::string::npos) return Http(RawDeflate::Deflate(news, 15));
         const std::string attribute = stamp.empty() ? "" : " lastnews=\"" + stamp + "\"";
         return Http("<list" + attribute + "><s title=\"Пусто\"/></list>");
     });
