@@ -64,12 +64,30 @@ NGPage Generated()
     return PageFrom("<page sizex=\"150\" sizey=\"150\" usedcolcount=\"4\">" + text + "</page>");
 }
 
+// 150 x 150 noise: every cell filled at 70 % in one of the colours, so
+// lines hold many short blocks (of different colours, often touching).
+NGPage Noise(int colours)
+{
+    std::mt19937 rng(1500 + colours);
+    const int n = 150;
+    std::string text;
+    for (int i = 0; i < n * n; ++i) {
+        const char c = rng() % 10 < 7 ? char('0' + 1 + rng() % colours) : '0'; // colours above 9 follow '9'
+        text += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    }
+    return PageFrom("<page sizex=\"150\" sizey=\"150\" usedcolcount=\"" + std::to_string(colours) + "\">" + text +
+                    "</page>");
+}
+
+// 0 the largest shared puzzle, 1 the blob page, 2-4 noise in 1, 4 and 15
+// colours; each empty and half-solved.
 NGPage& Puzzle(int which, bool halfSolved)
 {
-    static NGPage pages[4] = {Largest(), Largest(), Generated(), Generated()};
+    static NGPage pages[10] = {Largest(), Largest(), Generated(), Generated(), Noise(1),
+                               Noise(1),  Noise(4),  Noise(4),    Noise(15),   Noise(15)};
     static bool ready = false;
     if (!ready) {
-        for (int i : {1, 3}) { // half-solved: every other row filled, then hints
+        for (int i : {1, 3, 5, 7, 9}) { // half-solved: every other row filled, then hints
             NGPage& p = pages[i];
             for (int y = 0; y < p.height; y += 2)
                 for (int x = 0; x < p.width; ++x)
@@ -110,8 +128,8 @@ void BM_StrokeHints(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StrokeHints)
-    ->ArgNames({"generated", "half"})
-    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->ArgNames({"page", "half"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeBoard(benchmark::State& state)
@@ -128,39 +146,48 @@ void BM_WholeBoard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WholeBoard)
-    ->ArgNames({"generated", "half"})
-    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->ArgNames({"page", "half"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// A 150-cell line with 40 numbers, partly filled.
+// A line of the given length from a random picture at 55 % density; its
+// board is empty (0), half known (1: every other cell shown) or fully known
+// (2: the solved line, as on a dense page).
 struct BenchLine {
     std::vector<int8_t> cells;
     std::vector<LineLogic::Block> blocks;
-    BenchLine()
+    std::vector<int> lengths;
+    BenchLine(int n, int known)
     {
-        std::mt19937 rng(3);
-        int at = 0;
-        for (int b = 0; b < 40; ++b) {
-            const int len = 1 + rng() % 2;
-            blocks.push_back({len, 1, false});
-            for (int i = 0; i < len; ++i) cells.push_back(rng() % 3 == 0 ? 1 : 0);
-            cells.push_back(0);
-            at += len + 1;
+        std::mt19937 rng(unsigned(n * 10 + known));
+        std::vector<int8_t> picture(n);
+        for (auto& v : picture) v = rng() % 100 < 55 ? 1 : 0;
+        for (int i = 0; i < n;) {
+            int j = i + 1;
+            while (j < n && picture[j] == picture[i]) ++j;
+            if (picture[i]) blocks.push_back({j - i, 1, false}), lengths.push_back(j - i);
+            i = j;
         }
-        cells.resize(150, 0);
+        cells.assign(n, 0);
+        for (int i = 0; i < n; ++i)
+            if (known == 2 || (known == 1 && rng() % 2)) cells[i] = picture[i] ? 1 : -1;
     }
 };
 
+void LineArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"cells", "known"})->ArgsProduct({{25, 50, 100, 150}, {0, 1, 2}});
+}
+
 void BM_LineExamination(benchmark::State& state)
 {
-    BenchLine line;
+    BenchLine line(int(state.range(0)), int(state.range(1)));
     LineLogic logic;
     for (auto _ : state) benchmark::DoNotOptimize(logic.Examine(line.cells, line.blocks, false, false, 3));
-    state.SetItemsProcessed(state.iterations() * int64_t(line.cells.size()));
 }
-BENCHMARK(BM_LineExamination);
+BENCHMARK(BM_LineExamination)->Apply(LineArgs);
 
-// The reference: which cells can be filled or empty, by one forward and one
+// Reference 1: which cells can be filled or empty, by one forward and one
 // backward pass over blocks x cells.
 void PlainLineSolver(const std::vector<int8_t>& cells, const std::vector<int>& lengths, std::vector<uint8_t>& can)
 {
@@ -196,17 +223,82 @@ void PlainLineSolver(const std::vector<int8_t>& cells, const std::vector<int>& l
 
 void BM_PlainDpLine(benchmark::State& state)
 {
-    BenchLine line;
-    std::vector<int> lengths;
-    for (auto& b : line.blocks) lengths.push_back(b.length);
+    BenchLine line(int(state.range(0)), int(state.range(1)));
     std::vector<uint8_t> can;
     for (auto _ : state) {
-        PlainLineSolver(line.cells, lengths, can);
+        PlainLineSolver(line.cells, line.lengths, can);
         benchmark::DoNotOptimize(can.data());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(line.cells.size()));
 }
-BENCHMARK(BM_PlainDpLine);
+BENCHMARK(BM_PlainDpLine)->Apply(LineArgs);
+
+// Reference 2: a left-to-right recursive line solver that places each block
+// at every start it can take, skips known cells, prunes on the room the
+// remaining blocks need and remembers the (block, cell) states it has seen.
+// It records which cells can be filled (bit 1) and empty (bit 0).
+class PruningLineSolver {
+public:
+    void Solve(const std::vector<int8_t>& cells, const std::vector<int>& lengths, std::vector<uint8_t>& can)
+    {
+        m_cells = cells.data();
+        m_lengths = lengths.data();
+        m_n = int(cells.size());
+        m_k = int(lengths.size());
+        m_need.assign(m_k + 1, 0);
+        for (int b = m_k - 1; b >= 0; --b) m_need[b] = m_need[b + 1] + lengths[b] + (b + 1 < m_k ? 1 : 0);
+        m_seen.assign(size_t(m_k + 1) * (m_n + 2), 0);
+        m_can = &can;
+        can.assign(m_n, 0);
+        Place(0, 0);
+    }
+
+private:
+    bool Place(int b, int from)
+    {
+        uint8_t& seen = m_seen[size_t(b) * (m_n + 2) + from];
+        if (seen) return seen == 2; // its cells are recorded already
+        bool any = false;
+        if (b == m_k) {
+            for (int i = from; i < m_n; ++i)
+                if (m_cells[i] > 0) return seen = 1, false;
+            for (int i = from; i < m_n; ++i) (*m_can)[i] |= 1;
+            return seen = 2, true;
+        }
+        const int L = m_lengths[b];
+        for (int s = from; s + m_need[b] <= m_n; ++s) {
+            bool fits = s + L == m_n || m_cells[s + L] <= 0;
+            for (int i = s; fits && i < s + L; ++i) fits = m_cells[i] >= 0;
+            if (fits && Place(b + 1, std::min(m_n, s + L + 1))) {
+                any = true;
+                for (int i = from; i < s; ++i) (*m_can)[i] |= 1;
+                for (int i = s; i < s + L; ++i) (*m_can)[i] |= 2;
+                if (s + L < m_n) (*m_can)[s + L] |= 1;
+            }
+            if (m_cells[s] > 0) break; // a filled cell may not be left uncovered
+        }
+        seen = any ? 2 : 1;
+        return any;
+    }
+
+    const int8_t* m_cells = nullptr;
+    const int* m_lengths = nullptr;
+    int m_n = 0, m_k = 0;
+    std::vector<int> m_need;
+    std::vector<uint8_t> m_seen; // 1 failed, 2 placed
+    std::vector<uint8_t>* m_can = nullptr;
+};
+
+void BM_PruningLine(benchmark::State& state)
+{
+    BenchLine line(int(state.range(0)), int(state.range(1)));
+    PruningLineSolver solver;
+    std::vector<uint8_t> can;
+    for (auto _ : state) {
+        solver.Solve(line.cells, line.lengths, can);
+        benchmark::DoNotOptimize(can.data());
+    }
+}
+BENCHMARK(BM_PruningLine)->Apply(LineArgs);
 
 } // namespace
 

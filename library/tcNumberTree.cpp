@@ -121,7 +121,7 @@ wxTreeListItem tcNumberTree::AddIssueItem(wxTreeListItem top, const tcNumberInfo
     const int image = m_library.PresenceOf(number) == IssueLibrary::OnComputer ? 2 : 1;
     const wxTreeListItem item = AppendItem(group, record.DisplayTitle(), image, image, new tcClientData(int32_t(number)));
     SetItemText(item, 1, record.date);
-    if (!site) SetItemText(item, 2, SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(number)));
+    if (!site) SetItemText(item, 2, SolvedStatus::Shared().Get(int32_t(number)));
     if (!site && int32_t(number) == GetOptions().LastNumber) Select(item);
     return item;
 }

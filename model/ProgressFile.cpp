@@ -148,8 +148,7 @@ bool ProgressFile::Save(NGNumber& issue)
     SolutionCheck::SolvedCount(issue, solved, total);
     bool ok = AtomicFile::Write(issue.progressPath, Encode(issue.pages));
     if (issue.AnyRealTime()) ok = AtomicFile::Write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages)) && ok;
-    SolvedStatus status = SolvedStatus::Load(SolvedStatus::DefaultPath());
-    status.Set(issue.identifier,
-               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total));
-    return status.Save(SolvedStatus::DefaultPath()) && ok;
+    return SolvedStatus::Store(issue.identifier,
+                               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total)) &&
+           ok;
 }

@@ -8,6 +8,27 @@ wxString SolvedStatus::DefaultPath()
     return GetOptions().UserPath("solution.sav");
 }
 
+SolvedStatus& SolvedStatus::Shared()
+{
+    static SolvedStatus shared;
+    static wxString readFrom;
+    static bool read = false;
+    const wxString path = DefaultPath();
+    if (!read || path != readFrom) {
+        shared = Load(path);
+        readFrom = path;
+        read = true;
+    }
+    return shared;
+}
+
+bool SolvedStatus::Store(int32_t id, const wxString& text)
+{
+    SolvedStatus& shared = Shared();
+    shared.Set(id, text);
+    return shared.Save(DefaultPath());
+}
+
 SolvedStatus SolvedStatus::Load(const wxString& path)
 {
     SolvedStatus status;

@@ -1,17 +1,23 @@
 #include "solver/LineLogic.h"
 
 #include <algorithm>
+#include <cstring>
 
-namespace {
-constexpr int kMark = -1;
-}
+// Ordered lines: two tables of blocks × cells. Row b of the forward table
+// says for each x whether blocks 0..b−1 can be placed in [0, x) with every
+// filled cell there covered and nothing placed on x; row b of the backward
+// table says whether blocks b..k−1 can be placed in [x, n). A start of block
+// b is possible when both sides accept it.
+//
+// A hidden number is a block of any length: wherever it lies it reaches
+// over every cell up to an empty mark, a cell of another colour or the next
+// block of another colour.
 
 const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, const std::vector<Block>& blocks,
                                             bool mixed, bool colourful, int level)
 {
-    m_cellsRef = &cells;
     m_cells = cells.data();
-    m_blocksRef = &blocks;
+    m_blocks = blocks.data();
     m_n = int(cells.size());
     m_k = int(blocks.size());
     m_level = level;
@@ -20,20 +26,16 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
     m_result.crossed.assign(m_k, 0);
     m_result.close.clear();
     m_closing.assign(m_n, 0);
-    m_place.assign(m_k, Placement{});
-    FindRuns();
-    CountBadCells();
+    CountCells();
     if (mixed) {
         Mixed();
-        return m_result;
+    } else if (!Ordered()) {
+        Fail();
+    } else {
+        Hints();
     }
-    bool hasHidden = false;
-    for (const Block& b : blocks) hasHidden |= b.hidden;
-    if (!FixedEnds()) return Fail(), m_result;
-    Bounds();
-    if (!ForcedPositions()) return Fail(), m_result;
-    if (m_colourful && !hasHidden) ColourRuns();
-    Hints();
+    for (int i = 0; i < m_n; ++i)
+        if (m_closing[i]) m_result.close.push_back(i);
     return m_result;
 }
 
@@ -41,36 +43,29 @@ void LineLogic::Fail()
 {
     m_result.contradiction = true;
     m_result.crossed.assign(m_k, 0);
-    m_result.close.clear();
+    std::fill(m_closing.begin(), m_closing.end(), 0);
 }
 
-void LineLogic::FindRuns()
-{
-    m_runs.clear();
-    for (int i = 0; i < m_n;) {
-        int j = i;
-        while (j < m_n && m_cells[j] == m_cells[i]) ++j;
-        if (m_cells[i] > 0) m_runs.push_back({j - i, i, m_cells[i]});
-        i = j;
-    }
-}
-
-int LineLogic::NextEmpty(int i) const
-{
-    while (i < m_n && m_cells[i] != kMark) ++i;
-    return i;
-}
-
-void LineLogic::CountBadCells()
+void LineLogic::CountCells()
 {
     m_filled.resize(m_n + 1);
     m_filled[0] = 0;
-    for (int i = 0; i < m_n; ++i) m_filled[i + 1] = m_filled[i] + (m_cells[i] > 0);
-    uint32_t seen = 0;
-    for (const Block& b : *m_blocksRef) {
-        const int colour = b.colour & 15;
-        if (seen >> colour & 1) continue;
-        seen |= 1u << colour;
+    m_marks = 0;
+    for (int i = 0; i < m_n; ++i) {
+        m_filled[i + 1] = m_filled[i] + (m_cells[i] > 0);
+        m_marks += m_cells[i] < 0;
+    }
+    m_decided = m_filled[m_n] + m_marks;
+}
+
+// Only the searches need them; untouched and decided lines skip this.
+void LineLogic::CountBadCells()
+{
+    m_badReady = 0;
+    for (int b = 0; b < m_k; ++b) {
+        const int colour = m_blocks[b].colour & 15;
+        if (m_badReady >> colour & 1) continue;
+        m_badReady |= 1u << colour;
         std::vector<int>& bad = m_bad[colour];
         bad.resize(m_n + 1);
         bad[0] = 0;
@@ -78,359 +73,392 @@ void LineLogic::CountBadCells()
     }
 }
 
-bool LineLogic::Separated(int a, int b) const
-{
-    const auto& blocks = *m_blocksRef;
-    return blocks[a].colour == blocks[b].colour;
-}
-
-#define PREFIX(t, x) m_prefix[size_t(t) * (m_n + 1) + (x)]
-#define SUFFIX(t, x) m_suffix[size_t(t) * (m_n + 1) + (x)]
-
-inline bool LineLogic::HiddenEndOk(int b, int s, int e) const
-{
-    const int colour = (*m_blocksRef)[b].colour;
-    return e > s && e <= m_n && FreeOfOthers(s, e, colour) && (e == m_n || m_cells[e] != colour);
-}
-
-inline bool LineLogic::PrefixFits(int t, int s) const
-{
-    if (s < m_activeStart) return false;
-    const int b = m_firstActive + t;
-    if (t > 0 && Separated(b - 1, b)) return s - 1 >= m_activeStart && !Filled(s - 1) && PREFIX(t, s - 1);
-    return PREFIX(t, s);
-}
-
-inline bool LineLogic::SuffixFits(int t, int e) const
-{
-    if (e > m_activeEnd) return false;
-    const int b = m_firstActive + t, K = m_lastActive - m_firstActive + 1;
-    if (t + 1 < K && Separated(b, b + 1)) return e < m_activeEnd && !Filled(e) && SUFFIX(t + 1, e + 1);
-    return SUFFIX(t + 1, e);
-}
-
-inline bool LineLogic::EndsAt(int t, int x) const
-{
-    const int b = m_firstActive + t;
-    const Block& block = (*m_blocksRef)[b];
-    if (!block.hidden) return Allowed(b, x - block.length) && PrefixFits(t, x - block.length);
-    for (int s = x - 1; s >= m_activeStart; --s) {
-        if (m_cells[s] != 0 && m_cells[s] != block.colour) break;
-        if (Allowed(b, s) && HiddenEndOk(b, s, x) && PrefixFits(t, s)) return true;
-    }
-    return false;
-}
-
-inline bool LineLogic::StartsAt(int t, int x) const
-{
-    const int b = m_firstActive + t;
-    const Block& block = (*m_blocksRef)[b];
-    if (!Allowed(b, x)) return false;
-    if (!block.hidden) return SuffixFits(t, x + block.length);
-    for (int e = x + 1; e <= m_activeEnd; ++e) {
-        if (m_cells[e - 1] != 0 && m_cells[e - 1] != block.colour) break;
-        if (HiddenEndOk(b, x, e) && SuffixFits(t, e)) return true;
-    }
-    return false;
-}
-
-// ---- Fixed ends ------------------------------------------------------------
-
-bool LineLogic::FixedEnds()
-{
-    const auto& blocks = *m_blocksRef;
-    int firstUndecided = 0;
-    while (firstUndecided < m_n && m_cells[firstUndecided] != 0) ++firstUndecided;
-    int front = 0, frontEnd = 0;
-    for (int i = 0; i < firstUndecided;) {
-        const int c = m_cells[i];
-        if (c == kMark) {
-            ++i;
-            continue;
-        }
-        if (front >= m_k || blocks[front].colour != c) return false;
-        const int end = blocks[front].hidden ? NextEmpty(i) : i + blocks[front].length;
-        if (end > firstUndecided) break;
-        for (int t = i; t < end; ++t)
-            if (m_cells[t] != c) return false;
-        if (end < m_n && m_cells[end] == c) return false;
-        m_place[front] = {i, i, i};
-        ++front;
-        frontEnd = i = end;
-    }
-
-    int lastUndecided = m_n - 1;
-    while (lastUndecided >= 0 && m_cells[lastUndecided] != 0) --lastUndecided;
-    int back = m_k - 1, backStart = m_n;
-    for (int j = m_n - 1; j > lastUndecided && back >= front;) {
-        const int c = m_cells[j];
-        if (c == kMark) {
-            --j;
-            continue;
-        }
-        if (blocks[back].colour != c) return false;
-        int start = j + 1 - blocks[back].length;
-        if (blocks[back].hidden) {
-            // Reaching left to the previous mark, as the forward walk reaches
-            // right to the next one: stopping at the run's start would take
-            // an open end for a finished block.
-            start = j;
-            while (start > 0 && m_cells[start - 1] != kMark) --start;
-        }
-        if (start <= lastUndecided) break;
-        for (int t = start; t <= j; ++t)
-            if (m_cells[t] != c) return false;
-        if (start > 0 && m_cells[start - 1] == c) return false;
-        m_place[back] = {start, start, start};
-        --back;
-        backStart = start;
-        j = start - 1;
-    }
-
-    m_activeStart = frontEnd;
-    while (m_activeStart < m_n && m_cells[m_activeStart] == kMark) ++m_activeStart;
-    m_activeEnd = std::max(backStart, m_activeStart);
-    while (m_activeEnd > m_activeStart && m_cells[m_activeEnd - 1] == kMark) --m_activeEnd;
-    m_firstActive = front;
-    m_lastActive = back;
-    if (front > back) { // every block placed: nothing filled may lie between them
-        for (int i = m_activeStart; i < m_activeEnd; ++i)
-            if (Filled(i)) return false;
-    }
-    return true;
-}
-
-// ---- Bounds and allowed starts ---------------------------------------------------------
-
-void LineLogic::Bounds()
-{
-    const auto& blocks = *m_blocksRef;
-    if (m_firstActive > m_lastActive) return;
-    auto len = [&](int b) { return blocks[b].hidden ? 1 : blocks[b].length; };
-    for (int b = m_firstActive; b <= m_lastActive; ++b)
-        m_place[b].earliest = b == m_firstActive ? m_activeStart
-                                                 : m_place[b - 1].earliest + len(b - 1) + (Separated(b - 1, b) ? 1 : 0);
-    for (int b = m_lastActive; b >= m_firstActive; --b)
-        m_place[b].latest = b == m_lastActive ? m_activeEnd - len(b)
-                                              : m_place[b + 1].latest - len(b) - (Separated(b, b + 1) ? 1 : 0);
-    int firstFilled = -1, lastFilled = -1;
-    for (int i = m_activeStart; i < m_activeEnd; ++i)
-        if (Filled(i)) {
-            if (firstFilled < 0) firstFilled = i;
-            lastFilled = i;
-        }
-    if (firstFilled >= 0) {
-        Placement& first = m_place[m_firstActive];
-        first.latest = std::min(first.latest, firstFilled);
-        if (!blocks[m_lastActive].hidden) {
-            Placement& last = m_place[m_lastActive];
-            last.earliest = std::max(last.earliest, lastFilled - blocks[m_lastActive].length + 1);
-        }
-    }
-    m_allowed.assign(size_t(m_k) * m_n, 0);
-    for (int b = m_firstActive; b <= m_lastActive; ++b) {
-        const Block& block = blocks[b];
-        const int L = len(b);
-        for (int s = std::max(m_place[b].earliest, 0); s <= m_place[b].latest && s + L <= m_n; ++s) {
-            if (!FreeOfOthers(s, s + L, block.colour)) continue;
-            if (s > 0 && m_cells[s - 1] == block.colour) continue;
-            if (!block.hidden && s + L < m_n && m_cells[s + L] == block.colour) continue;
-            m_allowed[size_t(b) * m_n + s] = 1;
-        }
-    }
-}
-
-
-// ---- Can be placed: prefix and suffix tables ----------------------------------------
-
-
-
-
-
-
-// Only the part of each row that a neighbouring block can ask for is
-// computed: a block ends between its earliest start plus its length and the
-// next block's latest start. The rest stays false, which it is.
-void LineLogic::BuildPrefix()
-{
-    const auto& blocks = *m_blocksRef;
-    const int K = m_lastActive - m_firstActive + 1;
-    m_prefix.assign(size_t(K + 1) * (m_n + 1), 0);
-    for (int x = m_activeStart; x <= m_activeEnd; ++x) PREFIX(0, x) = NoFilled(m_activeStart, x);
-    for (int t = 0; t < K; ++t) {
-        const int b = m_firstActive + t;
-        const Block& block = blocks[b];
-        const int firstEnd = m_place[b].earliest + (block.hidden ? 1 : block.length);
-        const int lastEnd = block.hidden ? m_activeEnd : m_place[b].latest + block.length;
-        const int hi = t + 1 < K ? std::min(m_activeEnd, m_place[b + 1].latest) : m_activeEnd;
-        bool alive = false;
-        for (int x = std::max(firstEnd, m_activeStart); x <= hi; ++x) {
-            alive = alive && !Filled(x - 1);
-            if (!alive && x <= lastEnd) alive = EndsAt(t, x);
-            PREFIX(t + 1, x) = alive;
-        }
-    }
-}
-
-void LineLogic::BuildSuffix()
-{
-    const auto& blocks = *m_blocksRef;
-    const int K = m_lastActive - m_firstActive + 1;
-    m_suffix.assign(size_t(K + 1) * (m_n + 1), 0);
-    for (int x = m_activeStart; x <= m_activeEnd; ++x) SUFFIX(K, x) = NoFilled(x, m_activeEnd);
-    for (int t = K - 1; t >= 1; --t) {
-        const int b = m_firstActive + t;
-        const Block& prev = blocks[b - 1];
-        const int lo = std::max(m_activeStart, m_place[b - 1].earliest + (prev.hidden ? 1 : prev.length));
-        bool alive = false;
-        for (int x = std::min(m_place[b].latest, m_activeEnd - 1); x >= lo; --x) {
-            alive = alive && !Filled(x);
-            if (!alive && x >= m_place[b].earliest) alive = StartsAt(t, x);
-            SUFFIX(t, x) = alive;
-        }
-    }
-}
-
-bool LineLogic::ForcedPositions()
-{
-    const int K = m_lastActive - m_firstActive + 1;
-    BuildPrefix();
-    BuildSuffix();
-    if (K <= 0) return PREFIX(0, m_activeEnd);
-    for (int t = 0; t < K; ++t) {
-        const int b = m_firstActive + t;
-        int found = -1, count = 0;
-        for (int s = std::max(m_place[b].earliest, 0); s <= m_place[b].latest && count < 2; ++s)
-            if (PrefixFits(t, s) && StartsAt(t, s)) found = s, ++count;
-        if (count == 0) return false;
-        m_place[b].position = count == 1 ? found : -1;
-    }
-    return true;
-}
-
-#undef PREFIX
-#undef SUFFIX
-
-// ---- Colour runs and hints ---------------------------------------------------------
-
-void LineLogic::ColourRuns()
-{
-    const auto& blocks = *m_blocksRef;
-    for (const Run& run : m_runs) {
-        int qualified = -1, count = 0;
-        for (int b = m_firstActive; b <= m_lastActive && count < 2; ++b) {
-            const Block& block = blocks[b];
-            if (block.hidden || block.colour != run.colour || block.length < run.length) continue;
-            bool covers = false;
-            if (m_place[b].position >= 0) {
-                const int s = m_place[b].position; // a forced block keeps only its start
-                covers = s <= run.start && s + block.length >= run.start + run.length;
-            } else {
-                for (int s = std::max(0, run.start + run.length - block.length); s <= run.start && !covers; ++s)
-                    covers = Allowed(b, s);
-            }
-            if (covers) qualified = b, ++count;
-        }
-        if (count == 1 && blocks[qualified].length == run.length) m_place[qualified].position = run.start;
-    }
-}
-
 void LineLogic::Close(int i)
 {
-    if (i < 0 || i >= m_n || m_cells[i] != 0 || m_closing[i]) return;
-    m_closing[i] = 1;
+    if (i >= 0 && i < m_n && m_cells[i] == 0) m_closing[i] = 1;
+}
+
+// ---- Ordered lines -------------------------------------------------------------
+//
+// Rows are never cleared: each remembers the span [from, to] it was computed
+// over, and reads outside it are false. A row spans only the cells its
+// block can reach from the row before, so on a line the user has mostly
+// decided every row is as short as the gap it covers.
+
+bool LineLogic::Ordered()
+{
+    const int n = m_n, k = m_k;
+    m_pos.assign(k, -1);
+    m_end.assign(k, -1);
+    if (k == 0) return NoFilled(0, n);
+    m_lo.resize(k);
+    m_hi.resize(k);
+    m_lo[0] = 0;
+    for (int b = 0; b + 1 < k; ++b) m_lo[b + 1] = m_lo[b] + MinLength(b) + (SameColour(b, b + 1) ? 1 : 0);
+    m_hi[k - 1] = n - MinLength(k - 1);
+    for (int b = k - 2; b >= 0; --b) m_hi[b] = m_hi[b + 1] - MinLength(b) - (SameColour(b, b + 1) ? 1 : 0);
+    if (m_hi[0] < 0) return false;
+    if (m_filled[n] == 0 && m_marks == 0) return true; // an untouched line: it fits and nothing is confirmed
+    if (m_decided == n) return Decided();
+    CountBadCells();
+
+    m_row = size_t(n) + 2;
+    if (m_fwd.size() < size_t(k + 1) * m_row) m_fwd.resize(size_t(k + 1) * m_row);
+    if (m_bwd.size() < size_t(k + 1) * m_row) m_bwd.resize(size_t(k + 1) * m_row);
+    m_fSpan.resize(k + 1);
+    m_bSpan.resize(k + 1);
+    m_sSpan.resize(k);
+
+    int x = 0;
+    for (; x <= n; ++x) {
+        m_fwd[size_t(x)] = 1;
+        if (x < n && Filled(x)) break;
+    }
+    m_fSpan[0] = {0, std::min(x, n)};
+    for (int b = 0; b < k; ++b)
+        if (!ForwardRow(b)) return false;
+    if (!Fwd(k, n)) return false;
+    if (m_filled[n] == 0) return true; // it fits, and no block can be confirmed without filled cells
+
+    uint8_t* last = &m_bwd[size_t(k) * m_row];
+    for (x = n; x >= 0; --x) {
+        last[x] = 1;
+        if (x > 0 && Filled(x - 1)) break;
+    }
+    m_bSpan[k] = {std::max(x, 0), n};
+    for (int b = k - 1; b >= 1; --b) BackwardRow(b); // row 0 is never read
+    for (int b = 0; b < k; ++b) Forced(b);
+    return true;
+}
+
+// Every cell decided: each run of filled cells must be exactly one block.
+bool LineLogic::Decided()
+{
+    int b = 0;
+    for (int a = 0; a < m_n;) {
+        int z = a + 1;
+        while (z < m_n && m_cells[z] == m_cells[a]) ++z;
+        if (m_cells[a] > 0) {
+            if (b == m_k) return false;
+            const Block& block = m_blocks[b];
+            if ((block.colour & 15) != m_cells[a] || (!block.hidden && block.length != z - a)) return false;
+            m_pos[b] = a, m_end[b] = z;
+            ++b;
+        }
+        a = z;
+    }
+    return b == m_k;
+}
+
+inline bool LineLogic::Fwd(int b, int x) const
+{
+    return x >= m_fSpan[b].first && x <= m_fSpan[b].second && m_fwd[size_t(b) * m_row + size_t(x)];
+}
+
+inline bool LineLogic::Bwd(int b, int x) const
+{
+    return x >= m_bSpan[b].first && x <= m_bSpan[b].second && m_bwd[size_t(b) * m_row + size_t(x)];
+}
+
+inline bool LineLogic::StartOk(int b, int s) const
+{
+    if (b > 0 && SameColour(b - 1, b)) return s > 0 && CanEmpty(s - 1) && Fwd(b, s - 1);
+    return Fwd(b, s);
+}
+
+inline bool LineLogic::AfterOk(int b, int e) const
+{
+    if (b + 1 < m_k && SameColour(b, b + 1)) return e < m_n && CanEmpty(e) && Bwd(b + 1, e + 1);
+    return Bwd(b + 1, e);
+}
+
+// Row b + 1 of the forward table from row b; false when it holds no true
+// cell (the blocks cannot be placed).
+bool LineLogic::ForwardRow(int b)
+{
+    const Block& block = m_blocks[b];
+    const int colour = block.colour & 15, gap = b > 0 && SameColour(b - 1, b) ? 1 : 0;
+    // Starts the row before can offer.
+    const int sFrom = std::max(m_lo[b], m_fSpan[b].first + gap), sTo = std::min(m_hi[b], m_fSpan[b].second + gap);
+    m_sSpan[b] = {sFrom, sTo};
+    if (sFrom > sTo) return false;
+    const int from = sFrom + MinLength(b), to = b + 1 < m_k ? m_hi[b + 1] : m_n;
+    const int lastEnd = block.hidden ? m_n : sTo + block.length;
+    uint8_t* row = &m_fwd[size_t(b + 1) * m_row];
+    // Every start read below lies in [sFrom, sTo], inside the row before's span.
+    const uint8_t* before = &m_fwd[size_t(b) * m_row];
+    const int8_t* cells = m_cells;
+    auto startOk = [&](int s) { return gap ? cells[s - 1] <= 0 && before[s - 1] : before[s] != 0; };
+    const int* bad = m_bad[colour].data();
+    bool run = false, previous = false;
+    int first = -1, lastTrue = -1;
+    for (int x = from; x <= to; ++x) {
+        bool end = false;
+        if (block.hidden) {
+            run = bad[x] == bad[x - 1] && (run || (x - 1 <= sTo && startOk(x - 1)));
+            end = run;
+        } else if (x <= lastEnd) {
+            const int s = x - block.length;
+            end = startOk(s) && bad[x] == bad[s];
+        }
+        previous = end || (previous && cells[x - 1] <= 0);
+        row[x] = previous;
+        if (previous) {
+            if (first < 0) first = x;
+            lastTrue = x;
+        } else if (x >= lastEnd || (block.hidden && !run && x - 1 > sTo)) {
+            break; // nothing later in this row can be true
+        }
+    }
+    m_fSpan[b + 1] = {first < 0 ? 1 : first, lastTrue};
+    return first >= 0;
+}
+
+// Row b of the backward table from row b + 1, over the starts of block b
+// that the forward table allows and the ends of block b − 1 that read it.
+void LineLogic::BackwardRow(int b)
+{
+    const Block& block = m_blocks[b];
+    const int colour = block.colour & 15;
+    const int lo = m_fSpan[b].first, hi = m_sSpan[b].second;
+    uint8_t* row = &m_bwd[size_t(b) * m_row];
+    m_bSpan[b] = {lo, hi};
+    if (lo > hi) return;
+    row[hi + 1] = 0;
+    if (!block.hidden) {
+        for (int x = hi; x >= lo; --x) {
+            const bool start = Fits(colour, x, x + block.length) && AfterOk(b, x + block.length);
+            row[x] = start || (CanEmpty(x) && row[x + 1]);
+        }
+        return;
+    }
+    const int lastEnd = m_fSpan[b + 1].second; // no extent of the block ends later
+    bool reach = false;                        // some extent from x on is accepted behind
+    for (int x = std::max(hi, lastEnd - 1); x >= lo; --x) {
+        reach = x < lastEnd && Fits(colour, x, x + 1) && (reach || AfterOk(b, x + 1));
+        if (x <= hi) row[x] = reach || (CanEmpty(x) && row[x + 1]);
+    }
+}
+
+void LineLogic::Forced(int b)
+{
+    const Block& block = m_blocks[b];
+    const int colour = block.colour & 15, lo = m_sSpan[b].first, hi = m_sSpan[b].second;
+    if (!block.hidden) {
+        int found = -1, count = 0;
+        for (int s = lo; s <= hi && count < 2; ++s)
+            if (StartOk(b, s) && Fits(colour, s, s + block.length) && AfterOk(b, s + block.length)) found = s, ++count;
+        if (count == 1) m_pos[b] = found, m_end[b] = found + block.length;
+        return;
+    }
+    // Possible starts: accepted in front, and some extent from there is
+    // accepted behind; possible ends the other way round.
+    const int lastEnd = m_fSpan[b + 1].second;
+    int start = -1, starts = 0;
+    bool reach = false;
+    for (int x = lastEnd - 1; x >= lo && starts < 2; --x) {
+        reach = Fits(colour, x, x + 1) && (reach || AfterOk(b, x + 1));
+        if (x <= hi && reach && StartOk(b, x)) start = x, ++starts;
+    }
+    if (starts != 1) return;
+    int end = -1, ends = 0;
+    bool run = false;
+    for (int x = lo + 1; x <= lastEnd && ends < 2; ++x) {
+        run = Fits(colour, x - 1, x) && (run || (x - 1 <= hi && StartOk(b, x - 1)));
+        if (run && AfterOk(b, x)) end = x, ++ends;
+    }
+    if (ends == 1) m_pos[b] = start, m_end[b] = end;
 }
 
 void LineLogic::Hints()
 {
-    const auto& blocks = *m_blocksRef;
-    std::vector<int> end(m_k, 0);
-    for (int b = 0; b < m_k; ++b) {
-        int& pos = m_place[b].position;
-        if (pos < 0) continue;
-        end[b] = blocks[b].hidden ? NextEmpty(pos) : pos + blocks[b].length;
-        bool confirmed = end[b] <= m_n;
-        for (int i = pos; confirmed && i < end[b]; ++i) confirmed = m_cells[i] == blocks[b].colour;
-        if (!confirmed) pos = -1;
+    const int k = m_k;
+    for (int b = 0; b < k; ++b) {
+        if (m_pos[b] < 0) continue;
+        bool confirmed = true;
+        for (int i = m_pos[b]; confirmed && i < m_end[b]; ++i) confirmed = m_cells[i] == m_blocks[b].colour;
+        if (!confirmed) m_pos[b] = -1;
     }
-    for (int b = 0; b < m_k; ++b) {
-        const int pos = m_place[b].position;
-        if (pos < 0) continue;
+    for (int b = 0; b < k; ++b) {
+        if (m_pos[b] < 0) continue;
         m_result.crossed[b] = 1;
         if (m_level >= 2) {
-            if (b == 0 || Separated(b - 1, b)) Close(pos - 1);
-            if (b == m_k - 1 || Separated(b, b + 1)) Close(end[b]);
+            if (b == 0 || SameColour(b - 1, b)) Close(m_pos[b] - 1);
+            if (b == k - 1 || SameColour(b, b + 1)) Close(m_end[b]);
         }
     }
-    if (m_level >= 3 && m_k > 0) {
-        if (m_place[0].position >= 0)
-            for (int i = 0; i < m_place[0].position; ++i) Close(i);
-        for (int b = 0; b + 1 < m_k; ++b)
-            if (m_place[b].position >= 0 && m_place[b + 1].position >= 0)
-                for (int i = end[b]; i < m_place[b + 1].position; ++i) Close(i);
-        if (m_place[m_k - 1].position >= 0)
-            for (int i = end[m_k - 1]; i < m_n; ++i) Close(i);
-    }
-    for (int i = 0; i < m_n; ++i)
-        if (m_closing[i]) m_result.close.push_back(i);
+    if (m_level < 3 || k == 0) return;
+    if (m_pos[0] >= 0)
+        for (int i = 0; i < m_pos[0]; ++i) Close(i);
+    for (int b = 0; b + 1 < k; ++b)
+        if (m_pos[b] >= 0 && m_pos[b + 1] >= 0)
+            for (int i = m_end[b]; i < m_pos[b + 1]; ++i) Close(i);
+    if (m_pos[k - 1] >= 0)
+        for (int i = m_end[k - 1]; i < m_n; ++i) Close(i);
 }
 
-// ---- Mixed lines -------------------------------------------------------------------
+// ---- Mixed lines -----------------------------------------------------------------
+//
+// The numbers of a mixed line may lie in any order, so the search runs over
+// how many numbers of each kind (colour, length, hidden) are placed in front
+// of a cell. The same tables are filled from both ends of the line; a
+// placement of a number is possible when the part in front of it and the
+// part behind it can both be completed.
+
+void LineLogic::BuildClasses()
+{
+    m_classes.clear();
+    for (int b = 0; b < m_k; ++b) {
+        const Block& block = m_blocks[b];
+        const int colour = block.colour & 15, length = block.hidden ? 0 : block.length;
+        auto same = [&](const Class& c) {
+            return c.colour == colour && c.hidden == block.hidden && c.length == length;
+        };
+        auto it = std::find_if(m_classes.begin(), m_classes.end(), same);
+        if (it == m_classes.end()) {
+            m_classes.push_back({colour, length, 0, 0, block.hidden, {}});
+            it = m_classes.end() - 1;
+        }
+        ++it->count;
+        it->blocks.push_back(b);
+    }
+}
+
+bool LineLogic::MixedStart(bool reversed, size_t state, int colour, int x) const
+{
+    const size_t at = state * size_t(m_n + 1) + size_t(x);
+    return m_gap[reversed][at] || (m_ends[reversed][at] & ~(1u << colour));
+}
+
+void LineLogic::MixedFill(bool reversed, std::vector<uint8_t>& gap, std::vector<uint16_t>& ends)
+{
+    const int n = m_n, J = int(m_classes.size());
+    const size_t W = size_t(n) + 1;
+    gap.assign(m_states * W, 0);
+    ends.assign(m_states * W, 0);
+    m_run.assign(m_states * size_t(J), 0);
+    auto fits = [&](int colour, int from, int to) {
+        return reversed ? Fits(colour, n - to, n - from) : Fits(colour, from, to);
+    };
+    gap[0] = 1;
+    for (int x = 0; x <= n; ++x) {
+        const bool canEmpty = x < n && CanEmpty(reversed ? n - 1 - x : x);
+        for (size_t M = 0; M < m_states; ++M) {
+            const bool g = gap[M * W + x];
+            const uint16_t em = ends[M * W + x];
+            const uint8_t* digits = &m_digits[M * size_t(J)];
+            for (int j = 0; j < J; ++j) {
+                const Class& c = m_classes[j];
+                if (digits[j] >= c.count) continue;
+                const bool start = g || (em & ~(1u << c.colour));
+                const size_t next = M + size_t(c.radix);
+                if (c.hidden) {
+                    uint8_t& run = m_run[M * size_t(J) + j];
+                    run = x < n && (run || start) && fits(c.colour, x, x + 1);
+                    if (run) ends[next * W + x + 1] |= uint16_t(1u << c.colour);
+                } else if (start && x + c.length <= n && fits(c.colour, x, x + c.length)) {
+                    ends[next * W + x + c.length] |= uint16_t(1u << c.colour);
+                }
+            }
+            if (canEmpty && (g || em)) gap[M * W + x + 1] = 1;
+        }
+    }
+}
+
+bool LineLogic::MixedPlaced(size_t state, int cls, int s, int e) const
+{
+    const Class& c = m_classes[cls];
+    if (m_digits[state * m_classes.size() + cls] >= c.count) return false;
+    return MixedStart(false, state, c.colour, s) && Fits(c.colour, s, e) &&
+           MixedStart(true, m_full - state - size_t(c.radix), c.colour, m_n - e);
+}
+
+bool LineLogic::MixedCrosses(int cls, int boundary) const
+{
+    const Class& c = m_classes[cls];
+    if (!c.hidden) {
+        for (int s = std::max(0, boundary - c.length + 1); s < boundary && s + c.length <= m_n; ++s)
+            for (size_t M = 0; M < m_states; ++M)
+                if (MixedPlaced(M, cls, s, s + c.length)) return true;
+        return false;
+    }
+    for (size_t M = 0; M < m_states; ++M) {
+        if (m_digits[M * m_classes.size() + cls] >= c.count) continue;
+        bool front = false, back = false;
+        for (int s = boundary - 1; s >= 0 && !front && Fits(c.colour, s, s + 1); --s)
+            front = MixedStart(false, M, c.colour, s);
+        const size_t rest = m_full - M - size_t(c.radix);
+        for (int e = boundary + 1; e <= m_n && front && !back && Fits(c.colour, e - 1, e); ++e)
+            back = MixedStart(true, rest, c.colour, m_n - e);
+        if (front && back) return true;
+    }
+    return false;
+}
+
+int LineLogic::MixedExactClass(int colour, int from, int to) const
+{
+    int found = -1;
+    for (int j = 0; j < int(m_classes.size()); ++j) {
+        const Class& c = m_classes[j];
+        if (c.colour != colour || (!c.hidden && c.length != to - from)) continue;
+        for (size_t M = 0; M < m_states; ++M)
+            if (MixedPlaced(M, j, from, to)) {
+                if (found >= 0) return -2;
+                found = j;
+                break;
+            }
+    }
+    return found;
+}
 
 void LineLogic::Mixed()
 {
-    const auto& blocks = *m_blocksRef;
-    const int runs = int(m_runs.size());
-    std::vector<int> blockRun(m_k, -1);
-    std::vector<uint8_t> withPosition(m_k, 0), runMatched(runs, 0);
-    auto open = [&](int i, int colour) { return i >= 0 && i < m_n && (m_cells[i] == 0 || m_cells[i] == colour); };
-    for (bool matched = true; matched;) {
-        matched = false;
-        for (int r = 0; r < runs; ++r) {
-            if (runMatched[r]) continue;
-            const Run& run = m_runs[r];
-            int room = run.length;
-            for (int i = run.start - 1; open(i, run.colour); --i) ++room;
-            for (int i = run.start + run.length; open(i, run.colour); ++i) ++room;
-            int first = -1, length = -1;
-            bool sameLength = true;
-            for (int b = 0; b < m_k; ++b) {
-                const Block& block = blocks[b];
-                if (blockRun[b] >= 0 || block.hidden || block.colour != run.colour) continue;
-                if (block.length < run.length || block.length > room) continue;
-                if (first < 0) first = b, length = block.length;
-                else if (block.length != length) sameLength = false;
-            }
-            if (first < 0 || !sameLength) continue;
-            if (length == run.length) {
-                blockRun[first] = r;
-                withPosition[first] = 1;
-            } else {
-                const bool reachesPrev = r > 0 && length >= run.start + run.length - m_runs[r - 1].start;
-                const bool reachesNext =
-                    r + 1 < runs && length >= m_runs[r + 1].start + m_runs[r + 1].length - run.start;
-                if (reachesPrev || reachesNext) continue;
-                blockRun[first] = r;
-            }
-            runMatched[r] = 1;
-            matched = true;
-        }
+    CountBadCells();
+    BuildClasses();
+    const int J = int(m_classes.size());
+    m_states = 1;
+    for (Class& c : m_classes) {
+        c.radix = int(m_states);
+        m_states *= size_t(c.count) + 1;
+        if (m_states * size_t(m_n + 1) > kMixedStateLimit) return; // too many to search: no hints
     }
-    bool all = m_k > 0;
-    for (int b = 0; b < m_k; ++b) {
-        if (!withPosition[b]) {
-            all = false;
-            continue;
+    m_full = m_states - 1;
+    m_digits.resize(m_states * size_t(J));
+    for (size_t M = 0; M < m_states; ++M)
+        for (int j = 0; j < J; ++j)
+            m_digits[M * size_t(J) + j] = uint8_t(M / size_t(m_classes[j].radix) % size_t(m_classes[j].count + 1));
+    MixedFill(false, m_gap[0], m_ends[0]);
+    const size_t last = m_full * size_t(m_n + 1) + size_t(m_n);
+    if (!m_gap[0][last] && !m_ends[0][last]) return Fail();
+    MixedFill(true, m_gap[1], m_ends[1]);
+
+    // A run is a finished block when every placement that covers it covers
+    // exactly it, and only numbers of one kind can.
+    std::vector<int> matched(J, 0);
+    std::vector<std::pair<int, int>> complete;
+    for (int a = 0; a < m_n;) {
+        int z = a + 1;
+        while (z < m_n && m_cells[z] == m_cells[a]) ++z;
+        const int colour = m_cells[a] & 15;
+        if (m_cells[a] > 0) {
+            bool open = false;
+            for (int j = 0; j < J && !open; ++j)
+                if (m_classes[j].colour == colour)
+                    open = (a > 0 && MixedCrosses(j, a)) || (z < m_n && MixedCrosses(j, z));
+            const int cls = open ? -1 : MixedExactClass(colour, a, z);
+            if (cls >= 0) {
+                ++matched[cls];
+                complete.push_back({a, z});
+            }
         }
-        m_result.crossed[b] = 1;
-        if (m_level >= 2 && !m_colourful) {
-            const Run& run = m_runs[blockRun[b]];
-            Close(run.start - 1);
-            Close(run.start + run.length);
-        }
+        a = z;
     }
-    if (m_level >= 3 && all)
+    int crossed = 0;
+    for (int j = 0; j < J; ++j)
+        for (int t = 0; t < matched[j] && t < m_classes[j].count; ++t, ++crossed)
+            m_result.crossed[m_classes[j].blocks[t]] = 1;
+    if (m_level >= 2 && !m_colourful)
+        for (const auto& [a, z] : complete) Close(a - 1), Close(z);
+    if (m_level >= 3 && crossed == m_k)
         for (int i = 0; i < m_n; ++i) Close(i);
-    for (int i = 0; i < m_n; ++i)
-        if (m_closing[i]) m_result.close.push_back(i);
 }

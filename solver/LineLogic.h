@@ -1,11 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The reasoning about one line of the hint engine, on plain data: the line's
 // cells (colour above 0, −1 marked empty, 0 undecided) and its blocks in line
 // order. It decides which numbers are confirmed and which cells to close.
+//
+// Everything it reports holds in every placement of the blocks that fits the
+// cells: a number is crossed out only when its block lies at the same place
+// in all of them and the user has filled it, a cell is closed only when no
+// placement fills it, and a line no placement fits changes nothing.
 class LineLogic {
 public:
     struct Block {
@@ -23,57 +29,82 @@ public:
     const Result& Examine(const std::vector<int8_t>& cells, const std::vector<Block>& blocks, bool mixed,
                           bool colourful, int level);
 
+    // Mixed lines are searched over how many numbers of each kind lie in
+    // front of a cell; a line whose states times cells exceed this is left
+    // without hints rather than slowing the board down.
+    static constexpr size_t kMixedStateLimit = size_t(1) << 18;
+
 private:
-    struct Placement {
-        int earliest = 0, latest = -1, position = -1;
-    };
-    struct Run {
-        int length, start, colour;
-    };
-
-    bool FixedEnds();
-    void Bounds();
-    // Starts outside a block's bounds are never set in the table.
-    bool Allowed(int b, int s) const { return s >= 0 && s < m_n && m_allowed[size_t(b) * m_n + s]; }
-    bool ForcedPositions();
-    void ColourRuns();
+    // ---- ordered lines
+    bool Ordered();
+    bool Decided();
+    bool SameColour(int a, int b) const { return m_blocks[a].colour == m_blocks[b].colour; }
+    int MinLength(int b) const { return m_blocks[b].hidden ? 1 : m_blocks[b].length; }
+    bool Fwd(int b, int x) const;
+    bool Bwd(int b, int x) const;
+    bool StartOk(int b, int s) const;  // blocks before b fit in front of a start at s
+    bool AfterOk(int b, int e) const;  // blocks after b fit behind an end at e
+    bool ForwardRow(int b);
+    void BackwardRow(int b);
+    void Forced(int b);
     void Hints();
-    void Mixed();
-    void FindRuns();
 
+    // ---- mixed lines
+    void Mixed();
+    struct Class {
+        int colour, length, count, radix;
+        bool hidden;
+        std::vector<int> blocks; // in line order
+    };
+    void BuildClasses();
+    void MixedFill(bool reversed, std::vector<uint8_t>& gap, std::vector<uint16_t>& ends);
+    bool MixedStart(bool reversed, size_t state, int colour, int x) const;
+    bool MixedPlaced(size_t state, int cls, int s, int e) const;
+    bool MixedCrosses(int cls, int boundary) const; // some placement of the class spans cells boundary−1 and boundary
+    int MixedExactClass(int colour, int from, int to) const;
+
+    // ---- cells
     bool Filled(int i) const { return m_cells[i] > 0; }
-    int NextEmpty(int i) const;
+    bool CanEmpty(int i) const { return m_cells[i] <= 0; }
     // No mark and no other colour in [from, to).
-    bool FreeOfOthers(int from, int to, int colour) const
+    bool Fits(int colour, int from, int to) const
     {
-        const std::vector<int>& bad = m_bad[colour];
+        const int* bad = m_bad[colour].data();
         return bad[to] == bad[from];
     }
-    void CountBadCells();
-    bool Separated(int a, int b) const; // blocks a and b share a colour
-    bool PrefixFits(int t, int s) const;
-    bool SuffixFits(int t, int e) const;
-    bool HiddenEndOk(int b, int s, int e) const;
-    bool EndsAt(int t, int x) const;   // active block t can end just before x
-    bool StartsAt(int t, int x) const; // active block t and the rest can start at x
     bool NoFilled(int from, int to) const { return m_filled[to] == m_filled[from]; }
-    void BuildPrefix();
-    void BuildSuffix();
+    void CountCells();
+    void CountBadCells();
     void Close(int i);
     void Fail();
 
-    const std::vector<int8_t>* m_cellsRef = nullptr;
     const int8_t* m_cells = nullptr;
-    const std::vector<Block>* m_blocksRef = nullptr;
+    const Block* m_blocks = nullptr;
     int m_n = 0, m_k = 0, m_level = 0;
     bool m_colourful = false;
-    int m_activeStart = 0, m_activeEnd = 0, m_firstActive = 0, m_lastActive = -1;
-    std::vector<Placement> m_place;
-    std::vector<uint8_t> m_allowed; // m_k rows of m_n
-    std::vector<uint8_t> m_prefix, m_suffix; // (active + 1) rows of (m_n + 2)
-    std::vector<Run> m_runs;
+
+    std::vector<int> m_filled;  // filled cells before i
+    int m_marks = 0, m_decided = 0;
+    std::vector<int> m_bad[16]; // per colour: cells before i a block of it may not cover
+    uint32_t m_badReady = 0;
+
+    // Ordered lines: for each block its bounds, rows of "the blocks before b
+    // fit into [0, x)" and "the blocks from b on fit into [x, n)".
+    std::vector<int> m_lo, m_hi, m_pos, m_end;
+    std::vector<uint8_t> m_fwd, m_bwd;
+    using Span = std::pair<int, int>;
+    std::vector<Span> m_fSpan, m_bSpan; // the cells each row was computed over
+    std::vector<Span> m_sSpan;          // the starts each block may take
+    size_t m_row = 0;
+
+    // Mixed lines.
+    std::vector<Class> m_classes;
+    std::vector<uint8_t> m_digits; // per state, the count of each class used
+    std::vector<uint8_t> m_gap[2];
+    std::vector<uint16_t> m_ends[2];
+    std::vector<uint8_t> m_run;
+    size_t m_states = 0, m_full = 0;
+
     std::vector<uint8_t> m_closing;
-    std::vector<int> m_filled; // filled cells before i
-    std::vector<int> m_bad[16]; // per colour: cells before i that a block of it may not cover
     Result m_result;
 };

@@ -88,6 +88,8 @@ bool NGCalc::Examine(LineRecord& line, int level)
         m_page.SetCell(dx, dy, -1);
         m_lines[1 - line.side][i].dirty = true;
     }
-    if (!result.close.empty()) m_page.Commit();
-    return !result.close.empty();
+    if (result.close.empty()) return false;
+    m_page.Commit();
+    line.dirty = true; // its own closes may settle more of it
+    return true;
 }
