@@ -181,6 +181,24 @@ TEST(ProgressFile, SolvedStatusFileRules)
     EXPECT_TRUE(SolvedStatus::Load(wxString::FromUTF8(dir / "missing")).Texts().empty());
 }
 
+// The map is read from the file once; later saves add to it and never lose
+// what another entry stored, and a file changed behind its back is not read
+// again.
+TEST(ProgressFile, SolvedStatusIsReadOncePerProcess)
+{
+    const std::string path = IssueFiles::UserDir() + "/solution.sav";
+    TempDir::WriteFile(path, "5 решено: 1 из 3\r\n");
+    SolvedStatus::Shared();
+    ASSERT_TRUE(SolvedStatus::Store(6, wxString::FromUTF8("решено: 2 из 2")));
+    const std::string written = TempDir::ReadFile(path);
+    EXPECT_NE(written.find("6 решено: 2 из 2\r\n"), std::string::npos);
+    TempDir::WriteFile(path, "9 чужое\r\n");
+    EXPECT_EQ(SolvedStatus::Shared().Get(9), wxString());
+    EXPECT_EQ(SolvedStatus::Shared().Get(6), wxString::FromUTF8("решено: 2 из 2"));
+    ASSERT_TRUE(SolvedStatus::Store(7, "x"));
+    EXPECT_EQ(TempDir::ReadFile(path).find("9 "), std::string::npos);
+}
+
 TEST(ProgressFile, IssueRoundTripRestoresEverything)
 {
     GetOptions().CurType = 0;
