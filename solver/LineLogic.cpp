@@ -219,25 +219,41 @@ bool LineLogic::ForwardRow(int b)
 void LineLogic::BackwardRow(int b)
 {
     const Block& block = m_blocks[b];
-    const int colour = block.colour & 15;
-    const int lo = m_fSpan[b].first, hi = m_sSpan[b].second;
+    const int colour = block.colour & 15, length = block.length;
+    const int lo = m_fSpan[b].first, hi = m_sSpan[b].second, lastEnd = m_fSpan[b + 1].second;
     uint8_t* row = &m_bwd[size_t(b) * m_row];
     m_bSpan[b] = {lo, hi};
     if (lo > hi) return;
     row[hi + 1] = 0;
+    // Locals, not members: the row is written through a byte pointer, which
+    // would make the compiler load every member again after each write.
+    const After after = AfterReader(b);
+    const int8_t* cells = m_cells;
+    const int* bad = m_bad[colour].data();
     if (!block.hidden) {
         for (int x = hi; x >= lo; --x) {
-            const bool start = Fits(colour, x, x + block.length) && AfterOk(b, x + block.length);
-            row[x] = start || (CanEmpty(x) && row[x + 1]);
+            const bool start = bad[x + length] == bad[x] && after(x + length);
+            row[x] = start || (cells[x] <= 0 && row[x + 1]);
         }
         return;
     }
-    const int lastEnd = m_fSpan[b + 1].second; // no extent of the block ends later
-    bool reach = false;                        // some extent from x on is accepted behind
+    bool reach = false; // some extent from x on is accepted behind
     for (int x = std::max(hi, lastEnd - 1); x >= lo; --x) {
-        reach = x < lastEnd && Fits(colour, x, x + 1) && (reach || AfterOk(b, x + 1));
-        if (x <= hi) row[x] = reach || (CanEmpty(x) && row[x + 1]);
+        reach = x < lastEnd && bad[x + 1] == bad[x] && (reach || after(x + 1));
+        if (x <= hi) row[x] = reach || (cells[x] <= 0 && row[x + 1]);
     }
+}
+
+LineLogic::After LineLogic::AfterReader(int b) const
+{
+    After a;
+    a.gap = b + 1 < m_k && SameColour(b, b + 1);
+    a.from = m_bSpan[b + 1].first;
+    a.to = m_bSpan[b + 1].second;
+    a.n = m_n;
+    a.row = &m_bwd[size_t(b + 1) * m_row];
+    a.cells = m_cells;
+    return a;
 }
 
 void LineLogic::Forced(int b)

@@ -45,6 +45,16 @@ private:
     bool StartOk(int b, int s) const;  // blocks before b fit in front of a start at s
     bool AfterOk(int b, int e) const;  // blocks after b fit behind an end at e
     bool ForwardRow(int b);
+    // Reads "the blocks after b fit behind an end at e" from local copies.
+    struct After {
+        bool gap;
+        int from, to, n;
+        const uint8_t* row;
+        const int8_t* cells;
+        bool At(int x) const { return x >= from && x <= to && row[x]; }
+        bool operator()(int e) const { return gap ? e < n && cells[e] <= 0 && At(e + 1) : At(e); }
+    };
+    After AfterReader(int b) const;
     void BackwardRow(int b);
     void Forced(int b);
     void Hints();
