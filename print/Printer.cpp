@@ -3,6 +3,7 @@
 #include "board/DrawBase.h"
 #include "board/X3Draw.h"
 #include "model/NGPage.h"
+#include "print/PagePrintout.h"
 
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -57,7 +58,7 @@ void Header(wxDC& dc, const NGPage& page, const Geometry& g, int pageWidth)
         if (c > 127) dc.DrawRoundedRectangle(x, 0, g.e, g.e, g.e / 6);
         if (c >= 0x430 && c <= 0x44F) c -= 32;
         if (c == 0x451) c = 0x401;
-        if (c < 127 || c >= 0x410) Centred(dc, wxString(wxUniChar(c)), x, 0, g.e, g.e);
+        if (c < 127 || c >= 0x410 || c == 0x401) Centred(dc, wxString(wxUniChar(c)), x, 0, g.e, g.e);
         x += step;
     }
 }
@@ -190,9 +191,13 @@ int Printer::ChooseMode(const NGPage& page, const DrawBase* renderer, const std:
 
 void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer)
 {
-    const wxSize size = dc.GetSize();
+    PrintPage(dc, mode, page, renderer, dc.GetSize(), dc.GetPPI().x);
+}
+
+void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer, wxSize size, int ppi)
+{
     Geometry g{};
-    g.r = std::max(dc.GetPPI().x, 1);
+    g.r = std::max(ppi, 1);
     g.m = g.r / 2;
     g.e = g.m * 7 / 10;
     g.W = page.DisplayWidth();
@@ -203,9 +208,7 @@ void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer)
         g.CD = rotated ? page.rowDepth : page.columnDepth;
     }
     g.U = std::max(1, std::min(size.x / (g.W + g.RD + 2), (size.y - g.m) / (g.H + g.CD + 2)));
-    dc.StartDoc(wxString::FromUTF8("Японский Сетчатик"));
-    dc.StartPage();
-    dc.SetDeviceOrigin(g.U, 0);
+    dc.SetLogicalOrigin(-g.U, 0); // one cell of margin on the left, in the page's own units
     Header(dc, page, g, size.x);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetFont(NumberFont(g.U));
@@ -224,21 +227,25 @@ void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer)
     GridLines(dc, g, mode);
     dc.SetFont(NumberFont(g.U));
     Rulers(dc, g);
-    dc.EndPage();
-    dc.EndDoc();
+    dc.SetLogicalOrigin(0, 0);
 }
 
 void Printer::Print(wxWindow* parent, NGPage& page, DrawBase* renderer)
 {
-    wxPrintDialogData data;
-    wxPrintDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxDC* dc = dialog.GetPrintDC();
-    if (!dc) return;
+    // The question comes before the print dialog: the toolkit's dialog runs
+    // the whole job, and a job cannot be stopped quietly once it has begun.
     const int mode = ChooseMode(page, renderer, [parent] {
         return wxMessageBox(wxString::FromUTF8("Вывести цвета номерами?"), wxString::FromUTF8("Полноцветная картинка"),
                             wxYES_NO | wxCANCEL, parent);
     });
-    if (mode >= 0) PrintPage(*dc, mode, page, renderer);
-    delete dc;
+    if (mode < 0) return;
+    wxPrintDialogData data;
+    data.SetMinPage(1);
+    data.SetMaxPage(1);
+    data.SetFromPage(1);
+    data.SetToPage(1);
+    data.SetAllPages(true);
+    wxPrinter printer(&data);
+    PagePrintout printout(mode, page, renderer);
+    printer.Print(parent, &printout, true);
 }

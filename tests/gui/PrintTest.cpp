@@ -1,6 +1,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cstdlib>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/dcgraph.h> // needs wxUSE_GRAPHICS_CONTEXT from the headers above
 
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
@@ -8,6 +13,7 @@
 #include "common/FakeBoardWindow.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
+#include "print/PagePrintout.h"
 #include "print/Printer.h"
 #include "settings/NGOptions.h"
 
@@ -28,7 +34,131 @@ wxImage PrintToImage(int mode, NGPage& page, DrawBase* renderer, const std::stri
     return sheet.ConvertToImage();
 }
 
+std::string Artifacts()
+{
+    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A4 at 300 pixels per inch, as a printer driver hands it out.
+constexpr int kPpi = 300;
+constexpr double kWidthPt = 595.0, kHeightPt = 842.0;
+const wxSize kPagePixels(int(kWidthPt * kPpi / 72), int(kHeightPt * kPpi / 72));
+
+// Runs the program's printout through the calls the print framework makes,
+// drawing into a PDF page with cairo as the toolkit's GTK printing does,
+// then turns the PDF into a picture at 150 pixels per inch with pdftoppm.
+wxImage PrintToPdf(PagePrintout& printout, const std::string& name)
+{
+    const std::string pdf = Artifacts() + "/" + name + ".pdf";
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), kWidthPt, kHeightPt);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 72.0 / kPpi, 72.0 / kPpi);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(kPpi, kPpi);
+        printout.SetPageSizePixels(kPagePixels.x, kPagePixels.y);
+        printout.SetPaperRectPixels(wxRect(wxPoint(0, 0), kPagePixels));
+        printout.OnPreparePrinting();
+        printout.OnBeginPrinting();
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+        EXPECT_EQ(minPage, 1);
+        EXPECT_EQ(maxPage, 1);
+        EXPECT_TRUE(printout.OnBeginDocument(from, to));
+        for (int p = from; p <= to && printout.HasPage(p); ++p) EXPECT_TRUE(printout.OnPrintPage(p));
+        printout.OnEndDocument();
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    const std::string png = Artifacts() + "/" + name;
+    const std::string command = "pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    wxImage image;
+    EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png + ".png"), wxBITMAP_TYPE_PNG));
+    return image;
+}
+
+int Darkness(const wxImage& img, int x, int y)
+{
+    return 255 - (img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y)) / 3;
+}
+
+// Dark pixels on a row between two columns.
+int DarkRun(const wxImage& img, int from, int to, int y)
+{
+    int dark = 0;
+    for (int x = from; x < to; ++x) dark += Darkness(img, x, y) > 100;
+    return dark;
+}
+
 } // namespace
+
+// The page as it reaches paper: the empty puzzle with thick lines every five
+// cells, the picture with its filled cells, keyword tiles with "Ё" written
+// and the hidden letter left empty. The PDFs stay among the test artifacts.
+TEST(Printing, PrintedPagesThroughThePrintFramework)
+{
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"12\" sizey=\"6\" name=\"ёЖ\xD0\x82К\"",
+                                               "111100001111" "100000000001" "101111111101" "100000000001"
+                                               "111100001111" "000011110000"));
+    ASSERT_EQ(page.title.length(), 4u);
+    const double scale = 150.0 / kPpi; // printer pixels to the picture's pixels
+    const int r = kPpi, m = r / 2, e = m * 7 / 10, RD = page.rowDepth, CD = page.columnDepth;
+    {
+        PagePrintout printout(Printer::Empty, page, nullptr);
+        const wxImage img = PrintToPdf(printout, "print-pdf-empty");
+        ASSERT_TRUE(img.IsOk());
+        const int U = std::min(kPagePixels.x / (12 + RD + 2), (kPagePixels.y - m) / (6 + CD + 2));
+        const int y = int((m + (CD + 2) * U + U / 2) * scale);
+        auto lineWidth = [&](int i) {
+            const int x = int((U + (RD + i) * U) * scale);
+            return DarkRun(img, x - 3, x + 4, y);
+        };
+        EXPECT_GT(lineWidth(5), lineWidth(3)); // thick at 5, thin at 3
+        EXPECT_GT(lineWidth(10), lineWidth(7));
+        EXPECT_GE(lineWidth(3), 1);
+        // Tiles: right-aligned, one cell of margin left; the hidden letter's
+        // tile is empty inside, "Ё" and "К" are written.
+        const int L = 329 * e / 210, n = 4;
+        const int step = std::min((kPagePixels.x - 2 * U - L - 2 * m / 2) / n, m);
+        auto inked = [&](int tile) {
+            const int x0 = U + kPagePixels.x - 2 * U - step * n + tile * step;
+            int dark = 0;
+            for (int yy = int(e / 4 * scale); yy < int(e * 3 / 4 * scale); ++yy)
+                for (int xx = int((x0 + e / 4) * scale); xx < int((x0 + e * 3 / 4) * scale); ++xx)
+                    dark += Darkness(img, xx, yy) > 100;
+            return dark;
+        };
+        EXPECT_GT(inked(0), 5); // Ё
+        EXPECT_GT(inked(1), 5); // Ж
+        EXPECT_EQ(inked(2), 0); // hidden
+        EXPECT_GT(inked(3), 5); // К
+    }
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (page.solution.At(x, y)) page.board.grid.At(x, y) = 1;
+    {
+        PagePrintout printout(Printer::Picture, page, nullptr);
+        const wxImage img = PrintToPdf(printout, "print-pdf-picture");
+        ASSERT_TRUE(img.IsOk());
+        const int U = std::min(kPagePixels.x / 14, (kPagePixels.y - m) / 8);
+        auto centre = [&](int cx, int cy) {
+            return Darkness(img, int((U + cx * U + U / 2) * scale), int((m + cy * U + U / 2) * scale));
+        };
+        EXPECT_GT(centre(0, 0), 200); // filled: black
+        EXPECT_GT(centre(5, 5), 200);
+        EXPECT_LT(centre(4, 1), 30); // empty: white
+        EXPECT_LT(centre(0, 5), 30);
+    }
+}
 
 TEST(Printing, ModeFollowsThePageAndTheBoard)
 {
