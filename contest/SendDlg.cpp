@@ -71,6 +71,11 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenProfile(); }, 5001);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Send(); }, 5002);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); }, 5003);
+    // The form has no Cancel button, so the toolkit would not close it on Esc.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsModal()) EndModal(wxID_CANCEL);
+        else event.Skip();
+    });
 }
 
 wxGrid* SendDlg::MakeAnswerTable()
@@ -137,10 +142,18 @@ void SendDlg::StorePersonalData()
     o.Save();
 }
 
+// Only the buttons wait for the site: disabling the whole modal form around
+// a message box left it dead on GTK.
+void SendDlg::EnableButtons(bool enable)
+{
+    for (int id : {5001, 5002, 5003})
+        if (wxWindow* button = FindWindow(id)) button->Enable(enable);
+}
+
 void SendDlg::Send()
 {
     if (!CollectForm()) return;
-    Disable();
+    EnableButtons(false);
     NGOptions& o = GetOptions();
     o.SetRequestPath("/contest/auto/post_answers.php");
     for (const auto& [name, value] : m_form) o.AddRequestField(name, value);
@@ -148,21 +161,20 @@ void SendDlg::Send()
     // rather than failing the whole application.
     if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) o.AddRequestFile("rt", m_resultsFile);
     wxXmlDocument answer;
-    if (o.SiteRequestXml(true, m_sink, answer) && answer.GetRoot()) {
-        const wxXmlNode* root = answer.GetRoot();
-        const wxString message = root->GetAttribute("message", "");
-        wxString codeText;
-        const long code = root->GetAttribute("code", &codeText) ? long(TextNumber::LeadingSigned(codeText.utf8_str())) : -1;
-        m_sink.Show(message, U("Ответ сайта"));
-        if (code == 0) {
-            StorePersonalData();
-            Enable();
-            EndModal(wxID_OK);
-            return;
-        }
-        if (code == 3) OpenProfile();
+    const bool answered = o.SiteRequestXml(true, m_sink, answer) && answer.GetRoot();
+    EnableButtons(true);
+    if (!answered) return;
+    const wxXmlNode* root = answer.GetRoot();
+    const wxString message = root->GetAttribute("message", "");
+    wxString codeText;
+    const long code = root->GetAttribute("code", &codeText) ? long(TextNumber::LeadingSigned(codeText.utf8_str())) : -1;
+    m_sink.Show(message, U("Ответ сайта"));
+    if (code == 0) {
+        StorePersonalData();
+        EndModal(wxID_OK);
+        return;
     }
-    Enable();
+    if (code == 3) OpenProfile();
 }
 
 wxString SendDlg::ProposedFileName() const

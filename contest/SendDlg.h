@@ -29,6 +29,7 @@ public:
     std::function<void()> showProfile;
 
 private:
+    void EnableButtons(bool enable);
     wxGrid* MakeAnswerTable();
     void OpenProfile();
     void StorePersonalData();

@@ -3,7 +3,9 @@
 #include <wx/grid.h>
 #include <wx/xml/xml.h>
 
+#include "app/MessageBoxSink.h"
 #include "common/LocalHttpServer.h"
+#include "common/RealBoxAnswerer.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
 #include "common/RecordingSink.h"
@@ -14,6 +16,8 @@
 
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -188,6 +192,64 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
         SendDlg next(frame, issue, sink);
         EXPECT_EQ(next.fio->GetValue(), U("Петров"));
         EXPECT_EQ(next.pay->GetSelection(), 4);
+    }
+    frame->Destroy();
+}
+
+// Whatever the site answers, its real message box is answered with Enter and
+// the form is then still alive: its buttons work and Esc closes it. Only an
+// accepted application closes the form by itself.
+TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
+{
+    OptionsGuard guard;
+    NGOptions& o = GetOptions();
+    o.Login = "reader";
+    o.Pass = "secret";
+    struct Case {
+        const char* response; // nullptr: nothing listens
+        int result;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"<r code=\"1\" message=\"Конкурс закрыт\"/>", wxID_CANCEL, "Ответ сайта"},
+        {"<r code=\"3\" message=\"Войдите\"/>", wxID_CANCEL, "Ответ сайта"},
+        {"<html>ошибка</html>", wxID_CANCEL, nullptr},
+        {nullptr, wxID_CANCEL, nullptr},
+        {"<r code=\"0\" message=\"Заявка принята\"/>", wxID_OK, "Ответ сайта"},
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));
+    frame->Show();
+    for (const Case& c : cases) {
+        LocalHttpServer server(Http(c.response ? c.response : ""));
+        o.siteHost = c.response ? server.Address() : "127.0.0.1:1";
+        MessageBoxSink sink(frame);
+        NGNumber issue(sink);
+        MakeIssue(issue, 3, 0);
+        SendDlg dlg(frame, issue, sink);
+        dlg.showProfile = [] {};
+        dlg.fio->SetValue(U("Петров"));
+        dlg.address->SetValue(U("Тверь"));
+        RealBoxAnswerer boxes;
+        bool aliveAfterAnswer = false;
+        wxTimer esc, deadline;
+        esc.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            aliveAfterAnswer = dlg.IsEnabled() && dlg.FindWindow(5002)->IsEnabled() && dlg.FindWindow(5003)->IsEnabled();
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndModal(999); }); // a dead form never takes Esc
+        dlg.CallAfter([&] {
+            dlg.Send();
+            if (dlg.IsModal()) esc.StartOnce(300);
+        });
+        deadline.StartOnce(10000);
+        EXPECT_EQ(dlg.ShowModal(), c.result) << (c.response ? c.response : "no site");
+        ASSERT_EQ(boxes.shown.size(), 1u) << (c.response ? c.response : "no site");
+        if (c.caption) {
+            EXPECT_EQ(boxes.shown[0].caption, c.caption);
+        }
+        if (c.result == wxID_CANCEL) {
+            EXPECT_TRUE(aliveAfterAnswer) << (c.response ? c.response : "no site");
+        }
     }
     frame->Destroy();
 }
