@@ -1,13 +1,23 @@
 #include "app/MessageBoxSink.h"
 
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h> // after msgdlg.h, which it builds on
 
 void MessageBoxSink::Show(const wxString& text, const wxString& caption)
 {
+    // GTK's native box leaves its title empty when the caption is the
+    // toolkit's own default text, so such a box is drawn by the toolkit.
+    if (caption == wxMessageBoxCaptionStr) {
+        wxGenericMessageDialog box(m_parent, text, caption, wxOK | wxCENTRE);
+        box.ShowModal();
+        return;
+    }
     wxMessageBox(text, caption, wxOK | wxCENTRE, m_parent);
 }
 
 bool MessageBoxSink::Ask(const wxString& text, const wxString& caption)
 {
-    return wxMessageBox(text, caption, wxYES_NO | wxCENTRE, m_parent) == wxYES;
+    // Every question the program asks is about deleting or replacing an
+    // issue: Enter must not do it.
+    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE, m_parent) == wxYES;
 }

@@ -286,8 +286,7 @@ void NGFrm::OpenCrossword()
 {
     if (!m_issue || !m_issue->currentPage) return;
     if (GetOptions().CurType == 1 && !m_issue->currentPage->digitalAllowed) {
-        wxMessageBox(wxString::FromUTF8("Этот кроссворд не может быть открыт как цифровой!"), "Message",
-                     wxOK | wxCENTRE, this);
+        MessageBoxSink(this).Show(wxString::FromUTF8("Этот кроссворд не может быть открыт как цифровой!"), "Message");
         return;
     }
     m_canvas->ShowPage(m_issue->currentPage, m_issue->date);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the core tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite
-# (GUI tests inside Xvfb).
+# (GUI tests inside Xvfb with a window manager).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -20,4 +20,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 echo "== all tests"
 cd build
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest -j"$jobs" --output-on-failure
+# A full-HD screen with a light window manager: windows get sizes, focus and
+# titles as on a desktop.
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
+  'openbox >/dev/null 2>&1 & sleep 1; ctest -j'"$jobs"' --output-on-failure'
+

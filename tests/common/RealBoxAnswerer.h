@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
@@ -14,12 +15,16 @@ class RealBoxAnswerer : public wxModalDialogHook {
 public:
     struct Shown {
         std::string caption, message;
+        std::string title; // the title the window manager shows for it
     };
 
     // One key per box, in order; Enter for boxes beyond the list.
     explicit RealBoxAnswerer(std::vector<int> keys = {}) : m_keys(std::move(keys))
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { wxUIActionSimulator().Char(m_pending); });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!shown.empty()) shown.back().title = ActiveWindowTitle();
+            wxUIActionSimulator().Char(m_pending);
+        });
         Register();
     }
     ~RealBoxAnswerer() override { Unregister(); }
@@ -29,18 +34,36 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        shown.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string()});
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        // The toolkit's own message box passes here twice on its way up.
+        if (!box || dialog == m_last) return wxID_NONE;
+        m_last = dialog;
+        shown.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string(), ""});
         const size_t i = shown.size() - 1;
         m_pending = i < m_keys.size() ? m_keys[i] : WXK_RETURN;
         m_timer.StartOnce(400); // the box is on screen and focused by then
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_last) m_last = nullptr;
+    }
 
 private:
+    static std::string ActiveWindowTitle()
+    {
+        std::string title;
+        if (FILE* p = popen("xdotool getactivewindow getwindowname 2>/dev/null", "r")) {
+            char line[512];
+            while (fgets(line, sizeof line, p)) title += line;
+            pclose(p);
+        }
+        while (!title.empty() && title.back() == '\n') title.pop_back();
+        return title;
+    }
+
     std::vector<int> m_keys;
     int m_pending = WXK_RETURN;
+    wxDialog* m_last = nullptr;
     wxTimer m_timer;
 };

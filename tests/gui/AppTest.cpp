@@ -12,6 +12,7 @@
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/GuiWait.h"
+#include "common/RealBoxAnswerer.h"
 #include "common/IssueFiles.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
@@ -202,6 +203,34 @@ TEST(App, ToolModesMarksAndAutosave)
     r->Layout();
     frame->Command(NGFrm::ID_SMALLER); // from 1: fits the whole crossword again
     EXPECT_EQ(r->fixedCellSize(), 0);
+    frame->Destroy();
+    Settle(50);
+}
+
+// A crossword that cannot be opened in the digital mode says so in a real box
+// whose title the window manager shows as "Message".
+TEST(App, DigitalRefusalShowsItsCaption)
+{
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    ASSERT_NE(frame->issue(), nullptr);
+    NGPage* refused = nullptr;
+    for (NGPage& page : frame->issue()->pages)
+        if (!page.digitalAllowed) refused = &page;
+    ASSERT_NE(refused, nullptr);
+    frame->issue()->currentPage = refused;
+    GetOptions().CurType = 1;
+    {
+        RealBoxAnswerer boxes;
+        frame->OpenCrossword();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].message, "Этот кроссворд не может быть открыт как цифровой!");
+        EXPECT_EQ(boxes.shown[0].title, "Message");
+    }
+    GetOptions().CurType = 0;
     frame->Destroy();
     Settle(50);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "app/MessageBoxSink.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
+#include "common/RealBoxAnswerer.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/NGFileDlg.h"
@@ -165,6 +167,20 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
         EXPECT_TRUE(fs::exists(IssueFiles::UserDir() + "/7-1-900.ngrm"));
         ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr);
         EXPECT_EQ(dlg.tree()->GetSelectedIssue()->n3, "900");
+
+        // The real question: Enter answers "Нет" and the issue stays.
+        {
+            MessageBoxSink real(&dlg);
+            NGFileDlg boxed(frame, real);
+            ASSERT_NE(boxed.tree()->GetSelectedIssue(), nullptr);
+            const std::string file = IssueFiles::UserDir() + "/" + boxed.tree()->GetSelectedIssue()->FileName().utf8_string();
+            boxed.Show();
+            RealBoxAnswerer boxes({WXK_RETURN});
+            boxed.DeleteSelected();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].caption, "Удаление");
+            EXPECT_TRUE(fs::exists(file));
+        }
     }
     EXPECT_EQ(GetOptions().LastNumber, 900); // closing keeps the selected issue on the computer
 }
