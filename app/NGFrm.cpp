@@ -13,6 +13,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <algorithm>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -305,4 +306,14 @@ void NGFrm::ShowHelp()
         m_help->AddBook(wxFileName(book));
     }
     m_help->DisplayContents();
+    // Readable and over the program, not wherever the toolkit puts it.
+    if (wxFrame* help = m_help->GetFrame()) {
+        const wxRect area = GetScreenRect();
+        const wxSize size(std::clamp(area.width * 3 / 4, 640, 1100), std::clamp(area.height * 3 / 4, 480, 900));
+        help->SetSize(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+        // Raised again once the window manager has placed it: a window it
+        // maps under the board would look like no help at all.
+        help->Raise();
+        help->CallAfter([help] { help->Raise(); });
+    }
 }

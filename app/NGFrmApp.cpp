@@ -2,23 +2,17 @@
 #include "app/MessageBoxSink.h"
 #include "app/NGFrm.h"
 #include "app/ToolIcons.h"
+#include "app/Toolkit.h"
 #include "library/IssueLibrary.h"
 #include "settings/NGOptions.h"
 
-#include <wx/display.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 wxIMPLEMENT_APP(NGFrmApp);
 
 bool NGFrmApp::OnInit()
 {
-    {
-        // A machine without the Russian locale must still start quietly:
-        // the toolkit would otherwise show the failure in a modal box.
-        wxLogNull quiet;
-        m_locale.Init(wxLANGUAGE_RUSSIAN, wxLOCALE_LOAD_DEFAULT);
-    }
+    Toolkit::Init(m_locale);
     m_checker = std::make_unique<wxSingleInstanceChecker>();
     if (m_checker->IsAnotherRunning()) {
         wxMessageBox(wxString::FromUTF8("Программа уже запущена!\nПрограмма не должна запускаться дважды\nво избежание потери данных!"),
@@ -30,10 +24,8 @@ bool NGFrmApp::OnInit()
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(ToolIcons::Icon(6001)));
     m_frame->SetIcon(icon);
-    m_frame->Show();
+    Toolkit::ShowMaximized(*m_frame);
     SetTopWindow(m_frame);
-    m_frame->SetSize(wxDisplay(0u).GetGeometry().GetSize());
-    m_frame->Maximize();
     Yield(true);
     if (argc > 1) {
         MessageBoxSink sink(m_frame);

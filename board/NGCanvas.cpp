@@ -137,8 +137,18 @@ void NGCanvas::ShowShuffleMessage()
         GetOptions().Save();
         dialog.EndModal(wxID_OK);
     });
+    // At least 400 x 200, and as tall as the text needs at the system font,
+    // so that the last paragraph (the link) is never cut off.
+    if (wxHtmlContainerCell* cell = html->GetInternalRepresentation()) {
+        cell->Layout(400);
+        html->SetSize(wxSize(std::max(400, cell->GetWidth()), std::max(200, cell->GetHeight() + 8)));
+    }
     dialog.SetClientSize(html->GetSize());
     dialog.Centre();
+    dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) dialog.EndModal(wxID_CANCEL);
+        else event.Skip();
+    });
     if (runShuffleDialog)
         runShuffleDialog(dialog);
     else

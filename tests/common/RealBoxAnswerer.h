@@ -21,13 +21,24 @@ public:
     // One key per box, in order; Enter for boxes beyond the list.
     explicit RealBoxAnswerer(std::vector<int> keys = {}) : m_keys(std::move(keys))
     {
+        ++Active();
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (!shown.empty()) shown.back().title = ActiveWindowTitle();
             wxUIActionSimulator().Char(m_pending);
         });
         Register();
     }
-    ~RealBoxAnswerer() override { Unregister(); }
+    ~RealBoxAnswerer() override
+    {
+        Unregister();
+        --Active();
+    }
+    // How many answerers are waiting for boxes now.
+    static int& Active()
+    {
+        static int active = 0;
+        return active;
+    }
 
     std::vector<Shown> shown;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/log.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/snglinst.h>
@@ -9,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "app/NGFrm.h"
+#include "app/Toolkit.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/GuiWait.h"
@@ -231,6 +234,51 @@ TEST(App, DigitalRefusalShowsItsCaption)
         EXPECT_EQ(boxes.shown[0].title, "Message");
     }
     GetOptions().CurType = 0;
+    frame->Destroy();
+    Settle(50);
+}
+
+// The main window un-maximizes to a real size; F1 opens the help over the
+// program, readable, with its picture loaded and the toolkit's texts in
+// Russian.
+TEST(App, WindowSizesAndHelp)
+{
+    EXPECT_EQ(wxGetTranslation("Cancel"), "Отмена"); // the toolkit's own catalogue is loaded
+
+    auto* frame = new NGFrm();
+    Toolkit::ShowMaximized(*frame);
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && frame->IsMaximized(); }));
+    const wxRect restored = Toolkit::RestoredRect(wxDisplay(0u).GetClientArea());
+    frame->Maximize(false); // what the window manager's restore button asks for
+    EXPECT_TRUE(WaitFor([&] {
+        const wxSize size = frame->GetSize();
+        return !frame->IsMaximized() && std::abs(size.x - restored.width) < 40 && std::abs(size.y - restored.height) < 60;
+    })) << frame->GetSize().x << "x" << frame->GetSize().y;
+
+    const wxRect f = frame->GetScreenRect();
+    wxLogBuffer* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    frame->Command(NGFrm::ID_HELP);
+    wxTopLevelWindow* help = nullptr;
+    WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w != frame && w->IsShownOnScreen()) help = dynamic_cast<wxTopLevelWindow*>(w);
+        return help != nullptr;
+    });
+    Settle(300);
+    const wxString logged = log->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete log;
+    EXPECT_TRUE(logged.empty()) << logged.utf8_string();
+    ASSERT_NE(help, nullptr);
+    const wxRect h = help->GetScreenRect();
+    EXPECT_GE(h.width, 640);
+    EXPECT_GE(h.height, 480);
+    EXPECT_LT(std::abs((h.x + h.width / 2) - (f.x + f.width / 2)), 60);
+    EXPECT_LT(std::abs((h.y + h.height / 2) - (f.y + f.height / 2)), 60);
+    Settle(500);
+    Shot(help, "help.png");
+    help->Close();
     frame->Destroy();
     Settle(50);
 }
