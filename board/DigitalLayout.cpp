@@ -10,6 +10,14 @@ public:
         m_state = m_state * 214013u + 2531011u;
         return (m_state >> 16) & 32767u;
     }
+    // A number below n. Up to 32768 it is the one draw the layouts have
+    // always used; beyond, two draws, so every cell of a large page can come up.
+    uint32_t Below(uint32_t n)
+    {
+        if (n <= 32768u) return Next() % n;
+        const uint32_t high = Next();
+        return ((high << 15) | Next()) % n;
+    }
 
 private:
     uint32_t m_state = 255;
@@ -50,11 +58,11 @@ DigitalLayout DigitalLayout::Build(const NGPage& page)
     const bool anyColour = unclaimed > 0;
     while (unclaimed > 0) {
         int start;
-        do start = int(rnd.Next() % uint32_t(N));
+        do start = int(rnd.Below(uint32_t(N)));
         while (A[size_t(start)] < 1 || A[size_t(start)] > 15);
         claim(start);
         while (!frontier.empty()) {
-            const size_t at = rnd.Next() % frontier.size();
+            const size_t at = rnd.Below(uint32_t(frontier.size()));
             const int p = frontier[at];
             frontier.erase(frontier.begin() + long(at));
             inFrontier[size_t(p)] = 0;

@@ -40,3 +40,18 @@ TEST(DigitalLayout, SameLayoutEveryTimeOneRevealedCellPerGroup)
     for (uint8_t d : none.digits) EXPECT_TRUE(d >= 1 && d <= 8);
     GetOptions().CurType = 0;
 }
+
+// The largest page with its only colour cell in the last row: the layout
+// finishes and that cell is the one revealed.
+TEST(DigitalLayout, LargestPageFinishes)
+{
+    GetOptions().CurType = 1;
+    std::string cells(255 * 255, '0');
+    cells[254 * 255 + 200] = '1';
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"255\" sizey=\"255\"", cells));
+    const DigitalLayout layout = DigitalLayout::Build(page);
+    EXPECT_EQ(layout.Colour(200, 254), 1);
+    ASSERT_EQ(layout.revealed.size(), 1u);
+    EXPECT_EQ(layout.revealed[0], std::make_pair(200, 254));
+    GetOptions().CurType = 0;
+}
