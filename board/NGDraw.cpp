@@ -288,6 +288,15 @@ void NGDraw::Paint(wxDC& dc, const wxRect& visible)
                               CellPos(r.x + r.width) - CellPos(r.x) + m_cellSize + 3,
                               CellPos(r.y + r.height) - CellPos(r.y) + m_cellSize + 3);
     }
+    if (m_cursorShown && GetOptions().HighlightCurrent) {
+        // The lightened cells of the cursor's row and column reach over the
+        // grid lines beside them.
+        const auto cur = Cursor();
+        if (cur.second >= 0 && cur.second < H())
+            over.emplace_back(m_gridX - 1, m_gridY + CellPos(cur.second) - 1, m_gridWidth + 2, m_cellSize + 3);
+        if (cur.first >= 0 && cur.first < W())
+            over.emplace_back(m_gridX + CellPos(cur.first) - 1, m_gridY - 1, m_cellSize + 3, m_gridHeight + 2);
+    }
     if (GetOptions().ShowKonkurs)
         for (const ContestCell& c : m_page.ContestCells())
             over.emplace_back(m_gridX + CellPos(c.x) - 2 * m_cellSize, m_gridY + CellPos(c.y) - 1, 5 * m_cellSize,

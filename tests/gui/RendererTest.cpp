@@ -88,6 +88,40 @@ TEST(Renderer, GridLinesInGroupsOfFive)
     EXPECT_EQ(draw.CellPos(5), 51);
 }
 
+// The cursor's lightened row and column leave every grid line as it was,
+// whatever the row and column (lines of five included) and the cell size.
+TEST(Renderer, HighlightKeepsTheGridLines)
+{
+    Options keep;
+    GetOptions().HighlightCurrent = true;
+    std::string cells(400, '0');
+    for (int i = 0; i < 400; i += 3) cells[size_t(i)] = '1';
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"20\" sizey=\"20\"", cells));
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) page.board.grid.At(x, y) = (x + 2 * y) % 4 == 0 ? 1 : (x + y) % 5 == 0 ? -1 : 0;
+    for (int size : {9, 14}) {
+        FakeBoardWindow window(wxSize(500, 500));
+        NGDraw draw(page, "test", window);
+        draw.SetFixedCellSize(size);
+        const Rendered plain = Render(draw, window);
+        for (auto [cx, cy] : {std::pair{0, 0}, {5, 5}, {10, 7}, {3, 10}, {19, 15}}) {
+            draw.MovePointer(cx, cy);
+            const Rendered lit = Render(draw, window);
+            draw.MovePointer(-1, -1);
+            for (int i = 0; i <= 20; ++i)
+                for (int d : {-1, 0, 1}) {
+                    if (d != 0 && i % 5 != 0) continue; // a thin line is one pixel; beside it the cell
+                    // Across the highlighted row at column line i, and down the
+                    // highlighted column at row line i.
+                    const int lx = lit.grid.x + draw.CellPos(i) + d, ly = lit.grid.y + draw.CellPos(cy) + size / 2;
+                    EXPECT_EQ(Pixel(lit.image, lx, ly).GetRGB(), Pixel(plain.image, lx, ly).GetRGB()) << size << " row " << cy << " line " << i << " " << d;
+                    const int mx = lit.grid.x + draw.CellPos(cx) + size / 2, my = lit.grid.y + draw.CellPos(i) + d;
+                    EXPECT_EQ(Pixel(lit.image, mx, my).GetRGB(), Pixel(plain.image, mx, my).GetRGB()) << size << " column " << cx << " line " << i << " " << d;
+                }
+        }
+    }
+}
+
 TEST(Renderer, ClueBoxesFollowTheirKind)
 {
     Options keep;
