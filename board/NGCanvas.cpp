@@ -398,7 +398,7 @@ void NGCanvas::UpdateCursor()
         m_modifierCursor = true;
     }
     const NGPage& page = m_renderer->page();
-    for (size_t i = 0; i < m_palette.size(); ++i) m_palette[i]->Enable(int(i) + 1 != page.currentColour);
+    ShowPressedColour(page.currentColour);
     const uint32_t colour = page.colours[page.currentColour & 15];
     Assets::MapColours(image, {{wxColour(229, 229, 229), Rgb(colour)},
                                {wxColour(204, 204, 204), Rgb(ColourRules::Lighter(colour))}});
@@ -421,13 +421,28 @@ void NGCanvas::UpdatePalette()
         Assets::MapColours(normal, {{*wxWHITE, Rgb(lighter)}, {grey, Rgb(q)}, {*wxBLACK, Rgb(ColourRules::Darker(q))}});
         Assets::MapColours(hover, {{grey, Rgb(lighter)}, {*wxWHITE, Rgb(ColourRules::Lighter(lighter))}, {*wxBLACK, Rgb(q)}});
         wxBitmapButton* button = m_palette[size_t(k - 1)];
-        button->SetBitmap(wxBitmap(normal));
-        button->SetBitmapCurrent(wxBitmap(hover));
-        button->SetBitmapDisabled(wxBitmap(normal.Rotate180()));
+        m_paletteFaces[size_t(k - 1)] = {wxBitmap(normal), wxBitmap(hover), wxBitmap(normal.Rotate180())};
+        m_pressedColour = -1;
         button->Move(m_paletteOrigin.x + 20 * ((k - 1) % 2), m_paletteOrigin.y + 20 * ((k - 1) / 2));
         button->Show();
     }
     UpdateCursor();
+}
+
+// The current colour's button shows its image turned over, as if pressed.
+// It stays enabled: GTK would dim a disabled button's image and change its
+// colour.
+void NGCanvas::ShowPressedColour(int colour)
+{
+    if (colour == m_pressedColour) return;
+    m_pressedColour = colour;
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        const PaletteFaces& faces = m_paletteFaces[i];
+        if (!faces.normal.IsOk()) continue;
+        const bool pressed = int(i) + 1 == colour;
+        m_palette[i]->SetBitmap(pressed ? faces.pressed : faces.normal);
+        m_palette[i]->SetBitmapCurrent(pressed ? faces.pressed : faces.hover);
+    }
 }
 
 void NGCanvas::UpdateIndicator()

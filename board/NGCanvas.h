@@ -68,10 +68,16 @@ private:
     void FinishStroke();
     void AutoScrollStep();
     void UpdateIndicator();
+    void ShowPressedColour(int colour);
     void ShowShuffleMessage();
     void ReleaseMouse();
 
     std::vector<wxBitmapButton*> m_palette;
+    struct PaletteFaces {
+        wxBitmap normal, hover, pressed;
+    };
+    std::vector<PaletteFaces> m_paletteFaces = std::vector<PaletteFaces>(16);
+    int m_pressedColour = -1;
     wxBitmapButton* m_indicator = nullptr;
     wxPoint m_paletteOrigin{4, 4};
     wxPoint m_indicatorPosition{4, 200};

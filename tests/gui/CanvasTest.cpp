@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -147,7 +148,30 @@ TEST_F(CanvasFixture, CtrlClickPicksAColourAndCtrlKeysZoom)
     EXPECT_EQ(page.currentColour, 3);
     EXPECT_EQ(Row(0), "0030"); // nothing painted
     EXPECT_TRUE(canvas->PaletteButton(0)->IsShown());
-    EXPECT_FALSE(canvas->PaletteButton(2)->IsEnabled()); // the current colour's button looks pressed
+    // The current colour's button looks pressed, in its own colour: what
+    // the screen shows in its middle is the colour itself, never dimmed.
+    for (int k : {1, 3}) {
+        wxBitmapButton* button = canvas->PaletteButton(k - 1);
+        EXPECT_TRUE(button->IsEnabled());
+        button->Refresh();
+        button->Update();
+        Settle(50);
+        const wxRect r = button->GetScreenRect();
+        wxBitmap shot(r.width, r.height);
+        {
+            wxScreenDC screen;
+            wxMemoryDC mem(shot);
+            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+        }
+        const wxImage img = shot.ConvertToImage();
+        const uint32_t q = page.colours[k];
+        const wxColour want(q & 0xFF, q >> 8 & 0xFF, q >> 16 & 0xFF);
+        int exact = 0;
+        for (int x = 0; x < r.width; ++x)
+            for (int y = 0; y < r.height; ++y)
+                exact += wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)) == want;
+        EXPECT_GT(exact, r.width * r.height / 4) << "colour " << k;
+    }
 
     canvas->Zoom(1);
     canvas->SetFocus();
@@ -299,6 +323,41 @@ TEST_F(CanvasFixture, ShuffleMessageLinkSwitchesItselfOff)
     EXPECT_FALSE(GetOptions().ShowShuffleMessage);
     canvas->ShowPage(&mixed, "t");
     EXPECT_EQ(shown, 1); // not again
+    canvas->ShowPage(&page, "t");
+}
+
+// On screen the message shows all its text, the link in the last paragraph
+// included, without scrolling; Esc closes it and it comes again next time.
+TEST_F(CanvasFixture, ShuffleMessageFitsItsTextAndClosesOnEsc)
+{
+    Open(PageXml("sizex=\"3\" sizey=\"1\"", "101"));
+    NGPage mixed = Puzzles::FromElement(PageXml("sizex=\"4\" sizey=\"1\"", "1011", "<line number=\"0\" dest=\"1\" mixed=\"1\"/>"));
+    int result = 0;
+    wxSize client, content;
+    canvas->runShuffleDialog = [&](wxDialog& dlg) {
+        wxTimer esc, deadline;
+        esc.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* child : dlg.GetChildren())
+                if (auto* html = wxDynamicCast(child, wxHtmlWindow)) {
+                    client = html->GetClientSize();
+                    content = html->GetVirtualSize();
+                }
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndModal(999); });
+        esc.StartOnce(500);
+        deadline.StartOnce(8000);
+        result = dlg.ShowModal();
+        return result;
+    };
+    GetOptions().ShowShuffleMessage = true;
+    canvas->ShowPage(&mixed, "t");
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_GE(client.x, 400);
+    EXPECT_GE(client.y, 200);
+    EXPECT_LE(content.y, client.y) << "the text needs scrolling";
+    EXPECT_TRUE(GetOptions().ShowShuffleMessage);
+    GetOptions().ShowShuffleMessage = false;
     canvas->ShowPage(&page, "t");
 }
 
