@@ -60,7 +60,7 @@ int32_t tcNumberTree::IdOf(wxTreeListItem item) const
 void tcNumberTree::OnSelectionChanged(wxTreeListEvent& event)
 {
     const wxTreeListItem item = GetSelection();
-    if (!item.IsOk()) return;
+    if (!item.IsOk() || m_rebuilding) return; // the toolkit moving the selection off deleted items
     if (item == m_siteRoot && !GetFirstChild(item).IsOk()) {
         if (loadSiteCatalogue) loadSiteCatalogue(*this);
     } else if (IsExpanded(item)) {
@@ -74,12 +74,22 @@ void tcNumberTree::OnSelectionChanged(wxTreeListEvent& event)
 void tcNumberTree::LoadLocalIssues()
 {
     if (!m_library.Scan()) return;
+    Rebuilding guard(*this);
+    KeepScrollOff(m_siteRoot);
     Freeze();
     DeleteItem(m_localRoot);
     m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
     for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
     Thaw();
     Resort();
+}
+
+// The view scrolls to a shown item later, at idle time; an item deleted in
+// between would be scrolled to after its death (a GTK critical, then a
+// crash). Pointing the pending scroll at an item that stays avoids that.
+void tcNumberTree::KeepScrollOff(wxTreeListItem staying)
+{
+    if (staying.IsOk()) EnsureVisible(staying);
 }
 
 void tcNumberTree::Resort()
@@ -173,6 +183,9 @@ void tcNumberTree::RemoveSelectedIssue()
     if (!item.IsOk()) return;
     const int32_t number = IdOf(item);
     wxTreeListItem parent = GetItemParent(item);
+    Rebuilding guard(*this);
+    UnselectAll();
+    KeepScrollOff(m_localRoot);
     DeleteItem(item);
     while (parent.IsOk() && parent != m_localRoot && parent != m_siteRoot && parent != GetRootItem() &&
            !GetFirstChild(parent).IsOk()) {
@@ -181,6 +194,7 @@ void tcNumberTree::RemoveSelectedIssue()
         parent = up;
     }
     if (number > 0) m_library.Forget(uint32_t(number));
+    UnselectAll();
 }
 
 bool tcNumberTree::SelectNewestLocal()
@@ -202,6 +216,8 @@ void tcNumberTree::ExpandToSelection()
 void tcNumberTree::RebuildSiteBranch(bool hideLocal)
 {
     Freeze();
+    Rebuilding guard(*this);
+    KeepScrollOff(m_localRoot);
     if (m_siteRoot.IsOk()) DeleteItem(m_siteRoot);
     m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
     for (const tcNumberInfo& issue : m_siteIssues) {

@@ -51,6 +51,15 @@ public:
     wxTreeListItem FindChild(wxTreeListItem parent, const wxString& text);
 
 private:
+    // While items are deleted the toolkit moves the selection on its own,
+    // even onto the site root; that is not the user choosing it.
+    struct Rebuilding {
+        explicit Rebuilding(tcNumberTree& tree) : m_tree(tree) { m_tree.m_rebuilding = true; }
+        ~Rebuilding() { m_tree.m_rebuilding = false; }
+        tcNumberTree& m_tree;
+    };
+    bool m_rebuilding = false;
+    void KeepScrollOff(wxTreeListItem staying);
     void OnSelectionChanged(wxTreeListEvent& event);
     wxTreeListItem FindOrAppendGroup(wxTreeListItem parent, const wxString& text);
     wxTreeListItem Find(wxTreeListItem from, int32_t number) const;

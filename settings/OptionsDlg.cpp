@@ -32,7 +32,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     tips = new wxRadioBox(this, 1000, U("Подсказки"), wxDefaultPosition, wxDefaultSize, 4, tipLabels, 1, wxRA_SPECIFY_COLS);
     tips->SetSelection(std::clamp(int(o.TipLevel), 0, 3));
     auto spin = [&](int id, int lo, int hi, int value) {
-        auto* s = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(42, 24), wxSP_ARROW_KEYS | wxALIGN_RIGHT, lo, hi,
+        auto* s = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxALIGN_RIGHT, lo, hi,
                                  std::clamp(value, lo, hi));
         return s;
     };

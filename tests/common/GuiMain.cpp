@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -28,6 +29,13 @@ int main(int argc, char** argv)
                       << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
     });
     UnexpectedBoxGuard boxes;
+    // A GTK critical or warning means the program misused the toolkit.
+    for (const char* domain : {"Gtk", "Gdk", "GLib-GObject", "GLib"})
+        g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                          [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+                              ADD_FAILURE() << domain << ": " << message;
+                          },
+                          nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

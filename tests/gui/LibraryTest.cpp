@@ -5,6 +5,7 @@
 #include "app/MessageBoxSink.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
+#include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
@@ -120,6 +121,13 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     Issue("Журнал", "05.03.16", 1, 501, 2);
     Issue("Журнал", "05.04.16", 2, 502, 2);
     GetOptions().LastNumber = 502;
+    // Rebuilding the local issues must never wander onto the site root and
+    // ask the site for its catalogue.
+    LocalHttpServer site("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const std::string savedHost = GetOptions().siteHost;
+    const wxString savedLogin = GetOptions().Login;
+    GetOptions().siteHost = site.Address();
+    GetOptions().Login = "reader";
     for (bool digital : {false, true}) {
         NGFileDlg dlg(frame, sink);
         ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr); // LastNumber is selected
@@ -183,6 +191,19 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
         }
     }
     EXPECT_EQ(GetOptions().LastNumber, 900); // closing keeps the selected issue on the computer
+    {
+        // A damaged file found by the rebuild is reported and removed; still
+        // no request.
+        TempDir::WriteFile(IssueFiles::UserDir() + "/3-1-503.ngrm", "not an issue");
+        NGFileDlg dlg(frame, sink);
+        dlg.tree()->LoadLocalIssues();
+        Settle(100);
+        EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/3-1-503.ngrm"));
+    }
+    Settle(100);
+    EXPECT_TRUE(site.Requests().empty());
+    GetOptions().siteHost = savedHost;
+    GetOptions().Login = savedLogin;
 }
 
 TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
