@@ -429,6 +429,10 @@ int LineLogic::MixedExactClass(int colour, int from, int to) const
 
 void LineLogic::Mixed()
 {
+    if (m_k == 0) { // no numbers: it fits when nothing is filled
+        if (!NoFilled(0, m_n)) Fail();
+        return;
+    }
     CountBadCells();
     BuildClasses();
     const int J = int(m_classes.size());

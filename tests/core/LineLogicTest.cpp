@@ -284,7 +284,7 @@ Expected Expect(const std::vector<int8_t>& cells, const std::vector<LineLogic::B
     }
     if (level >= 2 && !colourful)
         for (const Extent& e : complete) close(e.first - 1), close(e.second);
-    if (level >= 3 && crossed == k)
+    if (level >= 3 && k > 0 && crossed == k)
         for (int i = 0; i < n; ++i) close(i);
     return want;
 }
