@@ -305,12 +305,16 @@ void NGFrm::ShowHelp()
         m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
         m_help->AddBook(wxFileName(book));
     }
+    const bool firstTime = !m_help->GetFrame();
     m_help->DisplayContents();
-    // Readable and over the program, not wherever the toolkit puts it.
     if (wxFrame* help = m_help->GetFrame()) {
-        const wxRect area = GetScreenRect();
-        const wxSize size(std::clamp(area.width * 3 / 4, 640, 1100), std::clamp(area.height * 3 / 4, 480, 900));
-        help->SetSize(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+        // Readable and over the program the first time, not wherever the
+        // toolkit puts it; later the reader's own size and place stay.
+        if (firstTime) {
+            const wxRect area = GetScreenRect();
+            const wxSize size(std::clamp(area.width * 3 / 4, 640, 1100), std::clamp(area.height * 3 / 4, 480, 900));
+            help->SetSize(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+        }
         // Raised again once the window manager has placed it: a window it
         // maps under the board would look like no help at all.
         help->Raise();

@@ -422,10 +422,10 @@ void NGCanvas::UpdatePalette()
         Assets::MapColours(hover, {{grey, Rgb(lighter)}, {*wxWHITE, Rgb(ColourRules::Lighter(lighter))}, {*wxBLACK, Rgb(q)}});
         wxBitmapButton* button = m_palette[size_t(k - 1)];
         m_paletteFaces[size_t(k - 1)] = {wxBitmap(normal), wxBitmap(hover), wxBitmap(normal.Rotate180())};
-        m_pressedColour = -1;
         button->Move(m_paletteOrigin.x + 20 * ((k - 1) % 2), m_paletteOrigin.y + 20 * ((k - 1) / 2));
         button->Show();
     }
+    m_pressedColour = -1; // new pictures: put them on again
     UpdateCursor();
 }
 

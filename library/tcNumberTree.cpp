@@ -194,7 +194,6 @@ void tcNumberTree::RemoveSelectedIssue()
         parent = up;
     }
     if (number > 0) m_library.Forget(uint32_t(number));
-    UnselectAll();
 }
 
 bool tcNumberTree::SelectNewestLocal()

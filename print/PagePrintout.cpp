@@ -13,11 +13,6 @@ bool PagePrintout::OnPrintPage(int pageNumber)
     int w = 0, h = 0, ppiX = 0, ppiY = 0;
     GetPageSizePixels(&w, &h);
     GetPPIPrinter(&ppiX, &ppiY);
-    // The framework may hand a DC scaled for a preview; the page is laid
-    // out in the printer's pixels and scaled onto whatever the DC is.
-    int dcW = 0, dcH = 0;
-    dc->GetSize(&dcW, &dcH);
-    if (w > 0 && dcW > 0 && dcW != w) dc->SetUserScale(double(dcW) / w, double(dcW) / w);
     Printer::PrintPage(*dc, m_mode, m_page, m_renderer, wxSize(w, h), ppiX);
     return true;
 }

@@ -7,7 +7,6 @@
 
 #include <wx/msgdlg.h>
 #include <wx/print.h>
-#include <wx/printdlg.h>
 
 #include "assets/print_logo.xpm"
 

@@ -126,8 +126,7 @@ bool LineLogic::Ordered()
         if (x > 0 && Filled(x - 1)) break;
     }
     m_bSpan[k] = {std::max(x, 0), n};
-    for (int b = k - 1; b >= 1; --b) BackwardRow(b); // row 0 is never read
-    for (int b = 0; b < k; ++b) Forced(b);
+    for (int b = k - 1; b >= 0; --b) BackwardRow(b);
     return true;
 }
 
@@ -216,6 +215,8 @@ bool LineLogic::ForwardRow(int b)
 
 // Row b of the backward table from row b + 1, over the starts of block b
 // that the forward table allows and the ends of block b − 1 that read it.
+// Both tables are complete for block b here, so its possible starts are
+// counted on the way: a single one is its forced position.
 void LineLogic::BackwardRow(int b)
 {
     const Block& block = m_blocks[b];
@@ -230,18 +231,33 @@ void LineLogic::BackwardRow(int b)
     const After after = AfterReader(b);
     const int8_t* cells = m_cells;
     const int* bad = m_bad[colour].data();
-    if (!block.hidden) {
-        for (int x = hi; x >= lo; --x) {
-            const bool start = bad[x + length] == bad[x] && after(x + length);
-            row[x] = start || (cells[x] <= 0 && row[x + 1]);
+    int start = -1, starts = 0;
+    bool reach = false; // a hidden block: some extent from x on is accepted behind
+    for (int x = block.hidden ? std::max(hi, lastEnd - 1) : hi; x >= lo; --x) {
+        bool here;
+        if (block.hidden) {
+            reach = x < lastEnd && bad[x + 1] == bad[x] && (reach || after(x + 1));
+            here = reach;
+        } else {
+            here = bad[x + length] == bad[x] && after(x + length);
         }
+        if (x > hi) continue;
+        row[x] = here || (cells[x] <= 0 && row[x + 1]);
+        if (here && starts < 2 && StartOk(b, x)) start = x, ++starts;
+    }
+    if (starts != 1) return;
+    if (!block.hidden) {
+        m_pos[b] = start, m_end[b] = start + length;
         return;
     }
-    bool reach = false; // some extent from x on is accepted behind
-    for (int x = std::max(hi, lastEnd - 1); x >= lo; --x) {
-        reach = x < lastEnd && bad[x + 1] == bad[x] && (reach || after(x + 1));
-        if (x <= hi) row[x] = reach || (cells[x] <= 0 && row[x + 1]);
+    // A hidden block needs its end settled too.
+    int end = -1, ends = 0;
+    bool run = false;
+    for (int x = m_sSpan[b].first + 1; x <= lastEnd && ends < 2; ++x) {
+        run = bad[x] == bad[x - 1] && (run || (x - 1 <= hi && StartOk(b, x - 1)));
+        if (run && after(x)) end = x, ++ends;
     }
+    if (ends == 1) m_pos[b] = start, m_end[b] = end;
 }
 
 LineLogic::After LineLogic::AfterReader(int b) const
@@ -254,36 +270,6 @@ LineLogic::After LineLogic::AfterReader(int b) const
     a.row = &m_bwd[size_t(b + 1) * m_row];
     a.cells = m_cells;
     return a;
-}
-
-void LineLogic::Forced(int b)
-{
-    const Block& block = m_blocks[b];
-    const int colour = block.colour & 15, lo = m_sSpan[b].first, hi = m_sSpan[b].second;
-    if (!block.hidden) {
-        int found = -1, count = 0;
-        for (int s = lo; s <= hi && count < 2; ++s)
-            if (StartOk(b, s) && Fits(colour, s, s + block.length) && AfterOk(b, s + block.length)) found = s, ++count;
-        if (count == 1) m_pos[b] = found, m_end[b] = found + block.length;
-        return;
-    }
-    // Possible starts: accepted in front, and some extent from there is
-    // accepted behind; possible ends the other way round.
-    const int lastEnd = m_fSpan[b + 1].second;
-    int start = -1, starts = 0;
-    bool reach = false;
-    for (int x = lastEnd - 1; x >= lo && starts < 2; --x) {
-        reach = Fits(colour, x, x + 1) && (reach || AfterOk(b, x + 1));
-        if (x <= hi && reach && StartOk(b, x)) start = x, ++starts;
-    }
-    if (starts != 1) return;
-    int end = -1, ends = 0;
-    bool run = false;
-    for (int x = lo + 1; x <= lastEnd && ends < 2; ++x) {
-        run = Fits(colour, x - 1, x) && (run || (x - 1 <= hi && StartOk(b, x - 1)));
-        if (run && AfterOk(b, x)) end = x, ++ends;
-    }
-    if (ends == 1) m_pos[b] = start, m_end[b] = end;
 }
 
 void LineLogic::Hints()

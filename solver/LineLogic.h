@@ -56,7 +56,6 @@ private:
     };
     After AfterReader(int b) const;
     void BackwardRow(int b);
-    void Forced(int b);
     void Hints();
 
     // ---- mixed lines

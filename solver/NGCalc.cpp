@@ -90,6 +90,7 @@ bool NGCalc::Examine(LineRecord& line, int level)
     }
     if (result.close.empty()) return false;
     m_page.Commit();
-    line.dirty = true; // its own closes may settle more of it
+    // The line itself is not looked at again: it only closed cells that no
+    // placement fills, so a second look would find the same.
     return true;
 }

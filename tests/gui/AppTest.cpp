@@ -14,6 +14,7 @@
 #include "app/Toolkit.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
+#include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/IssueFiles.h"
@@ -35,8 +36,7 @@ void Shot(wxWindow* window, const std::string& name)
     window->Refresh();
     window->Update();
     Settle(200);
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
-    std::filesystem::create_directories(dir);
+    const std::string dir = ArtifactDir();
     const wxRect r(window->GetScreenPosition(), window->GetSize());
     const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x,
                                               r.y, dir.c_str(), name.c_str());

@@ -9,6 +9,7 @@
 
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
+#include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
@@ -272,9 +273,7 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
         wxScreenDC screen;
         mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
     }
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
-    std::filesystem::create_directories(dir);
-    shot.SaveFile(wxString::FromUTF8(dir + "/canvas-solved.png"), wxBITMAP_TYPE_PNG);
+    shot.SaveFile(wxString::FromUTF8(ArtifactDir() + "/canvas-solved.png"), wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(CanvasFixture, KeywordDialogKeysAndButtons)

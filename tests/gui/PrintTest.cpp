@@ -10,6 +10,7 @@
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
 #include "board/X3Draw.h"
+#include "common/Artifacts.h"
 #include "common/FakeBoardWindow.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
@@ -28,17 +29,8 @@ wxImage PrintToImage(int mode, NGPage& page, DrawBase* renderer, const std::stri
         dc.Clear();
         Printer::PrintPage(dc, mode, page, renderer);
     }
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
-    std::filesystem::create_directories(dir);
-    sheet.SaveFile(wxString::FromUTF8(dir + "/" + name), wxBITMAP_TYPE_PNG);
+    sheet.SaveFile(wxString::FromUTF8(ArtifactDir() + "/" + name), wxBITMAP_TYPE_PNG);
     return sheet.ConvertToImage();
-}
-
-std::string Artifacts()
-{
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // A4 at 300 pixels per inch, as a printer driver hands it out.
@@ -51,7 +43,7 @@ const wxSize kPagePixels(int(kWidthPt * kPpi / 72), int(kHeightPt * kPpi / 72));
 // then turns the PDF into a picture at 150 pixels per inch with pdftoppm.
 wxImage PrintToPdf(PagePrintout& printout, const std::string& name)
 {
-    const std::string pdf = Artifacts() + "/" + name + ".pdf";
+    const std::string pdf = ArtifactDir() + "/" + name + ".pdf";
     cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), kWidthPt, kHeightPt);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, 72.0 / kPpi, 72.0 / kPpi);
@@ -78,7 +70,7 @@ wxImage PrintToPdf(PagePrintout& printout, const std::string& name)
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    const std::string png = Artifacts() + "/" + name;
+    const std::string png = ArtifactDir() + "/" + name;
     const std::string command = "pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     wxImage image;

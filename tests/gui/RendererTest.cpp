@@ -6,6 +6,7 @@
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
 #include "board/X3Draw.h"
+#include "common/Artifacts.h"
 #include "common/FakeBoardWindow.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
@@ -39,13 +40,6 @@ Rendered Render(DrawBase& draw, FakeBoardWindow& window)
 wxColour Pixel(const wxImage& img, int x, int y)
 {
     return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
-}
-
-std::string ArtifactDir()
-{
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 struct Options {
