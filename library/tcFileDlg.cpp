@@ -7,6 +7,7 @@
 #include "settings/tcProfileDlg.h"
 #include "site/SiteClient.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
@@ -26,14 +27,16 @@ tcFileDlg::~tcFileDlg()
     if (selected && selected->local) {
         NGOptions& options = GetOptions();
         options.LastNumber = int32_t(selected->IdentifierNumber());
-        options.MaximizeFileDialog = IsMaximized();
+        options.MaximizeFileDialog = m_column;
         options.Save();
     }
 }
 
 void tcFileDlg::CreateLayout()
 {
-    const int H = GetParent() ? GetParent()->GetSize().y / 2 : 400;
+    // Half the main window's height; never less than a usable tree, even
+    // when the main window is still being placed.
+    const int H = std::max(GetParent() ? GetParent()->GetSize().y / 2 : 400, 200);
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
     outer->AddSpacer(4);
@@ -87,9 +90,12 @@ void tcFileDlg::CreateLayout()
     const int32_t last = GetOptions().LastNumber;
     if (!m_tree->SelectIssue(m_tree->LocalRoot(), last) && !m_tree->SelectIssue(m_tree->SiteRoot(), last))
         m_tree->SelectNewestLocal(); // a first start: the issue that came with the program
+    // Asked to be maximized; for this dialog that means the column as tall as
+    // the main window (see OnMaximize), laid out already for a window manager
+    // that does not answer.
     Maximize(true);
     Centre(wxBOTH);
-    FitColumn(); // also where no window manager answers the maximize request
+    FitColumn();
     m_tree->Resort();
     // The view expands rows only once it is shown.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -109,11 +115,14 @@ void tcFileDlg::FitColumn()
     const int width = GetMinSize().x;
     SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y);
     parent->Thaw();
+    m_column = true;
 }
 
 void tcFileDlg::OnMaximize(wxMaximizeEvent&)
 {
-    // "Maximized" opens the dialog as a column as tall as the main window.
+    // A window manager would make it the whole screen: it becomes the column
+    // instead, on opening and from the maximize button alike.
+    if (IsMaximized()) Maximize(false);
     FitColumn();
 }
 

@@ -49,5 +49,6 @@ protected:
 private:
     void OnMaximize(wxMaximizeEvent& event);
     void FitColumn();
+    bool m_column = false; // shown as the column, the "maximized" state of this dialog
     tcNumberTree* m_tree = nullptr;
 };

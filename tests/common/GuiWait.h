@@ -27,3 +27,20 @@ inline void Settle(int ms = 50)
         wxMilliSleep(2);
     }
 }
+
+// Waits until a newly shown top-level window has its final size: the window
+// manager adds its frame a moment after showing, and the toolkit reports odd
+// sizes in between.
+inline bool WaitUntilPlaced(wxWindow* window, int timeoutMs = 3000)
+{
+    wxSize last;
+    int steady = 0;
+    return WaitFor(
+        [&] {
+            const wxSize now = window->GetClientSize();
+            steady = now == last && window->IsShownOnScreen() && now.x > 50 && now.y > 50 ? steady + 1 : 0;
+            last = now;
+            return steady >= 25;
+        },
+        timeoutMs);
+}

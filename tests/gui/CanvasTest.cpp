@@ -7,6 +7,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
+#include "app/MessageBoxSink.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
@@ -14,7 +15,6 @@
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
-#include "common/RecordingSink.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
 #include "model/NGNumber.h"
@@ -221,7 +221,7 @@ TEST_F(CanvasFixture, FinishingTheBoardAsksForTheKeyword)
 TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
 {
     TipLevel full(3);
-    RecordingSink sink;
+    MessageBoxSink sink; // no box is expected here: any box fails the test
     NGNumber issue(sink);
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());

@@ -7,7 +7,7 @@
 #include "common/IssueFiles.h"
 #include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
-#include "common/RecordingSink.h"
+#include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
@@ -58,6 +58,9 @@ protected:
         GetOptions().LastNumber = 2777;
         frame = new wxFrame(nullptr, wxID_ANY, "t", wxPoint(0, 0), wxSize(800, 700));
         frame->Show();
+        // The dialogs size themselves from the main window: as in the
+        // program, it is on screen with its size before any dialog opens.
+        WaitUntilPlaced(frame);
     }
     void TearDown() override
     {
@@ -65,7 +68,8 @@ protected:
         Settle(20);
     }
     wxFrame* frame = nullptr;
-    RecordingSink sink;
+    MessageBoxSink boxes; // the program's own boxes, answered by wxTEST_DIALOG
+    BoxLog sink;
 };
 
 } // namespace
@@ -81,7 +85,7 @@ TEST_F(LibraryFixture, TreeGroupsBySectionAndYearInTheirOrder)
     Issue("Журнал", older.c_str(), 4, 304);
     Issue("Журнал", past.c_str(), 6, 306);
     Issue("Лучшее", now.c_str(), 0, 400);
-    NGFileDlg dlg(frame, sink);
+    NGFileDlg dlg(frame, boxes);
     tcNumberTree& tree = *dlg.tree();
     EXPECT_EQ(Children(tree, tree.GetRootItem()), (std::vector<std::string>{"Номера на компьютере", "Номера на сайте"}));
     const wxTreeListItem local = tree.LocalRoot();
@@ -129,7 +133,7 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     GetOptions().siteHost = site.Address();
     GetOptions().Login = "reader";
     for (bool digital : {false, true}) {
-        NGFileDlg dlg(frame, sink);
+        NGFileDlg dlg(frame, boxes);
         ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr); // LastNumber is selected
         EXPECT_EQ(dlg.tree()->GetSelectedIssue()->n3, "502");
         dlg.CallAfter([&dlg, digital] { dlg.OpenSelected(digital); });
@@ -148,12 +152,10 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     TempDir::WriteFile(IssueFiles::UserDir() + "/2-1-502.pjs", "x");
     TempDir::WriteFile(IssueFiles::UserDir() + "/2-1-502.xjs.rt", "x");
     {
-        NGFileDlg dlg(frame, sink);
-        sink.answer = false;
-        dlg.DeleteSelected();
+        NGFileDlg dlg(frame, boxes);
+        wxTEST_DIALOG(dlg.DeleteSelected(), ExpectBox(sink, wxID_NO));
         EXPECT_TRUE(fs::exists(IssueFiles::UserDir() + "/2-1-502.ngrm"));
-        sink.answer = true;
-        dlg.DeleteSelected();
+        wxTEST_DIALOG(dlg.DeleteSelected(), ExpectBox(sink, wxID_YES));
         EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.ngrm"));
         EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.pjs"));
         EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/2-1-502.xjs.rt"));
@@ -194,9 +196,9 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     {
         // A damaged file found by the rebuild is reported and removed; still
         // no request.
+        NGFileDlg dlg(frame, boxes);
         TempDir::WriteFile(IssueFiles::UserDir() + "/3-1-503.ngrm", "not an issue");
-        NGFileDlg dlg(frame, sink);
-        dlg.tree()->LoadLocalIssues();
+        wxTEST_DIALOG(dlg.tree()->LoadLocalIssues(), ExpectBox(sink));
         Settle(100);
         EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/3-1-503.ngrm"));
     }
@@ -206,10 +208,30 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     GetOptions().Login = savedLogin;
 }
 
+// Under a window manager the dialog opens as the column: its own narrow
+// width, as tall as the main window, never the whole screen; the maximize
+// button gives the column again.
+TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
+{
+    Issue("Журнал", "05.03.16", 1, 501, 2);
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.IsShownOnScreen(); }));
+    Settle(300);
+    auto isColumn = [&] {
+        const wxSize size = dlg.GetSize(), client = frame->GetClientSize();
+        return !dlg.IsMaximized() && size.x < client.x && std::abs(size.y - client.y) < 40;
+    };
+    EXPECT_TRUE(isColumn()) << dlg.GetSize().x << "x" << dlg.GetSize().y;
+    dlg.Maximize(true);
+    EXPECT_TRUE(WaitFor(isColumn)) << dlg.GetSize().x << "x" << dlg.GetSize().y;
+    dlg.Hide();
+}
+
 TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
 {
     Issue("Журнал", "05.03.16", 1, 700, 12);
-    RecordingSink s;
+    MessageBoxSink s;
     NGNumber issue(s);
     tcNumberInfo info = IssueFiles::Info("1", "1", "700");
     ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());

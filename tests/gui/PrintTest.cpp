@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/printdlg.h>
 #include <wx/dcgraph.h> // needs wxUSE_GRAPHICS_CONTEXT from the headers above
 
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
 #include "board/X3Draw.h"
 #include "common/Artifacts.h"
+#include "common/ExpectBox.h"
 #include "common/FakeBoardWindow.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
@@ -150,6 +152,44 @@ TEST(Printing, PrintedPagesThroughThePrintFramework)
         EXPECT_LT(centre(4, 1), 30); // empty: white
         EXPECT_LT(centre(0, 5), 30);
     }
+}
+
+// The print command on the real path: the colour question is a real box,
+// then the toolkit's print dialog comes up for exactly one page; cancelling
+// it prints nothing.
+class ExpectPrintDialog : public wxExpectModalBase<wxPrintDialogBase, ExpectPrintDialog> {
+public:
+    explicit ExpectPrintDialog(std::vector<int>& pages) : m_pages(&pages) {}
+
+protected:
+    int OnInvoked(wxPrintDialogBase* dialog) const override
+    {
+        const wxPrintDialogData& data = dialog->GetPrintDialogData();
+        *m_pages = {data.GetMinPage(), data.GetMaxPage(), data.GetFromPage(), data.GetToPage()};
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<int>* m_pages;
+};
+
+TEST(Printing, PrintCommandAsksThenOpensThePrintDialog)
+{
+    FakeBoardWindow window(wxSize(600, 400));
+    NGPage colour = Puzzles::FromElement(PageXml("sizex=\"3\" sizey=\"1\" usedcolcount=\"2\"", "120"));
+    NGDraw draw(colour, "t", window);
+    colour.SetCell(0, 0, 1);
+    BoxLog boxes;
+    std::vector<int> pages;
+    wxTEST_DIALOG(Printer::Print(nullptr, colour, &draw), ExpectBox(boxes, wxID_YES), ExpectPrintDialog(pages));
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].caption, "Полноцветная картинка");
+    EXPECT_EQ(boxes.asked[0].text, "Вывести цвета номерами?");
+    EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 1}));
+
+    // Cancel in the question: no print dialog at all.
+    wxTEST_DIALOG(Printer::Print(nullptr, colour, &draw), ExpectBox(boxes, wxID_CANCEL));
+    EXPECT_EQ(boxes.asked.size(), 2u);
 }
 
 TEST(Printing, ModeFollowsThePageAndTheBoard)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
+#include "app/MessageBoxSink.h"
 #include "board/DrawBase.h"
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
@@ -11,7 +12,6 @@
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
-#include "common/RecordingSink.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
 
@@ -226,7 +226,7 @@ TEST(Renderer, TinyWindowKeepsPaintingAndHitTestsDefined)
 
 TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
 {
-    RecordingSink sink;
+    MessageBoxSink sink; // no box is expected here: any box fails the test
     NGNumber issue(sink);
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));

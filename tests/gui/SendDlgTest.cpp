@@ -8,7 +8,7 @@
 #include "common/RealBoxAnswerer.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
-#include "common/RecordingSink.h"
+#include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "contest/SendDlg.h"
 #include "model/NGNumber.h"
@@ -87,15 +87,16 @@ TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
         const char* type;
     } cases[] = {{0, "ord"}, {1, "mega"}, {2, "sp" "ec"}, {3, ""}};
     for (const auto& c : cases) {
-        RecordingSink sink;
-        NGNumber issue(sink);
-        MakeIssue(issue, 12, c.kind);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+        MessageBoxSink boxes(frame);
+        BoxLog sink;
+        NGNumber issue(boxes);
+        MakeIssue(issue, 12, c.kind);
         {
-            SendDlg dlg(frame, issue, sink);
+            SendDlg dlg(frame, issue, boxes);
             dlg.fio->SetValue("");
             dlg.address->SetValue(U("Москва"));
-            EXPECT_FALSE(dlg.CollectForm());
+            wxTEST_DIALOG(EXPECT_FALSE(dlg.CollectForm()), ExpectBox(sink));
             ASSERT_EQ(sink.shown.size(), 1u);
             EXPECT_EQ(sink.shown[0].caption, "Заполните все поля");
 
@@ -145,12 +146,13 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
     o.Fio = o.Address = o.Email = o.Wmyd = "";
     o.Pay = 0;
 
-    RecordingSink sink;
-    NGNumber issue(sink);
-    MakeIssue(issue, 12, 1);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    MessageBoxSink boxes(frame);
+    BoxLog sink;
+    NGNumber issue(boxes);
+    MakeIssue(issue, 12, 1);
     {
-        SendDlg dlg(frame, issue, sink);
+        SendDlg dlg(frame, issue, boxes);
         int profileShown = 0;
         dlg.showProfile = [&] { ++profileShown; };
         dlg.fio->SetValue(U("Петров"));
@@ -160,7 +162,7 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
         dlg.pay->SetSelection(4);
 
         // Code 3: the site wants a login; the form stays and nothing is stored.
-        dlg.Send();
+        wxTEST_DIALOG(dlg.Send(), ExpectBox(sink));
         EXPECT_EQ(profileShown, 1);
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, "Войдите");
@@ -178,7 +180,7 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
 
         // Code 0: the data is kept for the next application.
         server.SetResponse(Http("<r code=\"0\" message=\"Заявка принята\"/>"));
-        dlg.CallAfter([&dlg] { dlg.Send(); });
+        dlg.CallAfter([&] { wxTEST_DIALOG(dlg.Send(), ExpectBox(sink)); });
         EXPECT_EQ(dlg.ShowModal(), wxID_OK);
         EXPECT_EQ(profileShown, 1);
         EXPECT_EQ(sink.shown.back().text, "Заявка принята");
@@ -189,7 +191,7 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
     EXPECT_EQ(o.Wmyd, "79001234567");
     EXPECT_EQ(o.Pay, 4);
     {
-        SendDlg next(frame, issue, sink);
+        SendDlg next(frame, issue, boxes);
         EXPECT_EQ(next.fio->GetValue(), U("Петров"));
         EXPECT_EQ(next.pay->GetSelection(), 4);
     }
@@ -260,12 +262,13 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
     TempDir dir;
     NGOptions& o = GetOptions();
     o.Fio = o.Address = "";
-    RecordingSink sink;
-    NGNumber issue(sink);
-    MakeIssue(issue, 3, 0);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    MessageBoxSink boxes(frame);
+    BoxLog sink;
+    NGNumber issue(boxes);
+    MakeIssue(issue, 3, 0);
     {
-        SendDlg dlg(frame, issue, sink);
+        SendDlg dlg(frame, issue, boxes);
         dlg.fio->SetValue(U("Сидоров"));
         dlg.address->SetValue(U("Омск"));
         dlg.chooseExportPath = [] { return wxString(); };
@@ -275,7 +278,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
 
         const wxString path = wxString::FromUTF8(dir / "Весна №345.xml");
         dlg.chooseExportPath = [&] { return path; };
-        dlg.Export();
+        wxTEST_DIALOG(dlg.Export(), ExpectBox(sink));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].caption, "Экспорт выполнен успешно");
         EXPECT_EQ(sink.shown[0].text, "Ответы на номер сохранены в файл " + path.utf8_string());
@@ -303,19 +306,20 @@ TEST(SendDlg, RealTimeHistoryGoesAlongOnlyWhenItExists)
     NGOptions& o = GetOptions();
     LocalHttpServer server(Http("<r code=\"1\" message=\"нет\"/>"));
     o.siteHost = server.Address();
-    RecordingSink sink;
-    NGNumber issue(sink);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    MessageBoxSink boxes(frame);
+    BoxLog sink;
+    NGNumber issue(boxes);
     MakeIssue(issue, 2, 0);
     issue.pages[1].realTime = true;
     issue.progressPath = wxString::FromUTF8(dir / "1-1-345.pjs");
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     {
-        SendDlg dlg(frame, issue, sink);
+        SendDlg dlg(frame, issue, boxes);
         dlg.fio->SetValue("A");
         dlg.address->SetValue("B");
-        dlg.Send();
+        wxTEST_DIALOG(dlg.Send(), ExpectBox(sink));
         TempDir::WriteFile(dir / "1-1-345.pjs.rt", "<page n=\"2\"/>");
-        dlg.Send();
+        wxTEST_DIALOG(dlg.Send(), ExpectBox(sink));
     }
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);

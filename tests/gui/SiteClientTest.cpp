@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "app/MessageBoxSink.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
 #include "common/LocalHttpServer.h"
-#include "common/RecordingSink.h"
+#include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "library/NGFileDlg.h"
 #include "library/tcNumberTree.h"
@@ -53,11 +54,12 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     IssueFiles::Install(NG_SAMPLE_ISSUE); // 2801 is on the computer already
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
-    RecordingSink sink;
+    MessageBoxSink boxes(frame);
+    BoxLog sink;
     {
-        NGFileDlg dlg(frame, sink);
+        NGFileDlg dlg(frame, boxes);
         tcNumberTree& tree = *dlg.tree();
-        SiteClient client(&dlg, sink);
+        SiteClient client(&dlg, boxes);
         client.LoadSiteCatalogue(tree);
         EXPECT_TRUE(sink.shown.empty());
         ASSERT_EQ(tree.siteIssues().size(), 2u);
@@ -90,12 +92,12 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     // An empty profile asks for it before the catalogue.
     o.Login = "";
     {
-        NGFileDlg dlg(frame, sink);
-        SiteClient client(&dlg, sink);
+        NGFileDlg dlg(frame, boxes);
+        SiteClient client(&dlg, boxes);
         int profiles = 0;
         client.showProfile = [&] { ++profiles; };
         sink.shown.clear();
-        client.LoadSiteCatalogue(*dlg.tree());
+        wxTEST_DIALOG(client.LoadSiteCatalogue(*dlg.tree()), ExpectBox(sink));
         EXPECT_EQ(profiles, 1);
         ASSERT_FALSE(sink.shown.empty());
         EXPECT_EQ(sink.shown[0].caption, "Пустой профиль");
@@ -124,10 +126,11 @@ TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
     o.LastCheckedNews = "old";
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
-    RecordingSink sink;
+    MessageBoxSink boxes(frame);
+    BoxLog sink;
     {
-        NGFileDlg dlg(frame, sink);
-        SiteClient client(&dlg, sink);
+        NGFileDlg dlg(frame, boxes);
+        SiteClient client(&dlg, boxes);
         int shownNews = 0;
         std::vector<wxString> launched;
         client.runDialog = [&](wxDialog& dialog) {
