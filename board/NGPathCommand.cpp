@@ -5,7 +5,7 @@
 
 void NGPathCommand::AddPath()
 {
-    board.paths.push_back(points);
+    if (!points.empty()) board.paths.push_back(points);
 }
 
 void NGPathCommand::RemovePath()

@@ -22,5 +22,6 @@ std::shared_ptr<NGBaseCommand> ReadCommand(const pugi::xml_node& element, NGBoar
     NGPathCommand::Points points;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) points.emplace_back(Attr(child, "x"), Attr(child, "y"));
+    if (points.empty()) return nullptr; // a path without cells would never go away again
     return std::make_shared<NGPathCommand>(board, std::move(points), int8_t(Attr(element, "color")));
 }

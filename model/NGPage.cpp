@@ -396,7 +396,9 @@ void NGPage::ClearAll()
                 else
                     board.ApplyCell(n, l, 0);
             }
-    while (!board.paths.empty()) {
+    std::erase_if(board.paths, [](const CellPath& path) { return path.empty(); });
+    // Each removal takes one path away; the bound keeps any other oddity finite.
+    for (size_t left = board.paths.size(); left > 0 && !board.paths.empty(); --left) {
         const CellPath last = board.paths.back();
         AddPathCommand(board, last, 0);
     }

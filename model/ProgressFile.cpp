@@ -96,7 +96,7 @@ bool ProgressFile::DecodePage(const uint8_t*& start, const uint8_t* end, NGPage&
             CellPath path;
             for (size_t c = 0; c < length; ++c, p += 2)
                 if (grid.Contains(p[0], p[1])) path.emplace_back(p[0], p[1]);
-            paths.push_back(std::move(path));
+            if (!path.empty()) paths.push_back(std::move(path)); // nothing to draw or to clear
         }
     }
     if (!Take(p, end, kTitleBytes)) return false;

@@ -58,7 +58,9 @@ bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)
             EditStep step;
             step.elapsed = uint32_t(TextNumber::LeadingSigned(stepNode.attribute("time").value()));
             for (pugi::xml_node command : stepNode.children())
-                if (command.type() == pugi::node_element) step.commands.push_back(ReadCommand(command, board));
+                if (command.type() == pugi::node_element)
+                    if (auto read = ReadCommand(command, board)) step.commands.push_back(std::move(read));
+            if (step.commands.empty()) continue;
             (std::strcmp(stepNode.name(), "undo") == 0 ? board.undoStack : board.redoStack).push_back(std::move(step));
         }
         board.modified = false;

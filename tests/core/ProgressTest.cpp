@@ -125,6 +125,49 @@ TEST(ProgressFile, LinkPathsAndTheirCounts)
     EXPECT_EQ(back[0].board.paths[1].size(), size_t(ProgressFile::kMaxCount)); // clamped, never a wrong count
 }
 
+// Paths without cells could come from a file and used to make "clear all"
+// loop forever; they are dropped on reading and clearing ends on any board.
+TEST(ProgressFile, PathsWithoutCellsAreDroppedAndClearAllEnds)
+{
+    const std::string link = "<phil x=\"0\" y=\"0\" number=\"1\"/>";
+    auto fresh = [&] {
+        std::vector<NGPage> pages;
+        pages.push_back(Prepared(PageXml("sizex=\"4\" sizey=\"2\" realtime=\"1\"", "10000000", link)));
+        return pages;
+    };
+    std::vector<NGPage> pages = fresh();
+    pages[0].board.paths = {{{1, 1}}};
+    std::string bytes = ProgressFile::Encode(pages);
+    const size_t at = bytes.size() - 32 - 2 - 4; // the path record: count, length, one cell
+    ASSERT_EQ(Hex(bytes.substr(at, 6)), "01 00 01 00 01 01 ");
+    const std::string empties[] = {
+        bytes.substr(0, at) + std::string("\x01\x00\x00\x00", 4) + bytes.substr(at + 6), // a count of 0
+        bytes.substr(0, at) + std::string("\x01\x00\x01\x00\x09\x09", 6) + bytes.substr(at + 6), // outside
+    };
+    for (const std::string& empty : empties) {
+        std::vector<NGPage> back = fresh();
+        ASSERT_EQ(ProgressFile::Decode(empty, back), 1u);
+        EXPECT_TRUE(back[0].board.paths.empty());
+    }
+
+    // A history element that carries no cells; replaying it used to add an empty path.
+    std::vector<NGPage> played = fresh();
+    ASSERT_TRUE(RealTimeHistory::Read("<pages><page number=\"0\"><redo time=\"1\"><mystery color=\"1\"/></redo>"
+                                      "<redo time=\"2\"><pathcommand color=\"1\"><dot x=\"1\" y=\"1\"/>"
+                                      "</pathcommand><pathcommand color=\"1\"/></redo></page></pages>",
+                                      played));
+    ASSERT_EQ(played[0].board.redoStack.size(), 1u);
+    EXPECT_EQ(played[0].board.redoStack[0].commands.size(), 1u);
+    played[0].Redo();
+    EXPECT_EQ(played[0].board.paths, (std::vector<CellPath>{{{1, 1}}}));
+
+    // Even a board that holds an empty path some other way is cleared.
+    played[0].board.paths.push_back({});
+    played[0].board.paths.push_back({{2, 0}});
+    played[0].ClearAll();
+    EXPECT_TRUE(played[0].board.paths.empty());
+}
+
 TEST(ProgressFile, HistoryIsWrittenLineByLineAndReadBack)
 {
     std::vector<NGPage> pages;
