@@ -6,8 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
+
+#include "model/XmlReader.h"
 
 #include "board/BoardWindow.h"
 #include "board/NGDraw.h"
@@ -38,12 +38,10 @@ NGPage MakePage()
             for (int x = x0; x < std::min(n, x0 + w); ++x) text[y * n + x] = colour;
     }
     const std::string xml = "<page sizex=\"100\" sizey=\"100\" usedcolcount=\"4\" usedcolors=\"0-200-51200-13107200-6579300\">" + text + "</page>";
-    wxLogNull quiet;
-    wxMemoryInputStream in(xml.data(), xml.size());
-    wxXmlDocument doc;
-    doc.Load(in, "UTF-8");
+    pugi::xml_document doc;
+    XmlReader::Parse(xml, doc);
     NGPage page;
-    page.ReadElement(*doc.GetRoot(), 1);
+    page.ReadElement(doc.document_element(), 1);
     page.PrepareForPlay();
     // Half the board filled, some marks: a board in the middle of solving.
     for (int x = 0; x < n; ++x)

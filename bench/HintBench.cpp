@@ -7,8 +7,8 @@
 #include <sstream>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
+
+#include "model/XmlReader.h"
 
 #include "model/NGPage.h"
 #include "model/NonPuzzle.h"
@@ -19,11 +19,9 @@ namespace {
 
 NGPage PageFrom(const std::string& xml)
 {
-    wxLogNull quiet;
-    wxMemoryInputStream in(xml.data(), xml.size());
-    wxXmlDocument doc;
+    pugi::xml_document doc;
     NGPage page;
-    if (doc.Load(in, "UTF-8") && doc.GetRoot()) page.ReadElement(*doc.GetRoot(), 1);
+    if (XmlReader::Parse(xml, doc) && doc.document_element()) page.ReadElement(doc.document_element(), 1);
     page.PrepareForPlay();
     return page;
 }

@@ -16,6 +16,7 @@
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/sstream.h>
+#include <pugixml.hpp>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -160,14 +161,14 @@ void SendDlg::Send()
     // A history that was never written (nothing played yet) is left out
     // rather than failing the whole application.
     if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) o.AddRequestFile("rt", m_resultsFile);
-    wxXmlDocument answer;
-    const bool answered = o.SiteRequestXml(true, m_sink, answer) && answer.GetRoot();
+    pugi::xml_document answer;
+    const bool answered = o.SiteRequestXml(true, m_sink, answer);
     EnableButtons(true);
     if (!answered) return;
-    const wxXmlNode* root = answer.GetRoot();
-    const wxString message = root->GetAttribute("message", "");
-    wxString codeText;
-    const long code = root->GetAttribute("code", &codeText) ? long(TextNumber::LeadingSigned(codeText.utf8_str())) : -1;
+    const pugi::xml_node root = answer.document_element();
+    const wxString message = wxString::FromUTF8(root.attribute("message").value());
+    const pugi::xml_attribute codeAttr = root.attribute("code");
+    const long code = codeAttr ? long(TextNumber::LeadingSigned(codeAttr.value())) : -1;
     m_sink.Show(message, U("Ответ сайта"));
     if (code == 0) {
         StorePersonalData();

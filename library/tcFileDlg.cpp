@@ -173,6 +173,7 @@ void tcFileDlg::DeleteSelected()
     if (!m_sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите удалить номер?"), wxString::FromUTF8("Удаление")))
         return;
     const wxString path = selected->FilePath(GetOptions().UserDir());
+    if (path.empty()) return;
     IssueLibrary::DeleteIssue(path);
     DeleteCompanionFiles(path);
     m_tree->RemoveSelectedIssue();

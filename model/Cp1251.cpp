@@ -40,6 +40,26 @@ wxString Cp1251::Decode(const char* bytes, size_t size)
     return out;
 }
 
+std::string Cp1251::ToUtf8(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char b : bytes) {
+        const char32_t c = ToUnicode(uint8_t(b));
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string Cp1251::Encode(const wxString& text)
 {
     std::string out;

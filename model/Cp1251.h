@@ -8,6 +8,8 @@ class Cp1251 {
 public:
     // Converts up to the first NUL or `size` bytes.
     static wxString Decode(const char* bytes, size_t size);
+    // Every byte, NULs included, as UTF-8.
+    static std::string ToUtf8(const std::string& bytes);
     // Characters the code page lacks become '?'.
     static std::string Encode(const wxString& text);
 };

@@ -2,10 +2,7 @@
 #include "model/Cp1251.h"
 #include "model/NGPage.h"
 #include "model/RawDeflate.h"
-
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
+#include "model/XmlReader.h"
 
 namespace {
 
@@ -107,18 +104,16 @@ std::string IssueWriter::XmlBody(const std::vector<NGPage>& pages)
 
 bool IssueWriter::ReadXmlPages(const std::string& body, std::vector<NGPage>& pages, wxString& why)
 {
-    wxLogNull quiet;
-    wxMemoryInputStream in(body.data(), body.size());
-    wxXmlDocument doc;
-    if (!doc.Load(in, "UTF-8") || !doc.GetRoot()) {
+    pugi::xml_document doc;
+    if (!XmlReader::Parse(body, doc) || !doc.document_element()) {
         why = wxString::FromUTF8("тело номера не является документом XML");
         return false;
     }
     pages.clear();
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+    for (pugi::xml_node child : doc.document_element().children()) {
+        if (child.type() != pugi::node_element) continue;
         NGPage page;
-        if (!page.ReadElement(*child, int(pages.size()) + 1)) {
+        if (!page.ReadElement(child, int(pages.size()) + 1)) {
             why = wxString::Format(wxString::FromUTF8("страница %d не соответствует формату"), int(pages.size()) + 1);
             return false;
         }

@@ -8,10 +8,9 @@
 #include "settings/NGOptions.h"
 #include "site/SiteHost.h"
 
+#include "model/XmlReader.h"
+
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
 
 namespace {
 
@@ -88,14 +87,12 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
 {
     pages.clear();
     if (version >= kXmlVersion) {
-        wxLogNull quiet;
-        wxMemoryInputStream in(data.data() + kHeaderSize, data.size() - kHeaderSize);
-        wxXmlDocument doc;
-        if (!doc.Load(in, "UTF-8") || !doc.GetRoot()) return false;
-        for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
-            if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        pugi::xml_document doc;
+        if (!XmlReader::Parse(std::string_view(data).substr(kHeaderSize), doc) || !doc.document_element()) return false;
+        for (pugi::xml_node child : doc.document_element().children()) {
+            if (child.type() != pugi::node_element) continue;
             NGPage page;
-            if (!page.ReadElement(*child, int(pages.size()) + 1)) return false;
+            if (!page.ReadElement(child, int(pages.size()) + 1)) return false;
             pages.push_back(std::move(page));
         }
     } else {

@@ -6,24 +6,35 @@
 
 #include <algorithm>
 #include <cstring>
-#include <wx/xml/xml.h>
+#include <pugixml.hpp>
 
 namespace {
 
-int Number(const wxXmlNode& node, const char* attr, const char* def)
+const char* Value(const pugi::xml_node& node, const char* attr, const char* def)
 {
-    return int(std::min<int64_t>(TextNumber::LeadingUnsigned(node.GetAttribute(attr, def)), INT32_MAX));
+    const pugi::xml_attribute a = node.attribute(attr);
+    return a ? a.value() : def;
 }
 
-bool Flag(const wxXmlNode& node, const char* attr, const char* def)
+wxString Text(const pugi::xml_node& node, const char* attr, const char* def)
 {
-    return node.GetAttribute(attr, def) == "1";
+    return wxString::FromUTF8(Value(node, attr, def));
+}
+
+int Number(const pugi::xml_node& node, const char* attr, const char* def)
+{
+    return int(std::min<int64_t>(TextNumber::LeadingUnsigned(Value(node, attr, def)), INT32_MAX));
+}
+
+bool Flag(const pugi::xml_node& node, const char* attr, const char* def)
+{
+    return std::strcmp(Value(node, attr, def), "1") == 0;
 }
 
 // Two characters each carrying four bits as '0' + value.
-int TwoChar(const wxString& text, size_t at)
+int TwoChar(const char* text, size_t length, size_t at)
 {
-    auto digit = [&](size_t i) { return i < text.length() ? int(text[i].GetValue()) - '0' : 0; };
+    auto digit = [&](size_t i) { return i < length ? int(static_cast<unsigned char>(text[i])) - '0' : 0; };
     return digit(at) * 16 + digit(at + 1);
 }
 
@@ -50,31 +61,32 @@ void CellRect::Include(int cx, int cy)
 
 // ---- Readers ---------------------------------------------------------------
 
-bool NGPage::ReadElement(const wxXmlNode& element, int number)
+bool NGPage::ReadElement(const pugi::xml_node& element, int number)
 {
     NGPage page;
     page.pageNumber = number;
     page.difficulty = Number(element, "difficult", "1");
-    page.name = page.title = element.GetAttribute("name", "");
-    page.author = element.GetAttribute("author", "");
+    page.name = page.title = Text(element, "name", "");
+    page.author = Text(element, "author", "");
     page.colourCount = Number(element, "usedcolcount", "1");
-    const wxString colours = element.GetAttribute("usedcolors", "");
-    if (!colours.empty()) {
-        size_t token = 0, start = 0;
-        while (true) {
-            size_t dash = colours.find('-', start);
+    const char* colours = Value(element, "usedcolors", "");
+    if (*colours) {
+        size_t token = 0;
+        for (const char* start = colours;; ) {
             if (token >= page.colours.size()) return false; // more than 16 colour tokens
-            page.colours[token++] = uint32_t(TextNumber::LeadingUnsigned(colours.substr(start, dash - start)) & 0xFFFFFF);
-            if (dash == wxString::npos) break;
-            start = dash + 1;
+            page.colours[token++] = uint32_t(TextNumber::LeadingUnsigned(start) & 0xFFFFFF);
+            start = std::strchr(start, '-');
+            if (!start) break;
+            ++start;
         }
     }
     page.contestKind = Number(element, "konkurs", "0");
     if (page.contestKind > 3) page.contestKind = 0;
-    const wxString ciphers = element.GetAttribute("ciphers", "00000000000000000000");
+    const char* ciphers = Value(element, "ciphers", "00000000000000000000");
+    const size_t cipherLength = std::strlen(ciphers);
     for (size_t g = 0; g < 5; ++g)
-        page.contestCells[g] = {TwoChar(ciphers, g * 4), TwoChar(ciphers, g * 4 + 2)};
-    page.contestLetters = element.GetAttribute("letters", wxString::FromUTF8("АААА"));
+        page.contestCells[g] = {TwoChar(ciphers, cipherLength, g * 4), TwoChar(ciphers, cipherLength, g * 4 + 2)};
+    page.contestLetters = Text(element, "letters", "АААА");
     page.digitalAllowed = Flag(element, "Xa3aPable", "1");
     page.hintsAllowed = Flag(element, "helpful", "1");
     page.realTime = Flag(element, "realtime", "0");
@@ -86,36 +98,36 @@ bool NGPage::ReadElement(const wxXmlNode& element, int number)
     page.wide = page.width > page.height + 10;
 
     bool haveText = false;
-    for (const wxXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const wxXmlNodeType type = child->GetType();
-        if (type == wxXML_TEXT_NODE || type == wxXML_CDATA_SECTION_NODE) {
-            const wxString& text = child->GetContent();
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            const char* text = child.value();
             const size_t cells = size_t(page.width) * page.height;
-            if (text.length() < cells) return false;
+            if (std::strlen(text) < cells) return false; // a multi-byte character fails as a digit below
             page.solution = Grid(page.width, page.height);
-            auto it = text.begin();
             for (int y = 0; y < page.height; ++y)
-                for (int x = 0; x < page.width; ++x, ++it) {
-                    const int value = int((*it).GetValue()) - '0';
+                for (int x = 0; x < page.width; ++x, ++text) {
+                    const int value = int(static_cast<unsigned char>(*text)) - '0';
                     if (value < 0 || value > kMaxColours) return false;
                     page.solution.At(x, y) = int8_t(value);
                 }
             haveText = true;
-        } else if (type == wxXML_ELEMENT_NODE && child->GetName() == "line") {
+        } else if (type == pugi::node_element && std::strcmp(child.name(), "line") == 0) {
             LineSpec lineSpec;
-            const int line = Number(*child, "number", "0"), dest = Number(*child, "dest", "0");
+            const int line = Number(child, "number", "0"), dest = Number(child, "dest", "0");
             const int lines = dest == 0 ? page.width : page.height;
             if (dest > 1 || line >= lines) continue; // outside the page: ignored
             lineSpec.number = uint8_t(line);
             lineSpec.side = uint8_t(dest);
-            lineSpec.mixed = uint8_t(std::min(Number(*child, "mixed", "0"), 255));
-            const wxString aster = child->GetAttribute("aster", "");
-            for (size_t i = 0; i + 1 < aster.length(); i += 2)
-                if (const int p = TwoChar(aster, i); p >= 0 && p <= 255) lineSpec.hidden.push_back(uint8_t(p));
+            lineSpec.mixed = uint8_t(std::min(Number(child, "mixed", "0"), 255));
+            const char* aster = Value(child, "aster", "");
+            const size_t asterLength = std::strlen(aster);
+            for (size_t i = 0; i + 1 < asterLength; i += 2)
+                if (const int p = TwoChar(aster, asterLength, i); p >= 0 && p <= 255) lineSpec.hidden.push_back(uint8_t(p));
             if (lineSpec.mixed) page.mixed = true;
             page.board.lineSpecs.push_back(std::move(lineSpec));
-        } else if (type == wxXML_ELEMENT_NODE && child->GetName() == "phil") {
-            LinkCell cell{Number(*child, "x", "0"), Number(*child, "y", "0"), Number(*child, "number", "0")};
+        } else if (type == pugi::node_element && std::strcmp(child.name(), "phil") == 0) {
+            LinkCell cell{Number(child, "x", "0"), Number(child, "y", "0"), Number(child, "number", "0")};
             page.wide = false;
             if (cell.x < page.width && cell.y < page.height) page.linkCells.push_back(cell);
         }

@@ -8,7 +8,7 @@
 #include "model/NGBoard.h"
 #include "model/RgbImage.h"
 
-class wxXmlNode;
+namespace pugi { class xml_node; }
 
 struct ContestCell {
     int x;
@@ -59,7 +59,7 @@ public:
 
     // Readers: false when the data lies outside the format; the page is then
     // left as it was.
-    bool ReadElement(const wxXmlNode& element, int number);
+    bool ReadElement(const pugi::xml_node& element, int number);
     bool ReadRecord(const uint8_t*& data, const uint8_t* end, int number);
 
     void PrepareForPlay();

@@ -2,9 +2,9 @@
 #include "board/NGBaseCommand.h"
 #include "model/NGPage.h"
 #include "model/TextNumber.h"
+#include "model/XmlReader.h"
 
 #include <cstring>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string RealTimeHistory::Write(std::vector<NGPage>& pages)
 bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)
 {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return false;
+    if (!XmlReader::Parse(xml, doc)) return false;
     for (pugi::xml_node pageNode : doc.document_element().children()) {
         if (pageNode.type() != pugi::node_element) continue;
         const int64_t index = TextNumber::LeadingSigned(pageNode.attribute("number").value());

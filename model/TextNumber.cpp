@@ -25,3 +25,11 @@ int64_t TextNumber::LeadingUnsigned(const wxString& text)
     }
     return value;
 }
+
+int64_t TextNumber::LeadingUnsigned(const char* text)
+{
+    int64_t value = 0;
+    for (; text && *text >= '0' && *text <= '9'; ++text)
+        if (value < kCap) value = value * 10 + (*text - '0');
+    return value;
+}

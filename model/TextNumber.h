@@ -11,4 +11,5 @@ public:
     static int64_t LeadingSigned(const char* text);
     // Decimal digits at the very start only.
     static int64_t LeadingUnsigned(const wxString& text);
+    static int64_t LeadingUnsigned(const char* text);
 };

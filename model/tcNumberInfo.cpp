@@ -4,6 +4,26 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
+wxString tcNumberInfo::FilePath(const wxString& userDir) const
+{
+    const wxString name = FileName();
+    return BareName(name) ? userDir + "/" + name : wxString();
+}
+
+bool tcNumberInfo::PlainNumber(const wxString& text)
+{
+    if (text.length() > 10) return false;
+    for (wxUniChar ch : text)
+        if (ch < '0' || ch > '9') return false;
+    return TextNumber::LeadingUnsigned(text) <= 0xFFFFFFFFll;
+}
+
+bool tcNumberInfo::BareName(const wxString& name)
+{
+    return !name.empty() && name != "." && name != ".." && !name.Contains("/") && !name.Contains("\\") &&
+           !name.Contains(wxUniChar(0));
+}
+
 uint32_t tcNumberInfo::IdentifierNumber() const
 {
     return uint32_t(TextNumber::LeadingUnsigned(n3));

@@ -9,7 +9,8 @@ struct tcNumberInfo {
     bool local = false;
 
     wxString FileName() const { return n1 + "-" + n2 + "-" + n3 + ext; }
-    wxString FilePath(const wxString& userDir) const { return userDir + "/" + FileName(); }
+    // Empty when the file name would not name a file in the folder itself.
+    wxString FilePath(const wxString& userDir) const;
     wxString SiteFilePath() const { return path + FileName(); }
     uint32_t IdentifierNumber() const;
     wxString DisplayTitle() const;
@@ -20,4 +21,8 @@ struct tcNumberInfo {
     // n1, n2, n3 and ext from a library file name; false when the base name
     // has fewer than three "-" parts.
     static bool FromFileName(const wxString& fileName, tcNumberInfo& info);
+    // Decimal digits only, within 32 bits (empty allowed: an absent part).
+    static bool PlainNumber(const wxString& text);
+    // A name that stays in its folder: no separators, not "." or "..".
+    static bool BareName(const wxString& name);
 };

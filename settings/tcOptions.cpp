@@ -1,6 +1,7 @@
 #include "settings/tcOptions.h"
 #include "model/Cp1251.h"
 #include "model/MessageSink.h"
+#include "model/XmlReader.h"
 #include "settings/AtomicFile.h"
 #include "site/CurlPost.h"
 #include "site/SiteHost.h"
@@ -14,9 +15,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
 
 namespace fs = std::filesystem;
 
@@ -129,15 +127,13 @@ std::string tcOptions::SiteRequest(bool withLogin, MessageSink& sink)
     return std::string();
 }
 
-bool tcOptions::SiteRequestXml(bool withLogin, MessageSink& sink, wxXmlDocument& doc)
+bool tcOptions::SiteRequestXml(bool withLogin, MessageSink& sink, pugi::xml_document& doc)
 {
-    doc = wxXmlDocument();
+    doc.reset();
     const std::string body = SiteRequest(withLogin, sink);
     if (body.empty()) return false;
-    wxLogNull quiet;
-    wxMemoryInputStream in(body.data(), body.size());
-    if (doc.Load(in, "UTF-8") && doc.GetRoot()) return true;
-    doc = wxXmlDocument();
+    if (XmlReader::Parse(body, doc) && doc.document_element()) return true;
+    doc.reset();
     sink.Show(Cp1251::Decode(body.data(), body.size()), wxString::FromUTF8("Невозможно разобрать ответ!"));
     return false;
 }

@@ -8,7 +8,7 @@
 #include "settings/SecretBox.h"
 
 class MessageSink;
-class wxXmlDocument;
+namespace pugi { class xml_document; }
 #include "settings/tcOptionsItem.h"
 
 // Orders keys by their UTF-16 code units, as the file lists them.
@@ -51,7 +51,7 @@ public:
     // empty on failure, said to the user through the sink.
     std::string SiteRequest(bool withLogin, MessageSink& sink);
     // The same, parsed: a document without root when there is no answer.
-    bool SiteRequestXml(bool withLogin, MessageSink& sink, wxXmlDocument& doc);
+    bool SiteRequestXml(bool withLogin, MessageSink& sink, pugi::xml_document& doc);
     // The site's host; a build setting, changed only by tests.
     std::string siteHost;
 

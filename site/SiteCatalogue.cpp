@@ -4,35 +4,45 @@
 
 #include <map>
 #include <wx/tokenzr.h>
-#include <wx/xml/xml.h>
+#include <pugixml.hpp>
 
-std::vector<tcNumberInfo> SiteCatalogue::Parse(const wxXmlDocument& doc, const wxString& oldStamp, wxString& stamp)
+namespace {
+
+wxString Attr(const pugi::xml_node& node, const char* name)
+{
+    return wxString::FromUTF8(node.attribute(name).value());
+}
+
+} // namespace
+
+std::vector<tcNumberInfo> SiteCatalogue::Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp)
 {
     std::vector<tcNumberInfo> issues;
     stamp = oldStamp;
-    const wxXmlNode* root = doc.GetRoot();
+    const pugi::xml_node root = doc.document_element();
     if (!root) return issues;
-    stamp = root->GetAttribute("lastnews", oldStamp);
-    for (const wxXmlNode* section = root->GetChildren(); section; section = section->GetNext()) {
-        if (section->GetType() != wxXML_ELEMENT_NODE) continue;
-        const wxString title = section->GetAttribute("title", "");
-        for (const wxXmlNode* issue = section->GetChildren(); issue; issue = issue->GetNext()) {
-            if (issue->GetType() != wxXML_ELEMENT_NODE) continue;
-            std::map<wxString, wxString> attrs;
-            for (const wxXmlAttribute* a = issue->GetAttributes(); a; a = a->GetNext()) attrs[a->GetName()] = a->GetValue();
-            attrs["section"] = title;
-            attrs["ext"] = ".ngrm";
+    if (root.attribute("lastnews")) stamp = Attr(root, "lastnews");
+    for (pugi::xml_node section : root.children()) {
+        if (section.type() != pugi::node_element) continue;
+        const wxString title = Attr(section, "title");
+        for (pugi::xml_node issue : section.children()) {
+            if (issue.type() != pugi::node_element) continue;
             tcNumberInfo info;
-            info.ext = attrs["ext"];
-            info.date = attrs["date"];
-            info.n1 = attrs["n1"];
-            info.n2 = attrs["n2"];
-            info.n3 = attrs["n3"];
-            info.path = attrs["path"];
-            info.section = attrs["section"];
-            info.name = attrs["name"].empty() ? info.section : attrs["name"];
+            info.ext = ".ngrm";
+            info.date = Attr(issue, "date");
+            info.n1 = Attr(issue, "n1");
+            info.n2 = Attr(issue, "n2");
+            info.n3 = Attr(issue, "n3");
+            info.path = Attr(issue, "path");
+            info.section = title;
+            info.name = Attr(issue, "name");
+            if (info.name.empty()) info.name = info.section;
             info.local = false;
-            issues.push_back(info);
+            // The numbers become a file name in the user folder: nothing but digits.
+            if (!tcNumberInfo::PlainNumber(info.n1) || !tcNumberInfo::PlainNumber(info.n2) ||
+                !tcNumberInfo::PlainNumber(info.n3))
+                continue;
+            issues.push_back(std::move(info));
         }
     }
     return issues;
@@ -40,7 +50,7 @@ std::vector<tcNumberInfo> SiteCatalogue::Parse(const wxXmlDocument& doc, const w
 
 bool SiteCatalogue::Download::BareName() const
 {
-    return !fn.empty() && fn != "." && fn != ".." && !fn.Contains("/") && !fn.Contains("\\");
+    return tcNumberInfo::BareName(fn);
 }
 
 SiteCatalogue::Download SiteCatalogue::FieldsFor(const wxString& sitePath)

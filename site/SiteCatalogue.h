@@ -5,7 +5,7 @@
 
 #include "model/tcNumberInfo.h"
 
-class wxXmlDocument;
+namespace pugi { class xml_document; }
 
 // What the site's answers mean, without any window: the catalogue's issues,
 // the fields of a download, the news' compression.
@@ -13,7 +13,7 @@ class SiteCatalogue {
 public:
     // The issues of a catalogue answer in order; the news stamp (the old
     // one when the answer carries none).
-    static std::vector<tcNumberInfo> Parse(const wxXmlDocument& doc, const wxString& oldStamp, wxString& stamp);
+    static std::vector<tcNumberInfo> Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp);
 
     struct Download {
         wxString code, arh, fn;

@@ -11,7 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
-#include <wx/xml/xml.h>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -45,7 +45,7 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
         o.AddRequestField("ext", "ngrm");
         o.AddRequestField("plain", "1");
         o.AddRequestField("lastnews", o.LastCheckedNews);
-        wxXmlDocument doc;
+        pugi::xml_document doc;
         if (!o.SiteRequestXml(false, m_sink, doc)) {
             m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
         } else {

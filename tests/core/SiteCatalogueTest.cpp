@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
+#include <memory>
+#include <pugixml.hpp>
 
 #include "model/RawDeflate.h"
+#include "model/XmlReader.h"
 #include "site/SiteCatalogue.h"
 
 namespace {
 
-wxXmlDocument Doc(const std::string& xml)
+const pugi::xml_document& Doc(const std::string& xml)
 {
-    wxMemoryInputStream in(xml.data(), xml.size());
-    wxXmlDocument doc;
-    doc.Load(in, "UTF-8");
-    return doc;
+    static std::unique_ptr<pugi::xml_document> doc;
+    doc = std::make_unique<pugi::xml_document>();
+    XmlReader::Parse(xml, *doc);
+    return *doc;
 }
 
 
@@ -34,6 +35,37 @@ TEST(SiteCatalogue, IssuesOfTheCatalogueAnswer)
     EXPECT_EQ(issues[1].name, wxString::FromUTF8("Журнал")); // no name: the section's
     SiteCatalogue::Parse(Doc("<list/>"), "old", stamp);
     EXPECT_EQ(stamp, "old"); // no stamp: never news
+}
+
+// The numbers become a file name in the user folder: anything but plain
+// digits within 32 bits drops the issue from the catalogue.
+TEST(SiteCatalogue, NumbersFromTheSiteAreDigitsOnly)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"n1=\"5\" n2=\"12\" n3=\"345\"", true},
+        {"n1=\"0\" n2=\"\" n3=\"4294967295\"", true},
+        {"n1=\"../../../victim/2\" n2=\"1\" n3=\"1\"", false},
+        {"n1=\"5\" n2=\"..\" n3=\"1\"", false},
+        {"n1=\"5\" n2=\"1\" n3=\"1/../../x\"", false},
+        {"n1=\"-1\" n2=\"1\" n3=\"1\"", false},
+        {"n1=\" 5\" n2=\"1\" n3=\"1\"", false},
+        {"n1=\"5\" n2=\"1\" n3=\"4294967296\"", false},
+        {"n1=\"5\" n2=\"1e3\" n3=\"1\"", false},
+        {"n1=\"\xD9\xA3\" n2=\"1\" n3=\"1\"", false}, // an Arabic-Indic digit
+    };
+    for (auto [attrs, listed] : cases) {
+        wxString stamp;
+        const auto issues = SiteCatalogue::Parse(Doc(std::string("<l><s title=\"T\"><i ") + attrs + "/></s></l>"), "", stamp);
+        EXPECT_EQ(issues.size(), listed ? 1u : 0u) << attrs;
+    }
+    tcNumberInfo evil;
+    evil.n1 = "..";
+    evil.n2 = "..";
+    evil.n3 = "/x";
+    evil.ext = ".ngrm";
+    EXPECT_EQ(evil.FilePath("/home/u/data"), ""); // never a path outside the folder
+    evil.n3 = "3";
+    EXPECT_EQ(evil.FilePath("/home/u/data"), "/home/u/data/..-..-3.ngrm");
 }
 
 TEST(SiteCatalogue, DownloadFieldsAndNames)

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <wx/xml/xml.h>
+#include <pugixml.hpp>
 
 #include "common/LocalHttpServer.h"
 #include "common/RecordingSink.h"
@@ -82,9 +82,9 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     o.SetRequestPath("/contest/auto/post_answers.php");
     o.AddRequestFile("file", wxString::FromUTF8(dir / "answers.xml"));
     o.AddRequestField("fio", "F");
-    wxXmlDocument doc;
+    pugi::xml_document doc;
     EXPECT_FALSE(o.SiteRequestXml(false, sink, doc)); // an error page: handed over, then not XML
-    EXPECT_FALSE(doc.GetRoot());
+    EXPECT_FALSE(doc.document_element());
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Невозможно разобрать ответ!");
     EXPECT_NE(sink.shown[0].text.find("oops"), std::string::npos);

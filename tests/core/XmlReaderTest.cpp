@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "model/Cp1251.h"
+#include "model/NGPage.h"
+#include "model/XmlReader.h"
+
+TEST(XmlReader, EncodingsOfTheDeclarationAndTheByteOrderMark)
+{
+    const std::string cyrillic = "\xD0\xEE\xE4\xE8\xED\xE0"; // "Родина" in windows-1251
+    struct Case {
+        std::string bytes;
+        const char* expected; // the attribute as UTF-8; nullptr: refused
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a v=\"" + cyrillic + "\"/>", "Родина"},
+        {"<?xml version='1.0' encoding='CP1251'?>\n<a v=\"" + cyrillic + "\"/>", "Родина"},
+        {"<a v=\"Родина\"/>", "Родина"},                                 // undeclared: UTF-8
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><a v=\"Родина\"/>", "Родина"}, // a byte-order mark
+        {std::string("\xFF\xFE<\0a\0 \0v\0=\0\"\0\x16\x04\"\0/\0>\0", 22), "Ж"}, // UTF-16 with its mark
+        {"<a v=\"1\">", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        const bool ok = XmlReader::Parse(c.bytes, doc);
+        EXPECT_EQ(ok, c.expected != nullptr) << &c - cases;
+        EXPECT_EQ(bool(doc.document_element()), ok) << c.bytes;
+        if (ok) {
+            EXPECT_STREQ(doc.document_element().attribute("v").value(), c.expected) << &c - cases;
+        }
+    }
+}
+
+// Junk that would take many times its size as a tree is refused; a large
+// real page is read whole.
+TEST(XmlReader, MemoryStaysASmallMultipleOfTheText)
+{
+    std::string junk = "<issue>";
+    for (int i = 0; i < 400000; ++i) junk += "<a/>";
+    junk += "</issue>";
+    pugi::xml_document doc;
+    EXPECT_FALSE(XmlReader::Parse(junk, doc));
+    EXPECT_FALSE(doc.document_element());
+
+    std::string lines;
+    for (int i = 0; i < 255; ++i)
+        lines += "<line number=\"" + std::to_string(i) + "\" dest=\"0\" mixed=\"1\" aster=\"0102\"/>";
+    const std::string page = "<page sizex=\"255\" sizey=\"255\">" + std::string(255 * 255, '1') + lines + "</page>";
+    ASSERT_TRUE(XmlReader::Parse(page, doc));
+    NGPage read;
+    ASSERT_TRUE(read.ReadElement(doc.document_element(), 1));
+    EXPECT_EQ(read.width, 255);
+    EXPECT_EQ(read.board.lineSpecs.size(), 255u);
+
+    // Memory taken by one parse is given back: the next one has its whole budget.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(XmlReader::Parse(page, doc));
+}
+
+TEST(XmlReader, Cp1251ToUtf8KeepsEveryByte)
+{
+    EXPECT_EQ(Cp1251::ToUtf8(std::string("a\0\xC0\xFF\xB9", 5)), std::string("a\0АяNo", 4).substr(0, 2) + "Ая№");
+}
