@@ -77,9 +77,13 @@ void tcNumberTree::LoadLocalIssues()
     Rebuilding guard(*this);
     KeepScrollOff(m_siteRoot);
     Freeze();
+    StopSorting();
     DeleteItem(m_localRoot);
-    m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
-    for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
+    {
+        ViewDetached detached(*this);
+        m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
+        for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
+    }
     Thaw();
     Resort();
 }
@@ -90,6 +94,48 @@ void tcNumberTree::LoadLocalIssues()
 void tcNumberTree::KeepScrollOff(wxTreeListItem staying)
 {
     if (staying.IsOk()) EnsureVisible(staying);
+}
+
+tcNumberTree::ViewDetached::ViewDetached(tcNumberTree& tree) : m_tree(tree)
+{
+    wxDataViewCtrl* view = tree.GetDataView();
+    if (!view || !view->GetModel()) return;
+    tree.CollectExpanded(tree.GetRootItem(), m_expanded);
+    m_selected = tree.GetSelection();
+    m_model = view->GetModel();
+    m_model->IncRef(); // the view holds the tree's model; it must outlive the detaching
+    view->AssociateModel(nullptr);
+    tree.m_detached = true;
+    tree.m_selectWhenShown = wxTreeListItem();
+}
+
+tcNumberTree::ViewDetached::~ViewDetached()
+{
+    if (!m_model) return;
+    m_tree.m_detached = false;
+    m_tree.GetDataView()->AssociateModel(m_model);
+    m_model->DecRef();
+    for (const wxTreeListItem& item : m_expanded) m_tree.Expand(item);
+    const wxTreeListItem select = m_tree.m_selectWhenShown.IsOk() ? m_tree.m_selectWhenShown : m_selected;
+    if (select.IsOk()) m_tree.Select(select);
+}
+
+void tcNumberTree::CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const
+{
+    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c))
+        if (GetFirstChild(c).IsOk() && IsExpanded(c)) {
+            out.push_back(c);
+            CollectExpanded(c, out);
+        }
+}
+
+// The toolkit sorts a sorted level again after every item added to it, so
+// filling a large level takes quadratic time; items go in unsorted and are
+// sorted once by Resort().
+void tcNumberTree::StopSorting()
+{
+    if (wxDataViewCtrl* view = GetDataView())
+        if (wxDataViewColumn* column = view->GetSortingColumn()) column->UnsetAsSortKey();
 }
 
 void tcNumberTree::Resort()
@@ -132,7 +178,12 @@ wxTreeListItem tcNumberTree::AddIssueItem(wxTreeListItem top, const tcNumberInfo
     const wxTreeListItem item = AppendItem(group, record.DisplayTitle(), image, image, new tcClientData(int32_t(number)));
     SetItemText(item, 1, record.date);
     if (!site) SetItemText(item, 2, SolvedStatus::Shared().Get(int32_t(number)));
-    if (!site && int32_t(number) == GetOptions().LastNumber) Select(item);
+    if (!site && int32_t(number) == GetOptions().LastNumber) {
+        if (m_detached)
+            m_selectWhenShown = item;
+        else
+            Select(item);
+    }
     return item;
 }
 
@@ -217,11 +268,15 @@ void tcNumberTree::RebuildSiteBranch(bool hideLocal)
     Freeze();
     Rebuilding guard(*this);
     KeepScrollOff(m_localRoot);
+    StopSorting();
     if (m_siteRoot.IsOk()) DeleteItem(m_siteRoot);
-    m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
-    for (const tcNumberInfo& issue : m_siteIssues) {
-        const int presence = m_library.PresenceOf(issue.IdentifierNumber());
-        if (!hideLocal || presence != IssueLibrary::OnComputer) AddIssueItem(m_siteRoot, issue);
+    {
+        ViewDetached detached(*this);
+        m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
+        for (const tcNumberInfo& issue : m_siteIssues) {
+            const int presence = m_library.PresenceOf(issue.IdentifierNumber());
+            if (!hideLocal || presence != IssueLibrary::OnComputer) AddIssueItem(m_siteRoot, issue);
+        }
     }
     Resort();
     Expand(m_siteRoot);

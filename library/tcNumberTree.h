@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 #include <wx/clntdata.h>
 #include <wx/treelist.h>
 
@@ -8,6 +9,7 @@
 
 class MessageSink;
 class tcNumberBase;
+class wxDataViewModel;
 
 // The issue tree: issues on the computer grouped by section and year, and
 // the site's issues grouped by section and site folder.
@@ -59,7 +61,26 @@ private:
         tcNumberTree& m_tree;
     };
     bool m_rebuilding = false;
+    // The toolkit's view takes time growing with the siblings for every item
+    // added while it watches the model, so a large catalogue froze the tree
+    // for seconds. Items are added with the view detached, which then reads
+    // the whole model once; expanded groups and the selection are restored.
+    class ViewDetached {
+    public:
+        explicit ViewDetached(tcNumberTree& tree);
+        ~ViewDetached();
+
+    private:
+        tcNumberTree& m_tree;
+        wxDataViewModel* m_model = nullptr;
+        std::vector<wxTreeListItem> m_expanded;
+        wxTreeListItem m_selected;
+    };
+    void CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const;
+    bool m_detached = false;
+    wxTreeListItem m_selectWhenShown; // chosen while the view was detached
     void KeepScrollOff(wxTreeListItem staying);
+    void StopSorting();
     void OnSelectionChanged(wxTreeListEvent& event);
     wxTreeListItem FindOrAppendGroup(wxTreeListItem parent, const wxString& text);
     wxTreeListItem Find(wxTreeListItem from, int32_t number) const;

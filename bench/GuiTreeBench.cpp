@@ -1,0 +1,69 @@
+// Building the site branch of the issue tree from a large catalogue: the
+// time must grow linearly with the number of issues.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/dataview.h>
+
+#include "library/tcNumberTree.h"
+#include "model/MessageSink.h"
+#include "settings/NGOptions.h"
+
+namespace {
+
+class QuietSink : public MessageSink {
+public:
+    void Show(const wxString&, const wxString&) override {}
+    bool Ask(const wxString&, const wxString&) override { return false; }
+};
+
+std::vector<tcNumberInfo> Catalogue(int count)
+{
+    std::vector<tcNumberInfo> issues;
+    for (int i = 0; i < count; ++i) {
+        tcNumberInfo info;
+        info.n1 = wxString::Format("%d", i % 52 + 1);
+        info.n2 = "1";
+        info.n3 = wxString::Format("%d", 1000 + i);
+        info.date = wxString::Format("%02d.%02d.%02d", i % 28 + 1, i % 12 + 1, 10 + i % 15);
+        info.name = wxString::FromUTF8("Японские кроссворды");
+        info.section = i % 4 == 0 ? wxString::FromUTF8("Сборники") : wxString::FromUTF8("Журнал");
+        info.path = "/a/";
+        info.ext = ".ngrm";
+        issues.push_back(info);
+    }
+    return issues;
+}
+
+void BM_RebuildSiteBranch(benchmark::State& state)
+{
+    QuietSink sink;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* tree = new tcNumberTree(frame, wxSize(800, 600), sink);
+    tree->siteIssues() = Catalogue(int(state.range(0)));
+    for (auto _ : state) tree->RebuildSiteBranch(false);
+    state.SetComplexityN(state.range(0));
+    frame->Destroy();
+}
+BENCHMARK(BM_RebuildSiteBranch)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string home = (std::filesystem::temp_directory_path() / "ngtreebench").string();
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    wxApp::SetInstance(new wxApp());
+    wxInitializer wx(argc, argv);
+    if (!wx.IsOk()) return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(home);
+    return 0;
+}
