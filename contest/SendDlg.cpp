@@ -5,11 +5,13 @@
 #include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
 #include "settings/tcProfileDlg.h"
+#include "site/SiteWait.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
+#include <wx/progdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -162,7 +164,13 @@ void SendDlg::Send()
     // rather than failing the whole application.
     if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) o.AddRequestFile("rt", m_resultsFile);
     pugi::xml_document answer;
-    const bool answered = o.SiteRequestXml(true, m_sink, answer);
+    bool answered;
+    {
+        wxProgressDialog progress(U("Соединение с сайтом"), U("Отправка ответов на сайт"), 100, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        SiteWait wait(o, progress);
+        answered = o.SiteRequestXml(true, m_sink, answer);
+    }
     EnableButtons(true);
     if (!answered) return;
     const pugi::xml_node root = answer.document_element();

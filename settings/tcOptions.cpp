@@ -67,6 +67,8 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt)
 
 tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const OptionFolders& folders)
     : siteHost(SiteHost()),
+      answerLimit(CurlPost::kMaxAnswer),
+      silenceSeconds(CurlPost::kSilenceSeconds),
       m_userDir(folders.userDir),
       m_iniPath(folders.userDir + "/" + iniName),
       m_issueExt(issueExt),
@@ -110,6 +112,8 @@ void tcOptions::AddRequestFile(const wxString& name, const wxString& path)
 std::string tcOptions::SiteRequest(bool withLogin, MessageSink& sink)
 {
     CurlPost post(siteHost, m_requestPath, sink);
+    post.maxAnswer = answerLimit;
+    post.silenceSeconds = silenceSeconds;
     if (UseProxy)
         post.SetProxy(Cp1251::Encode(Proxy), Cp1251::Encode(ProxyPort), Cp1251::Encode(ProxyLogin),
                       Cp1251::Encode(ProxyPassword));
@@ -121,7 +125,21 @@ std::string tcOptions::SiteRequest(bool withLogin, MessageSink& sink)
     m_requestFields.clear();
     for (const auto& [name, path] : m_requestFiles) post.AddFile(name, path);
     m_requestFiles.clear();
-    std::string body = post.Perform();
+    std::string body;
+    const Transfer transfer = [&](std::atomic<bool>& cancel) {
+        post.cancel = &cancel;
+        body = post.Transfer();
+        post.cancel = nullptr;
+    };
+    if (runTransfer) {
+        runTransfer(transfer);
+    } else {
+        std::atomic<bool> never{false};
+        transfer(never);
+    }
+    m_requestCancelled = post.Cancelled();
+    post.ReportError();
+    if (m_requestCancelled) return std::string();
     if (post.IsOk()) return body;
     sink.Show(Cp1251::Decode(body.data(), body.size()), wxString::FromUTF8("Не могу соединиться с сайтом!"));
     return std::string();

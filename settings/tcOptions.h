@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,15 @@ public:
     bool SiteRequestXml(bool withLogin, MessageSink& sink, pugi::xml_document& doc);
     // The site's host; a build setting, changed only by tests.
     std::string siteHost;
+    // Runs one exchange with the site. The program runs it on a worker
+    // thread behind a dialog whose Cancel sets the flag; unset, it runs here.
+    using Transfer = std::function<void(std::atomic<bool>& cancel)>;
+    std::function<void(const Transfer&)> runTransfer;
+    // Whether the user stopped the last request.
+    bool RequestCancelled() const { return m_requestCancelled; }
+    // Limits of an exchange; changed only by tests.
+    size_t answerLimit;
+    long silenceSeconds;
 
     int32_t LastNumber = -1;
     wxString Login, Pass, LastCheckedNews;
@@ -79,4 +90,5 @@ private:
     SecretBox m_secrets;
     std::string m_requestPath;
     std::map<std::string, std::string> m_requestFields, m_requestFiles;
+    bool m_requestCancelled = false;
 };

@@ -1,15 +1,53 @@
 #include "site/CurlPost.h"
 #include "model/MessageSink.h"
 
+#include <chrono>
 #include <cstring>
 #include <curl/curl.h>
 
 namespace {
 
-size_t Append(char* data, size_t size, size_t count, void* body)
+struct Receiver {
+    std::string body;
+    size_t limit;
+    bool tooLarge = false;
+};
+
+size_t Append(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+    auto* receiver = static_cast<Receiver*>(target);
+    const size_t bytes = size * count;
+    if (bytes > receiver->limit - receiver->body.size()) {
+        receiver->tooLarge = true;
+        return 0; // stops the transfer
+    }
+    receiver->body.append(data, bytes);
+    return bytes;
+}
+
+// Called by the library at least once a second, also while nothing moves.
+struct Watch {
+    std::atomic<bool>* cancel;
+    std::chrono::seconds silence;
+    curl_off_t down = -1, up = -1;
+    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
+    bool silent = false;
+};
+
+int Progress(void* target, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+{
+    auto* watch = static_cast<Watch*>(target);
+    if (watch->cancel && watch->cancel->load()) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (down != watch->down || up != watch->up) {
+        watch->down = down;
+        watch->up = up;
+        watch->lastMove = now;
+    } else if (now - watch->lastMove >= watch->silence) {
+        watch->silent = true;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -41,9 +79,27 @@ void CurlPost::AddFile(const std::string& name, const std::string& path)
 
 std::string CurlPost::Perform()
 {
-    std::string body;
+    std::string body = Transfer();
+    ReportError();
+    return body;
+}
+
+void CurlPost::ReportError()
+{
+    if (m_errorCode == 0 || m_cancelled) return;
+    m_sink.Show(wxString::Format("%d: %s", m_errorCode, wxString::FromUTF8(m_errorText)),
+                wxString::FromUTF8("Ошибка соединения!"));
+    m_errorCode = 0;
+}
+
+std::string CurlPost::Transfer()
+{
+    m_cancelled = false;
+    m_errorCode = 0;
+    m_errorText.clear();
+    Receiver receiver{std::string(), maxAnswer};
     CURL* curl = curl_easy_init();
-    if (!curl) return body;
+    if (!curl) return std::string();
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     curl_mime* form = curl_mime_init(curl);
     for (const Part& part : m_parts) {
@@ -63,6 +119,12 @@ std::string CurlPost::Perform()
     curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe off the main thread
+    Watch watch{cancel, std::chrono::seconds(silenceSeconds)};
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, silenceSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
     const std::string proxy = m_proxy + ":" + m_port;
     if (!m_proxy.empty()) {
         curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
@@ -73,16 +135,25 @@ std::string CurlPost::Perform()
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
-        const char* message = error[0] ? error : curl_easy_strerror(code);
-        m_sink.Show(wxString::Format("%d: %s", int(code), wxString::FromUTF8(message)),
-                    wxString::FromUTF8("Ошибка соединения!"));
+    if (code == CURLE_ABORTED_BY_CALLBACK && watch.silent) {
+        m_errorCode = int(CURLE_OPERATION_TIMEDOUT);
+        m_errorText = "Сайт ничего не передал за " + std::to_string(silenceSeconds) + " с";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        m_cancelled = true;
+    } else if (receiver.tooLarge) {
+        m_errorCode = int(code);
+        m_errorText = "Ответ сайта больше " + std::to_string(maxAnswer >> 20) + " МБ";
+    } else if (code != CURLE_OK) {
+        m_errorCode = int(code);
+        m_errorText = error[0] ? error : curl_easy_strerror(code);
     }
     curl_mime_free(form);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     m_parts.clear();
-    return body;
+    // A refused or cut answer is no answer; a transport error keeps what came.
+    if (m_cancelled || receiver.tooLarge) return std::string();
+    return std::move(receiver.body);
 }

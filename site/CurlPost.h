@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,24 @@ public:
     ~CurlPost() override;
     void SetProxy(const std::string& proxy, const std::string& port, const std::string& login,
                   const std::string& password) override;
+    // Transfer() and then ReportError(): for the calling thread.
     std::string Perform() override;
+    // The exchange alone: touches no window, so it may run on a worker
+    // thread. A failed, refused or cancelled exchange gives an empty body.
+    std::string Transfer();
+    // Says a failure of the last Transfer() to the user (never a cancel).
+    void ReportError();
+    bool Cancelled() const { return m_cancelled; }
+
+    // An answer larger than this after decoding is refused.
+    static constexpr size_t kMaxAnswer = size_t(64) << 20;
+    size_t maxAnswer = kMaxAnswer;
+    // A connection that delivers nothing for this long is given up; a slow
+    // but working transfer has no limit.
+    static constexpr long kSilenceSeconds = 30;
+    long silenceSeconds = kSilenceSeconds;
+    // Set from another thread to stop the transfer.
+    std::atomic<bool>* cancel = nullptr;
     void AddFile(const std::string& name, const std::string& path) override;
     void AddField(const std::string& name, const std::string& value) override;
     bool IsOk() const override { return m_ok; }
@@ -33,6 +52,9 @@ private:
     };
     std::vector<Part> m_parts;
     bool m_ok = true;
+    bool m_cancelled = false;
+    int m_errorCode = 0;
+    std::string m_errorText;
     std::string m_host, m_path, m_proxy, m_port, m_credentials;
     MessageSink& m_sink;
 };

@@ -6,6 +6,7 @@
 #include "settings/tcProfileDlg.h"
 #include "site/CustomHtmlWindow.h"
 #include "site/SiteCatalogue.h"
+#include "site/SiteWait.h"
 
 #include <filesystem>
 #include <wx/dialog.h>
@@ -39,7 +40,8 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
     wxString stamp = o.LastCheckedNews;
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
-                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        SiteWait wait(o, progress);
         tree.siteIssues().clear();
         o.SetRequestPath("/auto/price_list.php");
         o.AddRequestField("ext", "ngrm");
@@ -47,7 +49,7 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
         o.AddRequestField("lastnews", o.LastCheckedNews);
         pugi::xml_document doc;
         if (!o.SiteRequestXml(false, m_sink, doc)) {
-            m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
+            if (!o.RequestCancelled()) m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
         } else {
             progress.Pulse(U("Чтение списка доступных номеров"));
             for (const tcNumberInfo& issue : SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp)) {
@@ -71,7 +73,8 @@ void SiteClient::ShowSiteNews(tcNumberTree& tree)
     std::string body;
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
-                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        SiteWait wait(o, progress);
         o.SetRequestPath("/auto/news.php");
         o.AddRequestField("from", o.LastCheckedNews);
         body = o.SiteRequest(false, m_sink);
@@ -99,7 +102,8 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
 {
     NGOptions& o = GetOptions();
     wxProgressDialog progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
-                              m_parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+                              m_parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+    SiteWait wait(o, progress);
     long candidate = 0;
     bool first = true;
     int done = 0;
@@ -110,6 +114,7 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
         o.AddRequestField("code", d.code);
         o.AddRequestField("arh", d.arh);
         const std::string body = o.SiteRequest(true, m_sink);
+        if (o.RequestCancelled()) break; // the user stopped the downloads
         // Only a bare file name may become a file, and only in the user folder.
         if (!body.empty() && d.BareName()) {
             const wxString target = o.UserPath(d.fn);
@@ -122,7 +127,7 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
                 }
             }
         }
-        progress.Update(++done);
+        if (!progress.Update(++done)) break;
     }
     if (candidate > 0) o.LastNumber = int32_t(candidate);
     return true;

@@ -47,6 +47,12 @@ void LocalHttpServer::SetResponder(std::function<std::string(const std::string&)
     m_responder = std::move(responder);
 }
 
+void LocalHttpServer::SetStreamer(std::function<void(const Send& send)> streamer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_streamer = std::move(streamer);
+}
+
 void LocalHttpServer::Serve()
 {
     while (!m_stop) {
@@ -73,12 +79,23 @@ void LocalHttpServer::Serve()
             if (headerEnd != std::string::npos && request.size() >= need) break;
         }
         std::string response;
+        std::function<void(const Send&)> streamer;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(request);
-            response = m_responder ? m_responder(request) : m_response;
+            streamer = m_streamer;
+            if (!streamer) response = m_responder ? m_responder(request) : m_response;
         }
-        ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
+        if (streamer) {
+            streamer([&](const std::string& bytes) {
+                if (m_stop) return false;
+                pollfd c{client, POLLIN, 0}; // readable now: the client closed
+                if (::poll(&c, 1, 0) > 0) return false;
+                return bytes.empty() || ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
+            });
+        } else {
+            ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
+        }
         ::close(client);
     }
 }

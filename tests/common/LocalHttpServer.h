@@ -18,6 +18,11 @@ public:
     void SetResponse(const std::string& response);
     // Answers each request by its text instead of the canned response.
     void SetResponder(std::function<std::string(const std::string&)> responder);
+    // Writes the answer itself, as a hostile site would: slowly, endlessly
+    // or not at all. `send` answers false once the client has gone or the
+    // server stops; the streamer should then return.
+    using Send = std::function<bool(const std::string& bytes)>;
+    void SetStreamer(std::function<void(const Send& send)> streamer);
 
 private:
     void Serve();
@@ -25,6 +30,7 @@ private:
     int m_port = 0;
     std::string m_response;
     std::function<std::string(const std::string&)> m_responder;
+    std::function<void(const Send&)> m_streamer;
     std::vector<std::string> m_requests;
     std::mutex m_mutex;
     std::atomic<bool> m_stop{false};

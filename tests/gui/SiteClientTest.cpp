@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
@@ -22,6 +25,37 @@ namespace {
 std::string Http(const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, p)) out += line;
+        pclose(p);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// Presses Escape in the window titled `title` once it is on screen, as a
+// user would; from its own thread, since the program's thread is inside the
+// modal wait.
+std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)
+{
+    return std::thread([title, &pressed] {
+        for (int i = 0; i < 100 && !pressed; ++i) {
+            const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
+            if (!id.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                Run("xdotool windowactivate --sync " + id + " key Escape 2>/dev/null");
+                pressed = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
 }
 
 } // namespace
@@ -104,6 +138,43 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     }
     o.siteHost = savedHost;
     o.HideDiskNumbers = false;
+    frame->Destroy();
+}
+
+// A site that accepts the connection and says nothing: the window stays
+// alive, the progress dialog's Cancel (Escape) ends the wait at once, and
+// nothing else is said.
+TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
+{
+    LocalHttpServer server("");
+    server.SetStreamer([](const LocalHttpServer::Send& send) {
+        while (send("")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    NGOptions& o = GetOptions();
+    const std::string savedHost = o.siteHost;
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    ASSERT_EQ(o.silenceSeconds, 30);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    MessageBoxSink boxes(frame);
+    {
+        NGFileDlg dlg(frame, boxes);
+        SiteClient client(&dlg, boxes);
+        std::atomic<bool> pressed{false};
+        std::thread user = EscapeWhenShown("Соединение с сайтом", pressed);
+        const auto start = std::chrono::steady_clock::now();
+        client.LoadSiteCatalogue(*dlg.tree()); // any message box would fail the test
+        const auto waited = std::chrono::steady_clock::now() - start;
+        pressed = true;
+        user.join();
+        EXPECT_LT(waited, std::chrono::seconds(20)); // ended by the user, long before the site's silence limit
+        EXPECT_TRUE(o.RequestCancelled());
+        EXPECT_TRUE(dlg.tree()->siteIssues().empty());
+        EXPECT_FALSE(dlg.tree()->GetFirstChild(dlg.tree()->SiteRoot()).IsOk()); // selecting it again retries
+    }
+    o.siteHost = savedHost;
     frame->Destroy();
 }
 

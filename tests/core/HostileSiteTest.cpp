@@ -1,0 +1,123 @@
+// The site client against a site that means harm or has broken down: answers
+// that never end or inflate without bound, silence, a trickle. Each request
+// must end, within its limits, with the usual failure message or a cancel.
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "common/LocalHttpServer.h"
+#include "common/RecordingSink.h"
+#include "model/RawDeflate.h"
+#include "settings/NGOptions.h"
+#include "site/CurlPost.h"
+
+namespace {
+
+struct HostileSite {
+    HostileSite()
+    {
+        NGOptions& o = GetOptions();
+        o.siteHost = server.Address();
+        o.answerLimit = size_t(1) << 20;
+        o.silenceSeconds = 1;
+        o.runTransfer = nullptr;
+    }
+    ~HostileSite()
+    {
+        NGOptions& o = GetOptions();
+        o.siteHost = saved;
+        o.answerLimit = CurlPost::kMaxAnswer;
+        o.silenceSeconds = CurlPost::kSilenceSeconds;
+        o.runTransfer = nullptr;
+    }
+    std::string Request(RecordingSink& sink)
+    {
+        GetOptions().SetRequestPath("/auto/price_list.php");
+        return GetOptions().SiteRequest(false, sink);
+    }
+    std::string saved = GetOptions().siteHost;
+    LocalHttpServer server{""};
+};
+
+const char* kHeader = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n";
+
+} // namespace
+
+TEST(HostileSite, TheLimitsOfAnExchange)
+{
+    EXPECT_EQ(CurlPost::kMaxAnswer, size_t(64) << 20);
+    EXPECT_EQ(CurlPost::kSilenceSeconds, 30);
+    EXPECT_EQ(GetOptions().answerLimit, CurlPost::kMaxAnswer);
+    EXPECT_EQ(GetOptions().silenceSeconds, CurlPost::kSilenceSeconds);
+}
+
+TEST(HostileSite, AnswersBeyondTheLimitAreRefused)
+{
+    HostileSite site;
+    const std::string bomb = RawDeflate::Deflate(std::string(size_t(16) << 20, '<'), 31); // gzip
+    ASSERT_LT(bomb.size(), size_t(100) << 10);
+    struct Case {
+        const char* name;
+        std::function<void(const LocalHttpServer::Send&)> stream;
+    } cases[] = {
+        {"gzip bomb", [&](const LocalHttpServer::Send& send) {
+             send(std::string(kHeader) + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) +
+                  "\r\n\r\n" + bomb);
+         }},
+        {"endless", [&](const LocalHttpServer::Send& send) {
+             if (!send(std::string(kHeader) + "\r\n")) return;
+             const std::string block(65536, 'x');
+             while (send(block)) {}
+         }},
+    };
+    for (const Case& c : cases) {
+        site.server.SetStreamer(c.stream);
+        RecordingSink sink;
+        EXPECT_EQ(site.Request(sink), "") << c.name;
+        ASSERT_EQ(sink.shown.size(), 1u) << c.name;
+        EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
+        EXPECT_EQ(sink.shown[0].text, "23: Ответ сайта больше 1 МБ") << c.name;
+    }
+    // Just within the limit, a compressed answer is taken whole.
+    const std::string fits = std::string((size_t(1) << 20) - 10, 'a');
+    const std::string packed = RawDeflate::Deflate(fits, 31);
+    site.server.SetStreamer([&](const LocalHttpServer::Send& send) {
+        send(std::string(kHeader) + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+             "\r\n\r\n" + packed);
+    });
+    RecordingSink sink;
+    EXPECT_EQ(site.Request(sink), fits);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
+{
+    HostileSite site;
+    site.server.SetStreamer([](const LocalHttpServer::Send& send) {
+        while (send("")) std::this_thread::sleep_for(std::chrono::milliseconds(20)); // says nothing
+    });
+    RecordingSink sink;
+    EXPECT_EQ(site.Request(sink), "");
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
+    EXPECT_EQ(sink.shown[0].text, "28: Сайт ничего не передал за 1 с");
+    EXPECT_FALSE(GetOptions().RequestCancelled());
+
+    // One byte a second is a working transfer: only the user stops it. The
+    // program's runner puts the exchange on a worker; here the test cancels.
+    site.server.SetStreamer([](const LocalHttpServer::Send& send) {
+        if (!send(std::string(kHeader) + "Content-Length: 100000\r\n\r\n")) return;
+        while (send("x")) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    GetOptions().runTransfer = [](const tcOptions::Transfer& transfer) {
+        std::atomic<bool> cancel{false};
+        std::thread worker([&] { transfer(cancel); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        cancel = true;
+        worker.join();
+    };
+    sink.shown.clear();
+    EXPECT_EQ(site.Request(sink), "");
+    EXPECT_TRUE(GetOptions().RequestCancelled());
+    EXPECT_TRUE(sink.shown.empty()); // a cancel is the user's own choice: no message
+}
