@@ -156,6 +156,7 @@ void SendDlg::EnableButtons(bool enable)
 void SendDlg::Send()
 {
     if (!CollectForm()) return;
+    wxWindow* focused = wxWindow::FindFocus();
     EnableButtons(false);
     NGOptions& o = GetOptions();
     o.SetRequestPath("/contest/auto/post_answers.php");
@@ -172,6 +173,12 @@ void SendDlg::Send()
         answered = o.SiteRequestXml(true, m_sink, answer);
     }
     EnableButtons(true);
+    // The progress dialog took the focus with it; the form gets it back.
+    Raise();
+    if (focused && focused->IsEnabled())
+        focused->SetFocus();
+    else
+        SetFocus();
     if (!answered) return;
     const pugi::xml_node root = answer.document_element();
     const wxString message = wxString::FromUTF8(root.attribute("message").value());
