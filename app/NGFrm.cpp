@@ -54,6 +54,7 @@ NGFrm::NGFrm()
     Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
     Bind(wxEVT_MENU, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
     Bind(wxEVT_TIMER, &NGFrm::OnAutosave, this, ID_AUTOSAVE);
+    Bind(wxEVT_CLOSE_WINDOW, &NGFrm::OnClose, this);
     Bind(wxEVT_TIMER, &NGFrm::OnWatch, this, ID_WATCH);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
@@ -193,7 +194,7 @@ void NGFrm::Command(int id)
         SetToolMode(0);
         return;
     case ID_SAVE:
-        if (m_issue) m_issue->SaveProgress();
+        SaveIssue(true);
         return;
     default:
         if (id >= NGCanvas::kFirstPaletteId && id < NGCanvas::kFirstPaletteId + 15 && r) {
@@ -208,7 +209,37 @@ void NGFrm::Command(int id)
 void NGFrm::OnAutosave(wxTimerEvent&)
 {
     // A tick queued before the timer was stopped must not save.
-    if (m_issue && m_autosave.IsRunning()) m_issue->SaveProgress();
+    if (m_issue && m_autosave.IsRunning()) SaveIssue(false);
+}
+
+bool NGFrm::SaveIssue(bool always)
+{
+    if (!m_issue) return true;
+    if (m_issue->SaveProgress()) {
+        m_saveFailureSaid = false;
+        return true;
+    }
+    if (m_saveFailureSaid && !always) return false;
+    m_saveFailureSaid = true;
+    const NGNumber::SaveFailure& f = m_issue->lastSaveFailure;
+    MessageBoxSink(this).Show(wxString::FromUTF8("Не удалось сохранить ход решения в файл\n") + f.file +
+                                  wxString::FromUTF8("\n\nПричина: ") + f.why,
+                              wxString::FromUTF8("Ошибка!"));
+    return false;
+}
+
+void NGFrm::OnClose(wxCloseEvent& event)
+{
+    StopAutosave();
+    if (m_issue && !SaveIssue(true) && event.CanVeto() &&
+        !MessageBoxSink(this).Ask(wxString::FromUTF8("Ход решения не сохранён и будет потерян.\nВсё равно выйти?"),
+                                  wxString::FromUTF8("Выход"))) {
+        event.Veto();
+        RestartAutosave();
+        return;
+    }
+    if (m_issue) m_issue->loaded = false; // saved, or the user chose to lose it
+    event.Skip();
 }
 
 void NGFrm::OnWatch(wxTimerEvent&)
@@ -247,7 +278,7 @@ int NGFrm::Run(wxDialog& dialog)
 void NGFrm::ChooseIssue()
 {
     StopAutosave();
-    if (m_issue) m_issue->SaveProgress();
+    SaveIssue(false);
     m_canvas->Hide();
     MessageBoxSink sink(this);
     std::unique_ptr<tcNumberBase> chosen;
@@ -272,7 +303,7 @@ void NGFrm::ChooseCrossword()
 {
     if (!m_issue) return;
     StopAutosave();
-    m_issue->SaveProgress();
+    SaveIssue(false);
     m_canvas->Hide();
     {
         NGPageDlg dialog(this, m_issue.get());

@@ -47,6 +47,10 @@ private:
     void OnAutosave(wxTimerEvent& event);
     void OnWatch(wxTimerEvent& event);
     void StopAutosave();
+    // Saves the progress; a failure is said once (every time when the user
+    // asked with `always`) until a save succeeds again.
+    bool SaveIssue(bool always);
+    void OnClose(wxCloseEvent& event);
     void ShowHelp();
     int Run(wxDialog& dialog);
     bool RunSettings();
@@ -54,6 +58,7 @@ private:
     NGCanvas* m_canvas = nullptr;
     std::unique_ptr<NGNumber> m_issue;
     int m_toolMode = 0;
+    bool m_saveFailureSaid = false;
     wxTimer m_autosave;
     std::vector<wxBitmapButton*> m_buttons;
     Watch* m_watch = nullptr;

@@ -122,7 +122,8 @@ bool NGNumber::OpenForPlay()
 
 bool NGNumber::SaveProgress()
 {
-    return ProgressFile::Save(*this);
+    lastSaveFailure = SaveFailure();
+    return ProgressFile::Save(*this, lastSaveFailure.file, lastSaveFailure.why);
 }
 
 bool NGNumber::AnyRealTime() const

@@ -30,7 +30,11 @@ public:
 
     // Prepares every page, restores the progress of the current mode.
     bool OpenForPlay();
+    // False leaves the file that failed and the reason in lastSaveFailure.
     bool SaveProgress();
+    struct SaveFailure {
+        wxString file, why;
+    } lastSaveFailure;
     bool AnyRealTime() const;
     bool AnyModified() const;
 

@@ -141,14 +141,21 @@ void ProgressFile::Restore(NGNumber& issue)
     if (AtomicFile::ReadAll(issue.progressPath + ".rt", xml)) RealTimeHistory::Read(xml, issue.pages);
 }
 
-bool ProgressFile::Save(NGNumber& issue)
+bool ProgressFile::Save(NGNumber& issue, wxString& failedFile, wxString& why)
 {
     if (!issue.loaded || !issue.AnyModified()) return true; // nothing to save
     int solved = 0, total = 0;
     SolutionCheck::SolvedCount(issue, solved, total);
-    bool ok = AtomicFile::Write(issue.progressPath, Encode(issue.pages));
-    if (issue.AnyRealTime()) ok = AtomicFile::Write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages)) && ok;
-    return SolvedStatus::Store(issue.identifier,
-                               wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total)) &&
-           ok;
+    auto write = [&](const wxString& path, const std::string& bytes) {
+        if (AtomicFile::Write(path, bytes, why)) return true;
+        failedFile = path;
+        return false;
+    };
+    if (!write(issue.progressPath, Encode(issue.pages))) return false;
+    if (issue.AnyRealTime() && !write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages))) return false;
+    if (SolvedStatus::Store(issue.identifier, wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total)))
+        return true;
+    failedFile = SolvedStatus::DefaultPath();
+    why = wxString::FromUTF8("файл не записан");
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include <wx/string.h>
 
 class NGNumber;
 class NGPage;
@@ -14,7 +15,8 @@ public:
     static void Restore(NGNumber& issue);
     // Writes only when the issue is open and edited; false when a file could
     // not be written.
-    static bool Save(NGNumber& issue);
+    // False names the file that could not be written and why.
+    static bool Save(NGNumber& issue, wxString& failedFile, wxString& why);
 
     static std::string Encode(const std::vector<NGPage>& pages);
     // Pages whose record is complete take it; the rest stay as they are.

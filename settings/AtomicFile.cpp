@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/log.h>
 
 namespace {
 
@@ -25,20 +26,22 @@ bool WriteFd(int fd, const std::string& bytes)
     return true;
 }
 
-bool WriteOnce(const std::string& target, const std::string& bytes, mode_t mode)
+bool WriteOnce(const std::string& target, const std::string& bytes, mode_t mode, int& error)
 {
     std::string tmpl = target + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return error = errno, false;
     // Keep the permissions of the file being replaced (a key file stays 0600).
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
     ::fchmod(fd, mode);
     bool ok = WriteFd(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) error = errno, ok = false;
     if (ok && ::rename(name.data(), target.c_str()) == 0) return true;
+    if (ok) error = errno;
     ::unlink(name.data());
     return false;
 }
@@ -47,9 +50,17 @@ bool WriteOnce(const std::string& target, const std::string& bytes, mode_t mode)
 
 bool AtomicFile::Write(const wxString& path, const std::string& bytes, unsigned mode)
 {
+    wxString why;
+    return Write(path, bytes, why, mode);
+}
+
+bool AtomicFile::Write(const wxString& path, const std::string& bytes, wxString& why, unsigned mode)
+{
     const std::string target(path.fn_str());
+    int error = 0;
     for (int i = 0; i < kAttempts; ++i)
-        if (WriteOnce(target, bytes, mode)) return true;
+        if (WriteOnce(target, bytes, mode, error)) return true;
+    why = error == ENOSPC ? wxString::FromUTF8("на диске нет места") : wxString(wxSysErrorMsgStr(unsigned(error)));
     return false;
 }
 

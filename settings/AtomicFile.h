@@ -10,6 +10,8 @@ public:
     // Gives up after a few attempts; false when the file could not be written.
     // A new file gets `mode`; a replaced one keeps its own permissions.
     static bool Write(const wxString& path, const std::string& bytes, unsigned mode = 0644);
+    // The same, telling why it failed (the system's words).
+    static bool Write(const wxString& path, const std::string& bytes, wxString& why, unsigned mode = 0644);
     // Copies a file the same way; false leaves the target untouched.
     static bool Copy(const wxString& from, const wxString& to);
     static bool ReadAll(const wxString& path, std::string& bytes);

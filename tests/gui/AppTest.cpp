@@ -15,6 +15,7 @@
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
+#include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/IssueFiles.h"
@@ -160,6 +161,54 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
     EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
     again->Destroy();
     Settle(50);
+}
+
+// A save that fails (here the progress file's place is taken by a folder,
+// which stops root too) is said once with the file and the reason; Ctrl+S
+// says it again; quitting asks before the progress is lost.
+TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
+{
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    ASSERT_NE(frame->canvas()->renderer(), nullptr);
+    Drag(frame->canvas(), 0, 0, 0);
+    ASSERT_TRUE(frame->issue()->AnyModified());
+    const std::string progress = frame->issue()->progressPath.utf8_string();
+    std::filesystem::remove(progress);
+    std::filesystem::create_directory(progress);
+
+    BoxLog log;
+    auto pressCtrlS = [&](size_t boxes) {
+        frame->canvas()->SetFocus();
+        wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+        WaitFor([&] { return log.shown.size() == boxes; });
+    };
+    wxTEST_DIALOG(pressCtrlS(1), ExpectBox(log));
+    ASSERT_EQ(log.shown.size(), 1u);
+    EXPECT_EQ(log.shown[0].caption, "Ошибка!");
+    EXPECT_EQ(log.shown[0].text.rfind("Не удалось сохранить ход решения в файл\n" + progress + "\n\nПричина: ", 0), 0u)
+        << log.shown[0].text;
+    EXPECT_GT(log.shown[0].text.size(), progress.size() + 80); // the system's reason follows
+
+    frame->autosave().Notify(); // the timer's tick: the same failure is not said again
+    Settle(20);
+    wxTEST_DIALOG(pressCtrlS(2), ExpectBox(log)); // asked for by the user: said again
+
+    bool closed = true;
+    wxTEST_DIALOG(closed = frame->Close(), ExpectBox(log), ExpectBox(log, wxID_NO));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(log.asked.size(), 1u);
+    EXPECT_EQ(log.asked[0].text, "Ход решения не сохранён и будет потерян.\nВсё равно выйти?");
+    EXPECT_TRUE(frame->IsShown());
+
+    std::filesystem::remove(progress);
+    EXPECT_TRUE(frame->Close()); // the save works again: no question
+    Settle(50);
+    EXPECT_TRUE(std::filesystem::is_regular_file(progress));
 }
 
 TEST(App, ToolModesMarksAndAutosave)
