@@ -255,7 +255,7 @@ void NGFrm::StopAutosave()
 void NGFrm::RestartAutosave()
 {
     if (!m_issue) return;
-    const int minutes = GetOptions().Timer;
+    const int minutes = std::min(GetOptions().Timer, NGOptions::kMaxTimerMinutes);
     if (minutes > 0)
         m_autosave.Start(minutes * 60000);
     else

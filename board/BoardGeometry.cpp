@@ -22,7 +22,7 @@ BoardGeometry::Figures BoardGeometry::Layout(int W, int H, int Wt, int Ht, int c
     f.cellSize = fixed != 0 ? fixed : std::min((cw - W / 5 - 18) / std::max(Wt, 1), (ch - H / 5 - 78) / std::max(Ht, 1));
     // A window smaller than the fixed margins leaves no room for a cell: the
     // board is then laid out with cells of size 0.
-    f.cellSize = std::max(f.cellSize, 0);
+    f.cellSize = std::clamp(f.cellSize, 0, MaxCellSize(W, H, Wt, Ht, groups));
     const int cs = f.cellSize;
     f.gridWidth = CellPos(W, cs, groups);
     f.gridHeight = CellPos(H, cs, groups);
@@ -37,6 +37,16 @@ BoardGeometry::Figures BoardGeometry::Layout(int W, int H, int Wt, int Ht, int c
     f.virtualWidth = f.rowAreaWidth + f.gridWidth + 21;
     f.virtualHeight = f.columnAreaHeight + f.gridHeight + cs + 78;
     return f;
+}
+
+int BoardGeometry::MaxCellSize(int W, int H, int Wt, int Ht, bool groups)
+{
+    auto pixels = [&](int64_t s) {
+        return (std::max(Wt, 1) * s + (groups ? W / 5 : 0) + 21) * (std::max(Ht, 1) * s + (groups ? H / 5 : 0) + s + 78);
+    };
+    int s = kMaxCellSize;
+    while (s > 1 && pixels(s) > kImagePixels) --s;
+    return s;
 }
 
 int BoardGeometry::FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch)

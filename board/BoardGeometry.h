@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     // One pass of the layout: W, H the grid in cells, Wt, Ht with the clue
     // slots; (cw, ch) the available size; fixed 0 fits the window.
     static Figures Layout(int W, int H, int Wt, int Ht, int cw, int ch, int fixed, bool groups);
+    // The largest cell whose whole-board images stay within the memory
+    // budget: no zoom, option or window can ask the drawing for more.
+    static constexpr int kMaxCellSize = 200;
+    static constexpr int64_t kImagePixels = 40'000'000; // 160 MB at four bytes a pixel
+    static int MaxCellSize(int W, int H, int Wt, int Ht, bool groups);
     static int FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch);
 
     // From the anchor to the cursor, straightened unless Shift is held,

@@ -1,15 +1,20 @@
 #include "settings/NGOptions.h"
+#include "board/BoardGeometry.h"
+
+#include <algorithm>
 
 NGOptions::NGOptions() : tcOptions("ng.ini", "ngrm")
 {
     RegisterOwn();
     Load();
+    ClampLoaded();
 }
 
 NGOptions::NGOptions(const OptionFolders& folders) : tcOptions("ng.ini", "ngrm", folders)
 {
     RegisterOwn();
     Load();
+    ClampLoaded();
 }
 
 NGOptions::~NGOptions()
@@ -42,6 +47,12 @@ void NGOptions::RegisterOwn()
     RegisterBool("HighlightCurrent", &HighlightCurrent);
     RegisterBool("ShowShuffleMessage", &ShowShuffleMessage);
     RegisterBool("ShowWatch", &ShowWatch);
+}
+
+void NGOptions::ClampLoaded()
+{
+    ComfortSize = std::clamp<int32_t>(ComfortSize, 1, BoardGeometry::kMaxCellSize);
+    Timer = std::clamp<int32_t>(Timer, 0, kMaxTimerMinutes); // minutes × 60000 must fit the timer
 }
 
 NGOptions& GetOptions()

@@ -11,10 +11,14 @@ public:
     int32_t TipLevel = 3, PodsSize = 16, FrameSize = 8, ComfortSize = 14, CloseType = 0;
     bool ShowPods = true, ShowLen = true, ShowEmpty = false;
     int32_t CurType = 0, Timer = 10;
+    static constexpr int32_t kMaxTimerMinutes = 24 * 60; // an autosave at least once a day
     bool Rotate = false, AutoScroll = false, ActiveEmptyPomet = true, ShowKonkurs = false, HighlightCurrent = true,
          ShowShuffleMessage = true, ShowWatch = false;
     wxString Fio, Email, Address, Wmyd;
     int32_t Pay = 0;
+
+    // Keeps values read from ng.ini within what the program can use.
+    void ClampLoaded();
 
 private:
     void RegisterOwn();

@@ -61,6 +61,34 @@ TEST(BoardGeometry, LayoutFiguresForFitAndFixedSizes)
     EXPECT_EQ(BoardGeometry::FitCell(false, 20, 10, 23, 12, 600, 400), (600 - 4 - 28) / 23);
 }
 
+// No zoom, option or window may ask for whole-board images beyond the budget.
+TEST(BoardGeometry, CellSizeIsBoundedByTheImageBudget)
+{
+    struct Case {
+        int W, H, Wt, Ht, cw, ch, fixed;
+    } cases[] = {
+        {10, 10, 14, 13, 800, 600, 5000},     // Ctrl + + held down
+        {13, 15, 18, 19, 1920, 1080, 531},
+        {255, 255, 330, 330, 1920, 1080, 5000}, // the largest page
+        {150, 150, 190, 190, 1920, 1080, 100},
+        {1, 1, 2, 2, 1000000, 1000000, 0},    // fitting into a window of any size
+        {255, 1, 300, 3, 5000000, 40000, 0},
+    };
+    for (const Case& c : cases) {
+        const auto f = BoardGeometry::Layout(c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, c.fixed, true);
+        const int bound = BoardGeometry::MaxCellSize(c.W, c.H, c.Wt, c.Ht, true);
+        EXPECT_EQ(f.cellSize, bound) << c.W << "x" << c.H;
+        EXPECT_LE(bound, BoardGeometry::kMaxCellSize);
+        EXPECT_LE(int64_t(f.virtualWidth) * f.virtualHeight, BoardGeometry::kImagePixels) << c.W << "x" << c.H;
+        // One step more would break the budget, unless the absolute bound came first.
+        const int64_t s = bound + 1;
+        if (bound < BoardGeometry::kMaxCellSize) {
+            EXPECT_GT((c.Wt * s + c.W / 5 + 21) * (c.Ht * s + c.H / 5 + s + 78), BoardGeometry::kImagePixels);
+        }
+    }
+    EXPECT_EQ(BoardGeometry::Layout(13, 15, 18, 19, 1920, 1080, 40, true).cellSize, 40); // below the bound: as asked
+}
+
 TEST(BoardGeometry, StrokeRectangles)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include "board/BoardGeometry.h"
 #include <sys/stat.h>
 
 #include "common/TempDir.h"
@@ -75,7 +77,10 @@ TEST(OptionStore, ReadsLinesAsTheFileFormatSays)
         {"ShowLen = ", [](auto& o) { return !o.ShowLen; }},
         {"Timer = 15 minutes", [](auto& o) { return o.Timer == 15; }},
         {"Timer = abc", [](auto& o) { return o.Timer == 0; }},
-        {"Timer =  \t-42", [](auto& o) { return o.Timer == -42; }},
+        {"Timer =  \t-42", [](auto& o) { return o.Timer == 0; }},               // off, as any value below 1
+        {"Timer = 99999999", [](auto& o) { return o.Timer == 24 * 60; }},       // × 60000 would overflow
+        {"ComfortSize = 5000", [](auto& o) { return o.ComfortSize == BoardGeometry::kMaxCellSize; }},
+        {"ComfortSize = -3", [](auto& o) { return o.ComfortSize == 1; }},
         {"Pay = 99999999999", [](auto& o) { return o.Pay == INT32_MAX; }},
         {"Pay = -99999999999", [](auto& o) { return o.Pay == INT32_MIN; }},
         {"Login = a = b", [](auto& o) { return o.Login == "a = b"; }},

@@ -12,6 +12,7 @@
 
 #include "app/NGFrm.h"
 #include "app/Toolkit.h"
+#include "board/BoardGeometry.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
@@ -209,6 +210,37 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
     EXPECT_TRUE(frame->Close()); // the save works again: no question
     Settle(50);
     EXPECT_TRUE(std::filesystem::is_regular_file(progress));
+}
+
+// A comfortable size far too large (as a hand-edited ng.ini may hold) and
+// Ctrl + + pressed on: the cell stops at the bound and the board still draws.
+TEST(App, ZoomStopsAtTheImageBudget)
+{
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    DrawBase* r = frame->canvas()->renderer();
+    ASSERT_NE(r, nullptr);
+    const wxSize total = r->TotalSize();
+    const int bound = BoardGeometry::MaxCellSize(r->page().width, r->page().height, total.x, total.y, true);
+    const int32_t saved = GetOptions().ComfortSize;
+    GetOptions().ComfortSize = 5000;
+    frame->Command(NGFrm::ID_COMFORT);
+    GetOptions().ComfortSize = saved;
+    EXPECT_EQ(r->cellSize(), bound);
+    frame->canvas()->SetFocus();
+    for (int i = 0; i < 3; ++i) wxUIActionSimulator().Char('+', wxMOD_CONTROL);
+    Settle(50);
+    EXPECT_EQ(r->cellSize(), bound);
+    const wxSize virt = frame->canvas()->GetVirtualSize();
+    EXPECT_LE(int64_t(virt.x) * virt.y, BoardGeometry::kImagePixels);
+    frame->canvas()->Refresh();
+    frame->canvas()->Update();
+    frame->Destroy();
+    Settle(20);
 }
 
 TEST(App, ToolModesMarksAndAutosave)
