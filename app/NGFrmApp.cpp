@@ -4,6 +4,7 @@
 #include "app/ToolIcons.h"
 #include "app/Toolkit.h"
 #include "library/IssueLibrary.h"
+#include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
 
 #include <wx/msgdlg.h>
@@ -20,6 +21,8 @@ bool NGFrmApp::OnInit()
         m_checker.reset();
         return false;
     }
+    // The one copy running: what interrupted saves left behind can go.
+    AtomicFile::RemoveLeftovers(GetOptions().UserDir());
     m_frame = new NGFrm();
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(ToolIcons::Icon(6001)));

@@ -104,13 +104,20 @@ wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, M
 {
     const wxFileName fn(chosen);
     const wxArrayString parts = wxSplit(fn.GetName(), '-', '\0');
+    // The library lists an issue by its header, so the header's numbers name
+    // the copy ("my copy 2-102-2700.ngrm" too); the file name fills in only
+    // what the header leaves out.
+    uint32_t header[3] = {0, 0, 0};
+    NGNumber::HeaderNumbers(chosen, header);
     if (parts.size() < 3) {
         sink.Show(wxString::FromUTF8("Имя файла номера должно состоять из трёх чисел через дефис,\nнапример 7-1-900.ngrm"),
                   wxString::FromUTF8("Ошибка"));
         return wxString();
     }
     long n[3];
-    for (int i = 0; i < 3; ++i) n[i] = long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[i]), LONG_MAX));
+    for (int i = 0; i < 3; ++i)
+        n[i] = header[i] != 0 ? long(header[i])
+                              : long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[size_t(i)]), LONG_MAX));
     const wxString target = userDir + wxString::Format("/%ld-%ld-%ld.", n[0], n[1], n[2]) + fn.GetExt();
     if (wxFileName::FileExists(target)) {
         if (!sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите заменить этот номер?"),

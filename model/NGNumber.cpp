@@ -4,7 +4,6 @@
 #include "model/ProgressFile.h"
 #include "model/RawDeflate.h"
 #include "model/TextNumber.h"
-#include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
 #include "site/SiteHost.h"
 
@@ -56,9 +55,9 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
         m_sink.Show(wxString::FromUTF8("Сначала загрузите файл с сайта!"), wxString::FromUTF8(kErrorCaption));
         return false;
     }
-    std::string packed, data;
-    if (!AtomicFile::ReadAll(filePath, packed)) return Damaged(info);
-    const RawDeflate::Result inflated = RawDeflate::Inflate(packed, data, withPages ? kMaxBody : kHeaderSize);
+    std::string data;
+    // Only as much of the file is read as the header or the body needs.
+    const RawDeflate::Result inflated = RawDeflate::InflateFile(filePath, data, withPages ? kMaxBody : kHeaderSize);
     if (inflated == RawDeflate::Result::Damaged || data.size() < kHeaderSize) return Damaged(info);
     if (withPages && inflated != RawDeflate::Result::Complete) return Damaged(info);
 
@@ -80,6 +79,17 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
         pages.clear();
         return Damaged(info);
     }
+    return true;
+}
+
+bool NGNumber::HeaderNumbers(const wxString& path, uint32_t numbers[3])
+{
+    std::string data;
+    if (RawDeflate::InflateFile(path, data, kHeaderSize) == RawDeflate::Result::Damaged || data.size() < kHeaderSize)
+        return false;
+    const uint32_t version = Le32(data, 0);
+    if (version == 0 || version > kNewestVersion) return false;
+    for (int i = 0; i < 3; ++i) numbers[i] = Le32(data, 4 + 4 * size_t(i));
     return true;
 }
 

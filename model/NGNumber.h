@@ -26,6 +26,9 @@ public:
     bool Load(tcNumberInfo& info, bool withPages) override;
     // The same for a file anywhere (the issue tool reads files by path).
     bool LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages);
+    // The three numbers a file's header gives (0 where it gives none); false
+    // when the file is no readable issue. Says nothing to the user.
+    static bool HeaderNumbers(const wxString& path, uint32_t numbers[3]);
     wxString Extension() const override { return ".ngrm"; }
 
     // Prepares every page, restores the progress of the current mode.

@@ -1,24 +1,34 @@
 #include "model/RawDeflate.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
 #include <zlib.h>
 
-RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, size_t limit, int windowBits)
+RawDeflate::Result RawDeflate::InflateFrom(const Reader& read, std::string& out, size_t limit, int windowBits)
 {
     out.clear();
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) return Result::Damaged;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    zs.avail_in = uInt(in.size());
+    std::vector<char> input(65536);
     char chunk[65536];
     int rc = Z_OK;
+    bool inputEnded = false;
     while (out.size() < limit) {
+        if (zs.avail_in == 0 && !inputEnded) {
+            const size_t got = read(input.data(), input.size());
+            inputEnded = got == 0;
+            zs.next_in = reinterpret_cast<Bytef*>(input.data());
+            zs.avail_in = uInt(got);
+        }
         const size_t room = std::min(sizeof chunk, limit - out.size());
         zs.next_out = reinterpret_cast<Bytef*>(chunk);
         zs.avail_out = uInt(room);
         rc = inflate(&zs, Z_NO_FLUSH);
         out.append(chunk, room - zs.avail_out);
-        if (rc != Z_OK) break; // the end, an error, or input that ran out (Z_BUF_ERROR)
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0 && !inputEnded) continue; // wants more input
+        if (rc != Z_OK) break; // the end, an error, or input that ran out
     }
     inflateEnd(&zs);
     if (rc == Z_STREAM_END) return Result::Complete;
@@ -26,17 +36,56 @@ RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, 
     return Result::Damaged;
 }
 
+RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, size_t limit, int windowBits)
+{
+    size_t at = 0;
+    return InflateFrom(
+        [&](char* buffer, size_t size) {
+            const size_t n = std::min(size, in.size() - at);
+            std::memcpy(buffer, in.data() + at, n);
+            at += n;
+            return n;
+        },
+        out, limit, windowBits);
+}
+
+RawDeflate::Result RawDeflate::InflateFile(const wxString& path, std::string& out, size_t limit, int windowBits)
+{
+    std::ifstream file(std::string(path.fn_str()), std::ios::binary);
+    if (!file) return out.clear(), Result::Damaged;
+    bool failed = false;
+    const Result result = InflateFrom(
+        [&](char* buffer, size_t size) {
+            file.read(buffer, std::streamsize(size));
+            failed = file.bad();
+            return failed ? size_t(0) : size_t(file.gcount());
+        },
+        out, limit, windowBits);
+    return failed ? Result::Damaged : result;
+}
+
 std::string RawDeflate::Deflate(const std::string& in, int windowBits)
 {
     z_stream zs{};
     deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, uLong(in.size())), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    zs.avail_in = uInt(in.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
+    // In pieces: the library's counts are 32-bit, an input may be larger.
+    std::string out;
+    char chunk[65536];
+    size_t at = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (zs.avail_in == 0) {
+            const size_t n = std::min<size_t>(in.size() - at, size_t(1) << 30);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + at));
+            zs.avail_in = uInt(n);
+            at += n;
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs.avail_out = sizeof chunk;
+        rc = deflate(&zs, at == in.size() ? Z_FINISH : Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - zs.avail_out);
+        if (rc == Z_STREAM_ERROR) break;
+    }
     deflateEnd(&zs);
     return out;
 }

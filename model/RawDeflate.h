@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <wx/string.h>
 
 // The issue container: a raw DEFLATE stream without zlib or gzip header.
 // Other window bits serve the site's zlib or gzip bodies with the same code.
@@ -13,5 +15,12 @@ public:
     // limit; Partial: the limit was reached first (or the input ended early
     // after at least `limit` bytes); Damaged: the data is not a valid stream.
     static Result Inflate(const std::string& in, std::string& out, size_t limit, int windowBits = kRaw);
+    // The same, pulling input as it is needed: `read` fills up to `size`
+    // bytes and answers how many (0 at the end). A file is read only as far
+    // as the limit needs.
+    using Reader = std::function<size_t(char* buffer, size_t size)>;
+    static Result InflateFrom(const Reader& read, std::string& out, size_t limit, int windowBits = kRaw);
+    // Damaged also when the file cannot be read.
+    static Result InflateFile(const wxString& path, std::string& out, size_t limit, int windowBits = kRaw);
     static std::string Deflate(const std::string& in, int windowBits = kRaw);
 };

@@ -1,6 +1,9 @@
 #include "settings/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -79,4 +82,31 @@ bool AtomicFile::Copy(const wxString& from, const wxString& to)
 {
     std::string bytes;
     return ReadAll(from, bytes) && Write(to, bytes);
+}
+
+bool AtomicFile::IsLeftover(const std::string& name)
+{
+    static const char* const kOwn[] = {".ngrm", ".pjs", ".xjs", ".rt", ".ini", ".key", ".lst", ".sav", ".html"};
+    if (name.size() < 8 || name[name.size() - 7] != '.') return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    const std::string base = name.substr(0, name.size() - 7);
+    for (const char* ext : kOwn) {
+        const size_t n = std::strlen(ext);
+        if (base.size() > n && base.compare(base.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
+
+int AtomicFile::RemoveLeftovers(const wxString& folder)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(folder.utf8_string()), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_regular_file(e) || !IsLeftover(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), e)) ++removed;
+    }
+    return removed;
 }

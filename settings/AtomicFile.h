@@ -15,4 +15,9 @@ public:
     // Copies a file the same way; false leaves the target untouched.
     static bool Copy(const wxString& from, const wxString& to);
     static bool ReadAll(const wxString& path, std::string& bytes);
+    // Removes the temporary files that writes cut short (a crash, a kill)
+    // left in the folder: "<a file of the program>.XXXXXX". Answers how many.
+    // Only while no other copy of the program can be writing there.
+    static int RemoveLeftovers(const wxString& folder);
+    static bool IsLeftover(const std::string& name);
 };

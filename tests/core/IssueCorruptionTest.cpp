@@ -1,6 +1,9 @@
 // Damaged issue and progress files: every read must end in a clean yes or no
 // (run under the sanitizers in CI).
 #include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "common/IssueFiles.h"
@@ -87,4 +90,41 @@ TEST(IssueCorruption, DamagedProgressFilesNeverCrash)
                 for (auto [x, y] : path) EXPECT_TRUE(page.board.grid.Contains(x, y));
     }
     issue.loaded = false;
+}
+
+// A header is read from the file's start only: a huge file of junk or a
+// huge issue costs the library scan one small read.
+TEST(IssueCorruption, HeadersAreReadFromTheStartOnly)
+{
+    std::mt19937 rng(5);
+    std::string noise(size_t(8) << 20, '\0');
+    for (char& c : noise) c = char(rng());
+    const std::string packed = RawDeflate::Deflate(noise);
+    size_t requested = 0, at = 0;
+    std::string out;
+    const auto result = RawDeflate::InflateFrom(
+        [&](char* buffer, size_t size) {
+            requested += size;
+            const size_t n = std::min(size, packed.size() - at);
+            std::memcpy(buffer, packed.data() + at, n);
+            at += n;
+            return n;
+        },
+        out, NGNumber::kHeaderSize);
+    EXPECT_EQ(result, RawDeflate::Result::Partial);
+    EXPECT_EQ(out, noise.substr(0, NGNumber::kHeaderSize));
+    EXPECT_LE(requested, size_t(64) << 10);
+
+    // In pieces end to end: the same bytes back, whatever the stream's size.
+    ASSERT_EQ(RawDeflate::Inflate(packed, out, noise.size() + 1), RawDeflate::Result::Complete);
+    EXPECT_EQ(out, noise);
+
+    // A 5 GB file that is not an issue: refused at its first bytes.
+    TempDir dir;
+    const std::string big = dir / "2-1-5.ngrm";
+    { std::ofstream(big, std::ios::binary) << "junk"; }
+    std::filesystem::resize_file(big, (uint64_t(5) << 30)); // sparse: no disk taken
+    uint32_t numbers[3];
+    EXPECT_FALSE(NGNumber::HeaderNumbers(wxString::FromUTF8(big), numbers));
+    EXPECT_EQ(RawDeflate::InflateFile(wxString::FromUTF8(big), out, NGNumber::kHeaderSize), RawDeflate::Result::Damaged);
 }

@@ -131,6 +131,31 @@ TEST(IssueLibrary, ImportUsesTheLibraryNameAndAsksBeforeReplacing)
     EXPECT_EQ(IssueLibrary::Import(wxString::FromUTF8(from / "missing-1-2.ngrm"), to.wx(), sink), "");
 }
 
+// A renamed copy is stored under the numbers of its header, where the library
+// will look for it; numbers the header lacks come from the file name.
+TEST(IssueLibrary, ARenamedFileIsStoredUnderItsHeadersIdentity)
+{
+    TempDir from, to;
+    RecordingSink sink;
+    Write(from, "my copy 2-102-2700.ngrm", Header("A", "01.01.16", 2, 2700));
+    IssueHeader partial = Header("B", "01.01.16", 0, 31);
+    Write(from, "5-6-7.ngrm", partial);
+    TempDir::WriteFile(from / "8-9-10.ngrm", "not an issue at all");
+
+    EXPECT_EQ(IssueLibrary::Import(wxString::FromUTF8(from / "my copy 2-102-2700.ngrm"), to.wx(), sink),
+              to.wx() + "/2-1-2700.ngrm");
+    EXPECT_EQ(IssueLibrary::Import(wxString::FromUTF8(from / "5-6-7.ngrm"), to.wx(), sink), to.wx() + "/5-1-31.ngrm");
+    EXPECT_EQ(IssueLibrary::Import(wxString::FromUTF8(from / "8-9-10.ngrm"), to.wx(), sink), to.wx() + "/8-9-10.ngrm");
+    EXPECT_TRUE(sink.shown.empty());
+
+    // The library then finds the renamed copy by its header and opens it.
+    IssueLibrary library(to.wx(), sink);
+    ASSERT_TRUE(library.Scan());
+    bool listed = false;
+    for (const tcNumberInfo& i : library.Issues()) listed = listed || i.FileName() == "2-1-2700.ngrm";
+    EXPECT_TRUE(listed);
+}
+
 TEST(IssueLibrary, DeletingAnIssueTakesItsProgressAndHistoriesAlong)
 {
     TempDir dir;

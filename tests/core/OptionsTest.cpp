@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "settings/AtomicFile.h"
+
 #include "board/BoardGeometry.h"
 #include <sys/stat.h>
 
@@ -230,4 +232,21 @@ TEST(OptionStore, GetOptionsUsesTheXdgDataFolder)
     ASSERT_NE(xdg, nullptr);
     EXPECT_EQ(a.UserDir(), wxString::FromUTF8(xdg) + "/setchatik");
     EXPECT_TRUE(fs::exists(std::string(xdg) + "/setchatik/ng.ini"));
+}
+
+// What a save cut short leaves behind is removed; anything else stays.
+TEST(AtomicFileTest, LeftoversOfInterruptedSavesAreRemoved)
+{
+    TempDir dir;
+    const char* leftovers[] = {"1-1-1.pjs.a1B2c3", "ng.ini.Zz9Yx8", "solution.sav.abcdef", "2-1-5.ngrm.000000",
+                               "1-1-1.xjs.rt.QwErTy", "numbers.lst.k2k2k2"};
+    const char* kept[] = {"1-1-1.ngrm", "photo.jpg.abcdef", "1-1-1.pjs.abc12", "1-1-1.pjs.abc-12", "ng.ini",
+                          ".pjs.abcdef", "notes.txt"};
+    for (const char* f : leftovers) TempDir::WriteFile(dir / f, "x");
+    for (const char* f : kept) TempDir::WriteFile(dir / f, "x");
+    std::filesystem::create_directory(dir / "folder.pjs.abcdef");
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.wx()), int(std::size(leftovers)));
+    for (const char* f : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
+    for (const char* f : kept) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(dir / "folder.pjs.abcdef"));
 }
