@@ -16,6 +16,8 @@ if ! (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-f
 fi
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
+bash tools/fuzz.sh
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 echo "== all tests"

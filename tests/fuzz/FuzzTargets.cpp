@@ -1,0 +1,172 @@
+#include "FuzzTargets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include "library/IssueLibrary.h"
+#include "model/IssueWriter.h"
+#include "model/MessageSink.h"
+#include "model/NGNumber.h"
+#include "model/ProgressFile.h"
+#include "model/RealTimeHistory.h"
+#include "model/SolvedStatus.h"
+#include "model/XmlReader.h"
+#include "settings/NGOptions.h"
+#include "site/SiteCatalogue.h"
+#include "solver/NGCalc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietSink : public MessageSink {
+public:
+    void Show(const wxString&, const wxString&) override {}
+    bool Ask(const wxString&, const wxString&) override { return false; }
+};
+
+std::string Bytes(const uint8_t* data, size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+std::string WriteScratch(const std::string& name, const std::string& bytes)
+{
+    const std::string path = FuzzFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+// Every edit a player can make on a page, bounded.
+void Play(NGPage& page)
+{
+    page.SetCell(0, 0, 1);
+    NGCalc(page).Run(nullptr, 3);
+    page.ToggleNumberMark(0, 0, 0);
+    for (int i = 0; i < 1000 && page.Undo(); ++i) {
+    }
+    for (int i = 0; i < 1000 && page.Redo(); ++i) {
+    }
+    page.ClearAll();
+    NGCalc(page).Run(nullptr, 3);
+    page.Undo();
+}
+
+void Issue(const uint8_t* data, size_t size)
+{
+    QuietSink sink;
+    const wxString path = wxString::FromUTF8(WriteScratch("1-2-3.ngrm", Bytes(data, size)));
+    uint32_t numbers[3];
+    NGNumber::HeaderNumbers(path, numbers);
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    if (!issue.LoadFrom(path, info, true)) return;
+    for (NGPage& page : issue.pages) page.PrepareForPlay();
+    if (!issue.pages.empty()) Play(issue.pages.front());
+}
+
+void Body(const uint8_t* data, size_t size)
+{
+    std::vector<NGPage> pages;
+    wxString why;
+    if (!IssueWriter::ReadXmlPages(Bytes(data, size), pages, why)) return;
+    for (size_t i = 0; i < pages.size() && i < 4; ++i) {
+        pages[i].PrepareForPlay();
+        Play(pages[i]);
+    }
+}
+
+std::vector<NGPage> ProgressPages()
+{
+    static const std::string body =
+        "<issue><page sizex=\"5\" sizey=\"4\" usedcolcount=\"3\" usedcolors=\"16777215-0-255\">"
+        "11021" "10001" "22200" "01110<line number=\"1\" dest=\"1\" mixed=\"1\"/><line number=\"0\" dest=\"0\" aster=\"01\"/></page>"
+        "<page sizex=\"4\" sizey=\"3\" realtime=\"1\">100101101111</page>"
+        "<page sizex=\"4\" sizey=\"4\">0000000000000000<phil x=\"0\" y=\"0\" number=\"2\"/><phil x=\"3\" y=\"3\" number=\"2\"/></page>"
+        "</issue>";
+    std::vector<NGPage> pages;
+    wxString why;
+    IssueWriter::ReadXmlPages(body, pages, why);
+    for (NGPage& page : pages) page.PrepareForPlay();
+    return pages;
+}
+
+// Two bytes give the length of the progress file; the rest is the history.
+void Progress(const uint8_t* data, size_t size)
+{
+    std::vector<NGPage> pages = ProgressPages();
+    if (size < 2) return;
+    const size_t length = std::min<size_t>(size - 2, data[0] | size_t(data[1]) << 8);
+    ProgressFile::Decode(Bytes(data + 2, length), pages);
+    RealTimeHistory::Read(Bytes(data + 2 + length, size - 2 - length), pages);
+    for (NGPage& page : pages) Play(page);
+    (void)RealTimeHistory::Write(pages);
+    (void)ProgressFile::Encode(pages);
+}
+
+void Ini(const uint8_t* data, size_t size)
+{
+    const std::string user = FuzzFolder() + "/ini";
+    fs::create_directories(user);
+    WriteScratch("ini/ng.ini", Bytes(data, size));
+    NGOptions options(OptionFolders{wxString::FromUTF8(user), wxString::FromUTF8(FuzzFolder()), false});
+    options.Save();
+}
+
+void Numbers(const uint8_t* data, size_t size)
+{
+    const auto cache = IssueLibrary::ReadCache(wxString::FromUTF8(WriteScratch("numbers.lst", Bytes(data, size))));
+    for (const tcNumberInfo& info : cache) {
+        (void)info.FilePath("/nowhere");
+        (void)info.Year();
+        (void)info.DisplayTitle();
+    }
+}
+
+void Solution(const uint8_t* data, size_t size)
+{
+    const SolvedStatus status = SolvedStatus::Load(wxString::FromUTF8(WriteScratch("solution.sav", Bytes(data, size))));
+    (void)status.Get(1);
+}
+
+void Catalogue(const uint8_t* data, size_t size)
+{
+    pugi::xml_document doc;
+    if (!XmlReader::Parse(Bytes(data, size), doc)) return;
+    wxString stamp;
+    for (const tcNumberInfo& info : SiteCatalogue::Parse(doc, "01.01.1970", stamp)) {
+        const wxString path = info.FilePath(wxString::FromUTF8(FuzzFolder()));
+        if (!path.empty() && !path.StartsWith(wxString::FromUTF8(FuzzFolder() + "/"))) std::abort(); // escaped
+        (void)SiteCatalogue::FieldsFor(info.SiteFilePath());
+    }
+}
+
+void News(const uint8_t* data, size_t size)
+{
+    (void)SiteCatalogue::Inflate(Bytes(data, size));
+    (void)SiteCatalogue::NumberOf(wxString::FromUTF8(Bytes(data, std::min<size_t>(size, 64))));
+}
+
+} // namespace
+
+const std::string& FuzzFolder()
+{
+    static const std::string folder = [] {
+        std::string tmpl = (fs::temp_directory_path() / "ngfuzz.XXXXXX").string();
+        return std::string(::mkdtemp(tmpl.data()));
+    }();
+    return folder;
+}
+
+const std::vector<FuzzTarget>& FuzzTargets()
+{
+    static const std::vector<FuzzTarget> targets = {
+        {"issue", Issue},       {"body", Body},         {"progress", Progress}, {"ini", Ini},
+        {"numbers", Numbers},   {"solution", Solution}, {"catalogue", Catalogue}, {"news", News},
+    };
+    return targets;
+}
