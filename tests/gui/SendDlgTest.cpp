@@ -9,6 +9,7 @@
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
 #include "common/ExpectBox.h"
+#include "common/GuiWait.h"
 #include "common/TempDir.h"
 #include "contest/SendDlg.h"
 #include "model/NGNumber.h"
@@ -240,6 +241,7 @@ TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
         });
         deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndModal(999); }); // a dead form never takes Esc
         dlg.CallAfter([&] {
+            WaitFor([&] { return dlg.IsActive(); }); // the user's click on "Отправить" comes to an active form
             dlg.Send();
             if (dlg.IsModal()) esc.StartOnce(300);
         });

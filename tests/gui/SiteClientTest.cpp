@@ -71,7 +71,9 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     const std::string issueBytes = IssueFiles::XmlIssue(h, "<page sizex=\"2\" sizey=\"1\">10</page>");
     const std::string catalogue =
         "<list lastnews=\"same\"><s title=\"Журнал\"><i n1=\"5\" n2=\"12\" n3=\"345\" date=\"01.12.26\" name=\"Site\" "
-        "path=\"/a/b/\"/><i n1=\"2\" n2=\"1\" n3=\"2801\" date=\"05.01.26\" name=\"Sample\" path=\"/a/b/\"/></s></list>";
+        "path=\"/a/b/\"/><i n1=\"2\" n2=\"1\" n3=\"2801\" date=\"05.01.26\" name=\"Sample\" path=\"/a/b/\"/>"
+        // A hostile entry: numbers that would lead the issue's files out of the user folder.
+        "<i n1=\"../../../victim/2\" n2=\"1\" n3=\"9\" name=\"Evil\" path=\"/a/b/\"/></s></list>";
     LocalHttpServer server("");
     server.SetResponder([&](const std::string& request) {
         if (request.find("/auto/price_list.php") != std::string::npos) return Http(catalogue);
