@@ -110,6 +110,9 @@ bool IssueWriter::ReadXmlPages(const std::string& body, std::vector<NGPage>& pag
         return false;
     }
     pages.clear();
+    size_t count = 0;
+    for (pugi::xml_node child : doc.document_element().children()) count += child.type() == pugi::node_element;
+    pages.reserve(count); // pages are copied, not moved, when a vector grows
     for (pugi::xml_node child : doc.document_element().children()) {
         if (child.type() != pugi::node_element) continue;
         NGPage page;

@@ -99,6 +99,11 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
     if (version >= kXmlVersion) {
         pugi::xml_document doc;
         if (!XmlReader::Parse(std::string_view(data).substr(kHeaderSize), doc) || !doc.document_element()) return false;
+        // A page is copied, not moved (its commands are bound to its board):
+        // room for all of them spares the copies of a growing vector.
+        size_t count = 0;
+        for (pugi::xml_node child : doc.document_element().children()) count += child.type() == pugi::node_element;
+        pages.reserve(count);
         for (pugi::xml_node child : doc.document_element().children()) {
             if (child.type() != pugi::node_element) continue;
             NGPage page;
@@ -107,6 +112,7 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
         }
     } else {
         if (pageCount >= 128) return false;
+        pages.reserve(size_t(pageCount));
         const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data()) + kHeaderSize;
         const uint8_t* end = reinterpret_cast<const uint8_t*>(data.data()) + data.size();
         for (int i = 0; i < pageCount; ++i) {

@@ -51,8 +51,13 @@ RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, 
 
 RawDeflate::Result RawDeflate::InflateFile(const wxString& path, std::string& out, size_t limit, int windowBits)
 {
-    std::ifstream file(std::string(path.fn_str()), std::ios::binary);
+    std::ifstream file(std::string(path.fn_str()), std::ios::binary | std::ios::ate);
     if (!file) return out.clear(), Result::Damaged;
+    // Room for what the file will likely inflate to: growing a large string
+    // step by step costs more than the inflating itself.
+    const std::streamoff packed = file.tellg();
+    file.seekg(0);
+    if (packed > 0) out.reserve(std::min<size_t>(limit, size_t(packed) * 4));
     bool failed = false;
     const Result result = InflateFrom(
         [&](char* buffer, size_t size) {
