@@ -16,42 +16,72 @@ int BoardGeometry::HitAxis(int p, int cellSize, bool groups)
     return 5 * (p / g) + (p - (p / g) * g) / cellSize;
 }
 
+// The sheet reaches 7 pixels left of the board frame and 21 right of it
+// (the ruler), 62 above (the header) and, below, the ruler and the author
+// line: half a cell and 30 pixels; the scroll range below the board was a
+// cell and 16 pixels, which the sheet now never exceeds.
+int BoardGeometry::SheetWidth(int W, int Wt, int cs, bool groups)
+{
+    return (Wt - W) * cs + CellPos(W, cs, groups) + 28;
+}
+
+int BoardGeometry::SheetHeight(int H, int Ht, int cs, bool groups)
+{
+    return 62 + (Ht - H) * cs + CellPos(H, cs, groups) + std::max(cs + 16, cs / 2 + 30);
+}
+
 BoardGeometry::Figures BoardGeometry::Layout(int W, int H, int Wt, int Ht, int cw, int ch, int fixed, bool groups)
 {
     Figures f;
-    f.cellSize = fixed != 0 ? fixed : std::min((cw - W / 5 - 18) / std::max(Wt, 1), (ch - H / 5 - 78) / std::max(Ht, 1));
-    // A window smaller than the fixed margins leaves no room for a cell: the
-    // board is then laid out with cells of size 0.
+    if (fixed != 0) {
+        f.cellSize = fixed;
+    } else {
+        // The largest cell that shows the whole sheet; a window smaller than
+        // the fixed margins leaves no room for a cell: size 0.
+        int cs = std::clamp((cw - W / 5 - 28) / std::max(Wt, 1), 0, MaxCellSize(W, H, Wt, Ht, groups));
+        while (cs > 0 && (SheetWidth(W, Wt, cs, groups) > cw || SheetHeight(H, Ht, cs, groups) > ch)) --cs;
+        f.cellSize = cs;
+    }
     f.cellSize = std::clamp(f.cellSize, 0, MaxCellSize(W, H, Wt, Ht, groups));
     const int cs = f.cellSize;
     f.gridWidth = CellPos(W, cs, groups);
     f.gridHeight = CellPos(H, cs, groups);
     f.rowAreaWidth = (Wt - W) * cs;
     f.columnAreaHeight = (Ht - H) * cs;
-    const int halfW = (cw - f.rowAreaWidth - f.gridWidth - 18) / 2;
-    f.left = halfW < -4 ? 0 : halfW + 4;
-    const int halfH = (ch - f.columnAreaHeight - f.gridHeight - 78) / 2;
-    f.top = halfH < -62 ? 0 : halfH + 62;
+    const int sheetW = SheetWidth(W, Wt, cs, groups), sheetH = SheetHeight(H, Ht, cs, groups);
+    // Centred when the sheet fits, else from its own edge: the header and
+    // the left margin are always reachable by scrolling.
+    f.left = (sheetW <= cw ? (cw - sheetW) / 2 : 0) + 7;
+    f.top = (sheetH <= ch ? (ch - sheetH) / 2 : 0) + 62;
     f.gridX = f.rowAreaWidth + f.left;
     f.gridY = f.columnAreaHeight + f.top;
-    f.virtualWidth = f.rowAreaWidth + f.gridWidth + 21;
-    f.virtualHeight = f.columnAreaHeight + f.gridHeight + cs + 78;
+    f.virtualWidth = sheetW;
+    f.virtualHeight = sheetH;
     return f;
 }
 
 int BoardGeometry::MaxCellSize(int W, int H, int Wt, int Ht, bool groups)
 {
-    auto pixels = [&](int64_t s) {
-        return (std::max(Wt, 1) * s + (groups ? W / 5 : 0) + 21) * (std::max(Ht, 1) * s + (groups ? H / 5 : 0) + s + 78);
-    };
+    auto pixels = [&](int s) { return int64_t(SheetWidth(W, Wt, s, groups)) * SheetHeight(H, Ht, s, groups); };
     int s = kMaxCellSize;
     while (s > 1 && pixels(s) > kImagePixels) --s;
     return s;
 }
 
-int BoardGeometry::FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch)
+int BoardGeometry::FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch, bool groups, int scrollbar)
 {
-    return vertical ? (ch - H / 5 - 78) / std::max(Ht, 1) : (cw - W / 5 - 28) / std::max(Wt, 1);
+    const int start = vertical ? (ch - H / 5 - 78) / std::max(Ht + 1, 1) : (cw - W / 5 - 28) / std::max(Wt, 1);
+    int cs = std::clamp(start, 0, MaxCellSize(W, H, Wt, Ht, groups));
+    auto fits = [&](int s) {
+        if (vertical) {
+            const int room = ch - (SheetWidth(W, Wt, s, groups) > cw ? scrollbar : 0);
+            return SheetHeight(H, Ht, s, groups) <= room;
+        }
+        const int room = cw - (SheetHeight(H, Ht, s, groups) > ch ? scrollbar : 0);
+        return SheetWidth(W, Wt, s, groups) <= room;
+    };
+    while (cs > 1 && !fits(cs)) --cs;
+    return std::max(cs, 1);
 }
 
 CellRect BoardGeometry::StrokeRect(std::pair<int, int> anchor, std::pair<int, int> cursor, bool shift, int W, int H)

@@ -27,12 +27,19 @@ public:
     // One pass of the layout: W, H the grid in cells, Wt, Ht with the clue
     // slots; (cw, ch) the available size; fixed 0 fits the window.
     static Figures Layout(int W, int H, int Wt, int Ht, int cw, int ch, int fixed, bool groups);
+    // The whole sheet at a cell size: the white page from its header down to
+    // the author line, with the margins around it. Fitting must keep it all
+    // in view; the scroll range is exactly this.
+    static int SheetWidth(int W, int Wt, int cs, bool groups);
+    static int SheetHeight(int H, int Ht, int cs, bool groups);
     // The largest cell whose whole-board images stay within the memory
     // budget: no zoom, option or window can ask the drawing for more.
     static constexpr int kMaxCellSize = 200;
     static constexpr int64_t kImagePixels = 40'000'000; // 160 MB at four bytes a pixel
     static int MaxCellSize(int W, int H, int Wt, int Ht, bool groups);
-    static int FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch);
+    // The largest cell that shows the whole sheet in one direction; a scroll
+    // bar the other direction then needs (`scrollbar` thick) is allowed for.
+    static int FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch, bool groups, int scrollbar = 0);
 
     // From the anchor to the cursor, straightened unless Shift is held,
     // clipped to the grid.

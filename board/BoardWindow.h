@@ -15,4 +15,6 @@ public:
     virtual void SetVirtual(const wxSize& size, int scrollRate) = 0;
     virtual int ScreenResolution() const = 0; // vertical pixels per inch
     virtual bool KeyHeld(wxKeyCode key) const = 0;
+    // How much of the window a scroll bar takes when it appears.
+    virtual int ScrollbarThickness() const { return 0; }
 };

@@ -143,7 +143,8 @@ void DrawBase::FitDirection(bool vertical)
 {
     for (int pass = 0; pass < 2; ++pass) {
         const wxSize total = TotalSize(), outer = m_window.OuterSize();
-        m_fixedCellSize = BoardGeometry::FitCell(vertical, W(), H(), total.x, total.y, outer.x, outer.y);
+        m_fixedCellSize = BoardGeometry::FitCell(vertical, W(), H(), total.x, total.y, outer.x, outer.y, HasGroups(),
+                                                 m_window.ScrollbarThickness());
         Layout();
     }
 }

@@ -1,4 +1,5 @@
 #include "board/NGCanvas.h"
+#include <wx/settings.h>
 #include "print/Printer.h"
 #include "app/MessageBoxSink.h"
 #include "board/Assets.h"
@@ -95,6 +96,12 @@ int NGCanvas::ScreenResolution() const
 {
     const int ppi = wxScreenDC().GetPPI().y;
     return ppi > 0 ? ppi : 96;
+}
+
+int NGCanvas::ScrollbarThickness() const
+{
+    const int thickness = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    return thickness > 0 ? thickness : 16;
 }
 
 bool NGCanvas::KeyHeld(wxKeyCode key) const

@@ -50,6 +50,7 @@ public:
     void SetVirtual(const wxSize& size, int scrollRate) override;
     int ScreenResolution() const override;
     bool KeyHeld(wxKeyCode key) const override;
+    int ScrollbarThickness() const override;
 
 private:
     void OnSize(wxSizeEvent& event);

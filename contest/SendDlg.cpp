@@ -173,13 +173,17 @@ void SendDlg::Send()
         answered = o.SiteRequestXml(true, m_sink, answer);
     }
     EnableButtons(true);
-    // The progress dialog took the focus with it; the form gets it back.
-    Raise();
-    if (focused && focused->IsEnabled())
-        focused->SetFocus();
-    else
-        SetFocus();
-    if (!answered) return;
+    // The progress dialog and the message boxes take the focus with them,
+    // and the window manager may hand it to the window below; the form,
+    // still open, gets it back.
+    auto refocus = [this, focused] {
+        Raise();
+        if (focused && focused->IsEnabled())
+            focused->SetFocus();
+        else
+            SetFocus();
+    };
+    if (!answered) return refocus();
     const pugi::xml_node root = answer.document_element();
     const wxString message = wxString::FromUTF8(root.attribute("message").value());
     const pugi::xml_attribute codeAttr = root.attribute("code");
@@ -191,6 +195,7 @@ void SendDlg::Send()
         return;
     }
     if (code == 3) OpenProfile();
+    refocus();
 }
 
 wxString SendDlg::ProposedFileName() const

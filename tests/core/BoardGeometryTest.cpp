@@ -33,32 +33,65 @@ TEST(BoardGeometry, LayoutFiguresForFitAndFixedSizes)
 {
     // 20 x 10 grid with 3 row slots and 2 column slots in a 600 x 400 window.
     auto fit = BoardGeometry::Layout(20, 10, 23, 12, 600, 400, 0, true);
-    EXPECT_EQ(fit.cellSize, std::min((600 - 4 - 18) / 23, (400 - 2 - 78) / 12)); // 25 and 26
-    EXPECT_EQ(fit.cellSize, 25);
-    EXPECT_EQ(fit.gridWidth, 20 * 25 + 4);
-    EXPECT_EQ(fit.rowAreaWidth, 75);
-    EXPECT_EQ(fit.columnAreaHeight, 50);
-    EXPECT_EQ(fit.left, (600 - 75 - 504 - 18) / 2 + 4);
-    EXPECT_EQ(fit.top, (400 - 50 - 252 - 78) / 2 + 62);
+    EXPECT_EQ(fit.cellSize, 24); // the height binds: 62 + 12 * 24 + 2 + 42 = 394
+    EXPECT_EQ(fit.gridWidth, 20 * 24 + 4);
+    EXPECT_EQ(fit.rowAreaWidth, 72);
+    EXPECT_EQ(fit.columnAreaHeight, 48);
+    EXPECT_EQ(fit.virtualWidth, 72 + 484 + 28);
+    EXPECT_EQ(fit.virtualHeight, 62 + 48 + 242 + 42); // below: half a cell and 30
+    EXPECT_EQ(fit.left, (600 - fit.virtualWidth) / 2 + 7);
+    EXPECT_EQ(fit.top, (400 - fit.virtualHeight) / 2 + 62);
     EXPECT_EQ(fit.gridX, fit.rowAreaWidth + fit.left);
-    EXPECT_EQ(fit.virtualWidth, 75 + 504 + 21);
-    EXPECT_EQ(fit.virtualHeight, 50 + 252 + 25 + 78);
+    EXPECT_EQ(fit.gridY, fit.columnAreaHeight + fit.top);
 
     auto fixed = BoardGeometry::Layout(20, 10, 23, 12, 600, 400, 40, true);
     EXPECT_EQ(fixed.cellSize, 40);
-    EXPECT_EQ(fixed.left, 0);  // the board is larger than the window
-    EXPECT_EQ(fixed.top, 0);
+    EXPECT_EQ(fixed.left, 7); // larger than the window: the sheet's own edge, reachable by scrolling
+    EXPECT_EQ(fixed.top, 62);
 
     // A window smaller than the margins: no room for a cell; the figures stay
     // those of an empty board instead of going negative.
     auto tiny = BoardGeometry::Layout(20, 10, 23, 12, 50, 50, 0, true);
     EXPECT_EQ(tiny.cellSize, 0);
     EXPECT_EQ(tiny.gridWidth, 4);
-    EXPECT_EQ(tiny.left, (50 - 4 - 18) / 2 + 4);
-    EXPECT_EQ(tiny.top, (50 - 0 - 2 - 78) / 2 + 62);
+    EXPECT_EQ(tiny.left, (50 - 32) / 2 + 7);
+    EXPECT_EQ(tiny.top, 62);
+}
 
-    EXPECT_EQ(BoardGeometry::FitCell(true, 20, 10, 23, 12, 600, 400), (400 - 2 - 78) / 12);
-    EXPECT_EQ(BoardGeometry::FitCell(false, 20, 10, 23, 12, 600, 400), (600 - 4 - 28) / 23);
+// Fitting shows the whole sheet (header, board, rulers, author line) with
+// no scroll range in the fitted direction, and the next cell size would not.
+TEST(BoardGeometry, FittingShowsTheWholeSheet)
+{
+    struct Case {
+        int W, H, Wt, Ht, cw, ch;
+    } cases[] = {
+        {13, 15, 18, 19, 1100, 800}, {13, 15, 18, 19, 1920, 1080}, {20, 10, 23, 12, 600, 400},
+        {100, 60, 130, 75, 1000, 700}, {5, 40, 8, 45, 1920, 600}, {40, 5, 45, 8, 600, 1920},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " in " << c.cw << "x" << c.ch);
+        const auto f = BoardGeometry::Layout(c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, 0, true);
+        ASSERT_GT(f.cellSize, 0);
+        EXPECT_LE(f.virtualWidth, c.cw);
+        EXPECT_LE(f.virtualHeight, c.ch);
+        // The sheet itself: header from top - 58, ruler and author line below the board.
+        EXPECT_GE(f.top - 58, 0);
+        EXPECT_LE(f.top + f.columnAreaHeight + f.gridHeight + f.cellSize / 2 + 30, c.ch);
+        EXPECT_GE(f.left - 7, 0);
+        EXPECT_LE(f.left + f.rowAreaWidth + f.gridWidth + 21, c.cw);
+        const auto bigger = BoardGeometry::Layout(c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, f.cellSize + 1, true);
+        EXPECT_TRUE(bigger.virtualWidth > c.cw || bigger.virtualHeight > c.ch);
+
+        for (bool vertical : {true, false}) {
+            const int scrollbar = 15;
+            const int cs = BoardGeometry::FitCell(vertical, c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, true, scrollbar);
+            const auto g = BoardGeometry::Layout(c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, cs, true);
+            const bool otherScrolls = vertical ? g.virtualWidth > c.cw : g.virtualHeight > c.ch;
+            const int room = (vertical ? c.ch : c.cw) - (otherScrolls ? scrollbar : 0);
+            EXPECT_LE(vertical ? g.virtualHeight : g.virtualWidth, room) << (vertical ? "vertical" : "horizontal");
+            EXPECT_GE(cs, f.cellSize); // one direction fits at least as large as both
+        }
+    }
 }
 
 // No zoom, option or window may ask for whole-board images beyond the budget.

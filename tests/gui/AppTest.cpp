@@ -243,6 +243,49 @@ TEST(App, ZoomStopsAtTheImageBudget)
     Settle(20);
 }
 
+// The fit sizes show the whole sheet with nothing to scroll in the fitted
+// direction, and a stroke along the last row (and the last column) with the
+// real pointer paints its whole run: nothing scrolls under the pointer.
+TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
+{
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    GetOptions().AutoScroll = true;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    NGCanvas* canvas = frame->canvas();
+    DrawBase* r = canvas->renderer();
+    ASSERT_NE(r, nullptr);
+    NGPage& page = r->page();
+    Settle(50);
+    const wxSize client = canvas->GetClientSize(), virt = canvas->GetVirtualSize();
+    EXPECT_LE(virt.x, client.x);
+    EXPECT_LE(virt.y, client.y);
+    Shot(frame, "main-fit.png");
+
+    const int last = page.height - 1;
+    Drag(canvas, 0, last, page.width - 1);
+    EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 0));
+    for (int x = 0; x < page.width; ++x) EXPECT_EQ(page.BoardCell(x, last), 1) << x;
+
+    for (int id : {int(NGFrm::ID_FIT_VERTICAL), int(NGFrm::ID_FIT_HORIZONTAL)}) {
+        frame->Command(id);
+        Settle(50);
+        const wxSize c = canvas->GetClientSize(), v = canvas->GetVirtualSize();
+        if (id == NGFrm::ID_FIT_VERTICAL)
+            EXPECT_LE(v.y, c.y) << "fit height: the bottom ruler and the author line stay in view";
+        else
+            EXPECT_LE(v.x, c.x) << "fit width";
+    }
+    Shot(frame, "main-fit-width.png");
+    frame->Command(NGFrm::ID_FIT);
+    GetOptions().AutoScroll = false;
+    frame->Destroy();
+    Settle(20);
+}
+
 TEST(App, ToolModesMarksAndAutosave)
 {
     GetOptions().ShowShuffleMessage = false;

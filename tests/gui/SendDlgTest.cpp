@@ -241,8 +241,14 @@ TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
         });
         deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndModal(999); }); // a dead form never takes Esc
         dlg.CallAfter([&] {
-            WaitFor([&] { return dlg.IsActive(); }); // the user's click on "Отправить" comes to an active form
-            dlg.Send();
+            // The user's click on "Отправить": the real pointer on the real button.
+            wxWindow* send = dlg.FindWindow(5002);
+            WaitFor([&] { return send->IsShownOnScreen(); });
+            wxUIActionSimulator sim;
+            sim.MouseMove(send->GetScreenRect().GetPosition() + send->GetSize() / 2);
+            wxYield();
+            sim.MouseClick();
+            WaitFor([&] { return !boxes.shown.empty() || !dlg.IsModal(); }, 8000);
             if (dlg.IsModal()) esc.StartOnce(300);
         });
         deadline.StartOnce(10000);
