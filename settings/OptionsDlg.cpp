@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/gbsizer.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -110,7 +111,14 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     for (wxCheckBox* c : {showPods, showLen, showEmpty, showKonkurs, highlight})
         c->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdatePreview(); });
     for (wxRadioBox* r : {tips, closeType}) r->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { UpdatePreview(); });
-    for (wxSpinCtrl* s : {podsSize, frameSize, comfortSize}) s->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { UpdatePreview(); });
+    for (wxSpinCtrl* s : {podsSize, frameSize, comfortSize}) {
+        s->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { UpdatePreview(); });
+        // Typed digits count at once, as the arrows do.
+        s->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            event.Skip();
+            UpdatePreview();
+        });
+    }
     UpdatePreview();
 }
 
@@ -221,8 +229,32 @@ wxBitmap OptionsDlg::Preview() const
 void OptionsDlg::UpdatePreview()
 {
     ++m_redraws;
-    m_preview->SetBitmap(Preview());
+    const wxBitmap picture = Preview();
+    m_preview->SetBitmap(picture);
     Fit();
-    Centre(wxBOTH);
+    // Never larger than the screen's work area: a large comfortable size
+    // shows its preview scaled down instead of pushing the dialog off screen.
+    const wxRect work = wxDisplay(this).GetClientArea();
+    const wxSize size = GetSize();
+    if (size.x > work.width || size.y > work.height) {
+        const double fx = double(picture.GetWidth() - std::max(size.x - work.width, 0)) / picture.GetWidth();
+        const double fy = double(picture.GetHeight() - std::max(size.y - work.height, 0)) / picture.GetHeight();
+        const double f = std::clamp(std::min(fx, fy), 0.05, 1.0);
+        const wxImage scaled = picture.ConvertToImage().Scale(std::max(int(picture.GetWidth() * f), 1),
+                                                              std::max(int(picture.GetHeight() * f), 1),
+                                                              wxIMAGE_QUALITY_HIGH);
+        m_preview->SetBitmap(wxBitmap(scaled));
+        Fit();
+    }
+    // Centred once; afterwards it keeps its place while values change, moved
+    // only as far as needed to stay on the screen.
+    if (!m_placed) {
+        Centre(wxBOTH);
+        m_placed = true;
+    }
+    const wxRect r = GetRect();
+    const int x = std::clamp(r.x, work.x, std::max(work.x, work.GetRight() + 1 - r.width));
+    const int y = std::clamp(r.y, work.y, std::max(work.y, work.GetBottom() + 1 - r.height));
+    if (x != r.x || y != r.y) Move(x, y);
     Refresh();
 }

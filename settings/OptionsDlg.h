@@ -25,4 +25,5 @@ public:
 private:
     wxStaticBitmap* m_preview = nullptr;
     int m_redraws = 0;
+    bool m_placed = false;
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
+#include <wx/statbmp.h>
+#include <wx/uiaction.h>
 
+#include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/TempDir.h"
 #include "settings/NGOptions.h"
@@ -74,5 +78,50 @@ TEST(OptionsDialog, PreviewFollowsTheControlsThatShapeTheBoard)
     const wxImage off = dlg.Preview().ConvertToImage();
     const int x = 6 * 20 + 10, y = 5 * 20 + 10; // the current column, clear of the corner
     EXPECT_NE(on.GetBlue(x, y) == 0, off.GetBlue(x, y) == 0);
+    frame->Destroy();
+}
+
+// At a comfortable size of 100 the preview would be 1201 pixels high: the
+// dialog stays within the work area with the preview scaled down, and keeps
+// its place while a new size is typed.
+TEST(OptionsDialog, StaysOnTheScreenAndKeepsItsPlace)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    frame->Show();
+    NGOptions& o = GetOptions();
+    const int32_t saved = o.ComfortSize;
+    o.ComfortSize = 100;
+    {
+        OptionsDlg dlg(frame);
+        dlg.CallAfter([&] {
+            WaitUntilPlaced(&dlg);
+            const wxRect work = wxDisplay(&dlg).GetClientArea();
+            const wxRect r = dlg.GetRect();
+            EXPECT_TRUE(work.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            wxStaticBitmap* preview = nullptr;
+            for (wxWindow* child : dlg.GetChildren())
+                if (auto* b = dynamic_cast<wxStaticBitmap*>(child)) preview = b;
+            ASSERT_NE(preview, nullptr);
+            EXPECT_LT(preview->GetBitmap().GetHeight(), 12 * 100 + 1); // scaled down
+            EXPECT_GT(preview->GetBitmap().GetHeight(), 300);           // still a real preview
+            ScreenShot(r.x, r.y, r.width, r.height, "settings-cell-100.png");
+
+            // Typed with the real keyboard: 1, 18 on the way to 18; every value redraws.
+            const wxPoint before = dlg.GetPosition();
+            const int redraws = dlg.previewRedraws();
+            dlg.comfortSize->SetFocus();
+            dlg.comfortSize->SetSelection(-1, -1);
+            wxUIActionSimulator sim;
+            sim.Text("18");
+            WaitFor([&] { return dlg.comfortSize->GetValue() == 18; });
+            Settle(20);
+            EXPECT_EQ(dlg.comfortSize->GetValue(), 18);
+            EXPECT_GT(dlg.previewRedraws(), redraws);
+            EXPECT_EQ(dlg.GetPosition(), before);
+            dlg.EndModal(wxID_CANCEL);
+        });
+        dlg.ShowModal();
+    }
+    o.ComfortSize = saved;
     frame->Destroy();
 }
