@@ -112,7 +112,8 @@ void tcFileDlg::FitColumn()
     parent->Freeze();
     const wxSize client = parent->GetClientSize();
     const wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
-    const int width = GetMinSize().x;
+    // Wide enough for the names and the other columns, within the main window.
+    const int width = std::min(std::max(GetMinSize().x, m_tree->NeededWidth() + 8), std::max(client.x, GetMinSize().x));
     SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y);
     parent->Thaw();
     m_column = true;

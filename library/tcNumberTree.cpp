@@ -84,6 +84,7 @@ void tcNumberTree::LoadLocalIssues()
         m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
         for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
     }
+    FitNameColumn();
     Thaw();
     Resort();
 }
@@ -118,6 +119,31 @@ tcNumberTree::ViewDetached::~ViewDetached()
     for (const wxTreeListItem& item : m_expanded) m_tree.Expand(item);
     const wxTreeListItem select = m_tree.m_selectWhenShown.IsOk() ? m_tree.m_selectWhenShown : m_selected;
     if (select.IsOk()) m_tree.Select(select);
+}
+
+int tcNumberTree::WidestName(wxTreeListItem from, int depth) const
+{
+    // Each level is indented by the expander; the image and some air follow.
+    constexpr int kIndent = 24, kImageAndPadding = 16 + 24;
+    int widest = 0;
+    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c)) {
+        widest = std::max(widest, (depth + 1) * kIndent + kImageAndPadding + WidthFor(GetItemText(c, 0)));
+        widest = std::max(widest, WidestName(c, depth + 1));
+    }
+    return widest;
+}
+
+void tcNumberTree::FitNameColumn()
+{
+    const int widest = std::max(WidestName(GetRootItem(), 0), WidthFor(wxString::FromUTF8("Название")) + 40);
+    SetColumnWidth(0, std::min(widest, 900));
+}
+
+int tcNumberTree::NeededWidth() const
+{
+    int total = 0;
+    for (unsigned c = 0; c < GetColumnCount(); ++c) total += GetColumnWidth(c);
+    return total + 24; // the vertical scroll bar and the border
 }
 
 void tcNumberTree::CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const
@@ -278,6 +304,7 @@ void tcNumberTree::RebuildSiteBranch(bool hideLocal)
             if (!hideLocal || presence != IssueLibrary::OnComputer) AddIssueItem(m_siteRoot, issue);
         }
     }
+    FitNameColumn();
     Resort();
     Expand(m_siteRoot);
     Thaw();

@@ -42,6 +42,10 @@ public:
     bool SelectNewestLocal();
     // Expands the local root and the groups down to the selected item.
     void ExpandToSelection();
+    // Makes the name column wide enough for every name at its depth; the
+    // width the tree then needs to show all its columns.
+    void FitNameColumn();
+    int NeededWidth() const;
     // Loading the site's catalogue; set by the site client when it exists.
     std::function<void(tcNumberTree&)> loadSiteCatalogue;
 
@@ -77,6 +81,7 @@ private:
         wxTreeListItem m_selected;
     };
     void CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const;
+    int WidestName(wxTreeListItem from, int depth) const;
     bool m_detached = false;
     wxTreeListItem m_selectWhenShown; // chosen while the view was detached
     void KeepScrollOff(wxTreeListItem staying);

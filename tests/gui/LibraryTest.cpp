@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 
 #include "app/MessageBoxSink.h"
+#include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
 #include "common/LocalHttpServer.h"
@@ -214,6 +215,9 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
 TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
 {
     Issue("Журнал", "05.03.16", 1, 501, 2);
+    Issue("Японские кроссворды. Большой тематический сборник", "05.04.16", 12, 502, 2);
+    frame->SetSize(1400, 900); // a main window of a desktop, not the fixture's small one
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1400, 900); }));
     NGFileDlg dlg(frame, boxes);
     dlg.Show();
     ASSERT_TRUE(WaitFor([&] { return dlg.IsShownOnScreen(); }));
@@ -225,6 +229,17 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
     EXPECT_TRUE(isColumn()) << dlg.GetSize().x << "x" << dlg.GetSize().y;
     dlg.Maximize(true);
     EXPECT_TRUE(WaitFor(isColumn)) << dlg.GetSize().x << "x" << dlg.GetSize().y;
+
+    // Every name fits its column (at its depth), and the column fits the dialog.
+    tcNumberTree& tree = *dlg.tree();
+    tree.ExpandToSelection();
+    const int nameWidth = tree.GetColumnWidth(0);
+    for (const tcNumberInfo& i : tree.library().Issues())
+        EXPECT_GE(nameWidth, tree.WidthFor(i.DisplayTitle()) + 3 * 24) << i.DisplayTitle();
+    EXPECT_LE(tree.NeededWidth(), tree.GetClientSize().x + 30);
+    Settle(100);
+    const wxRect r = dlg.GetScreenRect();
+    ScreenShot(r.x, r.y, r.width, r.height, "issue-dialog.png");
     dlg.Hide();
 }
 
