@@ -3,6 +3,7 @@
 
 class wxFrame;
 class wxLocale;
+class wxWindow;
 
 // What the toolkit needs before the first window: the Russian locale with
 // the toolkit's own translations (print, file and help windows) and the
@@ -14,4 +15,8 @@ public:
     // centred) first, then shown and maximized.
     static void ShowMaximized(wxFrame& frame);
     static wxRect RestoredRect(const wxRect& workArea);
+    // Scroll bars that are always drawn and take their room, instead of
+    // GTK's overlay indicators that appear only under the pointer. False
+    // where the toolkit gives no such setting.
+    static bool ClassicScrollbars(wxWindow& window);
 };

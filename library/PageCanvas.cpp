@@ -1,4 +1,5 @@
 #include "library/PageCanvas.h"
+#include "app/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordEntry.h"
 #include "library/NGPageDlg.h"
@@ -29,6 +30,18 @@ PageCanvas::PageCanvas(NGNumber* issue, NGPageDlg* dialog)
     Bind(wxEVT_RIGHT_DOWN, &PageCanvas::OnButton, this);
     Bind(wxEVT_MOUSEWHEEL, &PageCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &PageCanvas::OnKey, this);
+    // More cards than fit: a scroll bar that is always there, not one that
+    // shows only under the pointer, so the reader sees that more exist.
+    if (issue->pages.size() > 8) {
+        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
+        Toolkit::ClassicScrollbars(*this);
+    }
+}
+
+wxRect PageCanvas::BadgeRect(int X, int Y, int textWidth)
+{
+    const int width = std::max(22, textWidth + 8);
+    return wxRect(X + 6 - width / 2, Y - 5, width, 22);
 }
 
 int PageCanvas::CardIndex(int x, int y, int firstRow, int firstColumn)
@@ -56,9 +69,14 @@ void PageCanvas::OnPaint(wxPaintEvent&)
         dc.DrawRoundedRectangle(X, Y, 126, 208, 13);
         dc.SetPen(wxPen(kLight));
         dc.SetBrush(wxBrush(kMid));
-        dc.DrawEllipse(X - 5, Y - 5, 22, 22);
         const wxString number = wxString::Format("%d", int(i) + 1);
-        dc.DrawText(number, X + 6 - dc.GetTextExtent(number).x / 2, Y - 4);
+        const int numberWidth = dc.GetTextExtent(number).x;
+        const wxRect badge = BadgeRect(X, Y, numberWidth);
+        if (badge.width == 22)
+            dc.DrawEllipse(badge);
+        else
+            dc.DrawRoundedRectangle(badge, 11);
+        dc.DrawText(number, X + 6 - numberWidth / 2, Y - 4);
         const wxString size = wxString::Format("%d x %d", page.DisplayWidth(), page.DisplayHeight());
         dc.DrawText(size, X + 63 - dc.GetTextExtent(size).x / 2, Y + 4);
         for (int k = 0; k < page.difficulty && k < 7; ++k)

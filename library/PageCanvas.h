@@ -14,6 +14,9 @@ public:
 
     // Card index under a window point, given the first visible row and column.
     static int CardIndex(int x, int y, int firstRow, int firstColumn);
+    // The number badge of a card at (X, Y): the circle, widened into a pill
+    // for a number the circle cannot hold.
+    static wxRect BadgeRect(int X, int Y, int textWidth);
     void Select(int index);
     int selected() const { return m_selected; }
     void OnKey(wxKeyEvent& event);

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <wx/dcscreen.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include "app/MessageBoxSink.h"
@@ -240,6 +242,48 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
     Settle(100);
     const wxRect r = dlg.GetScreenRect();
     ScreenShot(r.x, r.y, r.width, r.height, "issue-dialog.png");
+    dlg.Hide();
+}
+
+// The sample's eleven crosswords: a scroll bar that is always there tells
+// that more cards exist than the two rows show, and badges 10 and 11 hold
+// their numbers.
+TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
+{
+    MessageBoxSink s;
+    NGNumber issue(s);
+    tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    issue.loaded = false;
+    ASSERT_EQ(issue.pages.size(), 11u);
+    NGPageDlg dlg(frame, &issue);
+    dlg.Show();
+    ASSERT_TRUE(WaitUntilPlaced(&dlg));
+    PageCanvas& cards = *dlg.cards();
+    EXPECT_GE(cards.GetSize().x - cards.GetClientSize().x, 6) << "a classic scroll bar takes its room";
+    EXPECT_GT(cards.GetVirtualSize().y, cards.GetClientSize().y);
+
+    wxClientDC dc(&cards);
+    const int ppi = std::max(wxScreenDC().GetPPI().y, 1);
+    dc.SetFont(wxFont(wxFontInfo(std::max(1152 / ppi, 1)).FaceName("Tahoma").Family(wxFONTFAMILY_SWISS).Bold()));
+    for (int n = 1; n <= 99; ++n) {
+        const wxString text = wxString::Format("%d", n);
+        const wxSize e = dc.GetTextExtent(text);
+        const wxRect badge = PageCanvas::BadgeRect(8, 8, e.x);
+        const wxRect textRect(8 + 6 - e.x / 2, 8 - 4, e.x, e.y);
+        EXPECT_GE(textRect.x, badge.x + 2) << n;
+        EXPECT_LE(textRect.GetRight(), badge.GetRight() - 2) << n;
+        if (n < 10) {
+            EXPECT_EQ(badge.width, 22) << n; // one digit: the circle as it was
+        }
+    }
+    Settle(100);
+    const wxRect r = dlg.GetScreenRect();
+    ScreenShot(r.x, r.y, r.width, r.height, "crossword-selection.png");
+    cards.Scroll(0, 1);
+    cards.Update();
+    Settle(100);
+    ScreenShot(r.x, r.y, r.width, r.height, "crossword-selection-scrolled.png");
     dlg.Hide();
 }
 
