@@ -100,6 +100,12 @@ bool IssueLibrary::Scan()
     return true;
 }
 
+bool IssueLibrary::LibraryName(const wxString& fileName)
+{
+    const wxFileName fn(fileName);
+    return fn.GetExt() == "ngrm" && wxSplit(fn.GetName(), '-', '\0').size() >= 3;
+}
+
 wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, MessageSink& sink)
 {
     const wxFileName fn(chosen);

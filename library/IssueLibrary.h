@@ -35,6 +35,10 @@ public:
     // (n1-n2-n3 from its name, as numbers). Asks before replacing; returns
     // the new path, or empty when declined or impossible (said to the user).
     static wxString Import(const wxString& chosen, const wxString& userDir, MessageSink& sink);
+    // A file name the library takes: three parts joined by "-" (the issue's
+    // numbers) and the issue extension.
+    static bool LibraryName(const wxString& fileName);
+    static wxString NameFor(uint32_t n1, uint32_t n2, uint32_t n3) { return wxString::Format("%u-%u-%u.ngrm", n1, n2, n3); }
     static void DeleteIssue(const wxString& path);
     // The issue number of a library file name: the text after its last "-"
     // up to the next "."; 0 when there is none.

@@ -3,6 +3,7 @@
 #include "contest/SendDlg.h"
 #include "library/PageCanvas.h"
 #include "model/NGNumber.h"
+#include "solver/SolutionCheck.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -10,9 +11,8 @@
 
 int NGPageDlg::SolvedCount(const NGNumber& issue)
 {
-    int solved = 0;
-    for (const NGPage& page : issue.pages)
-        solved += !page.title.empty() && !page.title.Contains(wxUniChar(0x0402));
+    int solved = 0, total = 0;
+    SolutionCheck::SolvedCount(issue, solved, total); // the issue list counts the same way
     return solved;
 }
 

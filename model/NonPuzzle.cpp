@@ -101,10 +101,33 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
     return true;
 }
 
+wxString NonPuzzle::HiddenLetters(const wxString& name)
+{
+    wxString out = name;
+    int letters = 0, hidden = 0;
+    size_t only = wxString::npos;
+    // Letters whatever the locale: Latin and Cyrillic.
+    auto letter = [](wxUniChar ch) {
+        const uint32_t c = ch.GetValue();
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+               (c >= 0x400 && c <= 0x4FF);
+    };
+    for (size_t i = 0; i < out.length(); ++i) {
+        if (!letter(out[i])) continue;
+        if (letters++ == 0) only = i;
+        if (letters % 2 == 0) {
+            out[i] = wxUniChar(0x0402);
+            ++hidden;
+        }
+    }
+    if (hidden == 0 && only != wxString::npos) out[only] = wxUniChar(0x0402);
+    return out;
+}
+
 std::string NonPuzzle::PageElement() const
 {
     std::string out = "<page sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) + "\"";
-    out += " name=\"" + IssueWriter::Escape(title) + "\" author=\"" + IssueWriter::Escape(author) + "\"";
+    out += " name=\"" + IssueWriter::Escape(HiddenLetters(title)) + "\" author=\"" + IssueWriter::Escape(author) + "\"";
     out += " usedcolcount=\"" + std::to_string(m_colourCount) + "\"";
     if (m_colourCount > 1) {
         out += " usedcolors=\"0";

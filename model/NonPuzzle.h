@@ -12,7 +12,12 @@ public:
     // False with a reason (in Russian) when the text cannot become a page.
     static bool Parse(const std::string& text, NonPuzzle& puzzle, wxString& why);
     // The page element of an issue body.
+    // The page, its name with letters hidden as the newspaper hides them.
     std::string PageElement() const;
+    // Every second letter (the second, the fourth, ...) becomes the hidden
+    // letter mark "Ђ", so finishing the board asks for the keyword; a name
+    // of one letter hides it.
+    static wxString HiddenLetters(const wxString& name);
 
     int width = 0;
     int height = 0;

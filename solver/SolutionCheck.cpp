@@ -61,9 +61,16 @@ bool SolutionCheck::AcceptKeyword(NGPage& page, const wxString& entry, MessageSi
     return true;
 }
 
+bool SolutionCheck::PageSolved(const NGPage& page)
+{
+    const wxUniChar hidden(0x0402);
+    if (page.name.Contains(hidden)) return !page.title.empty() && !page.title.Contains(hidden);
+    return Common(page) == Solved;
+}
+
 void SolutionCheck::SolvedCount(const NGNumber& issue, int& solved, int& total)
 {
     solved = 0;
     total = int(issue.pages.size());
-    for (const NGPage& page : issue.pages) solved += page.title != page.name;
+    for (const NGPage& page : issue.pages) solved += PageSolved(page);
 }

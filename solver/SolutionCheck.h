@@ -17,5 +17,9 @@ public:
     // Compares the entry with the name; on a mismatch says so and returns false.
     static bool AcceptKeyword(NGPage& page, const wxString& entry, MessageSink& sink);
     static bool KeywordMatches(const wxString& name, const wxString& entry);
+    // A crossword with hidden letters is solved when its keyword has been
+    // accepted; one without (nothing to enter) when its board is solved.
+    // The crossword selection and the issue list both count by this.
+    static bool PageSolved(const NGPage& page);
     static void SolvedCount(const NGNumber& issue, int& solved, int& total);
 };

@@ -1,10 +1,12 @@
 // ngrm: looks into issue files and makes them.
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 #include <wx/init.h>
 
+#include "library/IssueLibrary.h"
 #include "model/IssueWriter.h"
 #include "model/MessageSink.h"
 #include "model/NGNumber.h"
@@ -35,7 +37,8 @@ void Usage()
                "  ngrm info FILE.ngrm\n"
                "  ngrm pack [--version V] --n1 N --n2 N --n3 N --name NAME --date DD.MM.YY BODY.xml OUT.ngrm\n"
                "  ngrm unpack FILE.ngrm OUT.xml\n"
-               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm PUZZLE.non...\n"
+               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non...\n"
+               "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "A version below 132608 stores the pages in the old binary form.\n",
                stderr);
 }
@@ -113,8 +116,27 @@ int Info(const std::string& path)
     return 0;
 }
 
+// A folder gets the issue under the library's name; a file name must be
+// one the library's "Добавить" takes.
+bool OutputPath(const IssueHeader& header, const std::string& out, wxString& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(out, ec)) {
+        path = Wx(out) + "/" + IssueLibrary::NameFor(header.n1, header.n2, header.n3);
+        return true;
+    }
+    path = Wx(out);
+    if (IssueLibrary::LibraryName(path)) return true;
+    Fail(Wx(out) + wxString::FromUTF8(": такое имя библиотека не примет. Имя файла номера — три числа через дефис "
+                                      "с расширением .ngrm, например 7-1-900.ngrm; если указать папку, файл получит "
+                                      "такое имя сам."));
+    return false;
+}
+
 int PackPages(const IssueHeader& header, const std::string& xmlBody, const std::string& out)
 {
+    wxString target;
+    if (!OutputPath(header, out, target)) return 2;
     std::vector<NGPage> pages;
     wxString why;
     if (!IssueWriter::ReadXmlPages(xmlBody, pages, why)) return Fail(why);
@@ -128,8 +150,9 @@ int PackPages(const IssueHeader& header, const std::string& xmlBody, const std::
             if (!IssueWriter::Record(page, body, why))
                 return Fail(wxString::Format("page %d: ", page.pageNumber) + why);
     }
-    if (!AtomicFile::Write(Wx(out), IssueWriter::Pack(header, body, int(pages.size()))))
-        return Fail(wxString::FromUTF8("не могу записать ") + Wx(out));
+    if (!AtomicFile::Write(target, IssueWriter::Pack(header, body, int(pages.size()))))
+        return Fail(wxString::FromUTF8("не могу записать ") + target);
+    std::printf("%s\n", target.utf8_str().data());
     return 0;
 }
 
