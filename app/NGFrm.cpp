@@ -1,4 +1,5 @@
 #include "app/NGFrm.h"
+#include "library/IssueLibrary.h"
 #include "app/MessageBoxSink.h"
 #include "app/ToolIcons.h"
 #include "app/Watch.h"
@@ -297,6 +298,26 @@ void NGFrm::ChooseIssue()
     m_canvas->Show();
     Layout();
     RestartAutosave();
+}
+
+bool NGFrm::AddFile(const wxString& file)
+{
+    MessageBoxSink sink(this);
+    const wxString added = IssueLibrary::Import(file, GetOptions().UserDir(), sink);
+    if (added.empty()) return false;
+    const long number = IssueLibrary::NumberFromLibraryName(added);
+    if (number != 0) GetOptions().LastNumber = int32_t(number);
+    return true;
+}
+
+void NGFrm::TakeFile(const wxString& file)
+{
+    if (IsIconized()) Iconize(false);
+    Raise();
+    // A dialog of the program is open (the frame is disabled under it): the
+    // file waits in the library; otherwise the issue dialog shows it chosen.
+    if (!AddFile(file) || !IsEnabled()) return;
+    ChooseIssue();
 }
 
 void NGFrm::ChooseCrossword()

@@ -25,6 +25,12 @@ public:
     ~NGFrm() override;
 
     void ChooseIssue();
+    // An issue file from outside (the command line, a later start): into the
+    // library, made the one to open. False when it was not taken.
+    bool AddFile(const wxString& file);
+    // From a later start while this one runs: added, selected in the issue
+    // dialog, and the window comes to the front.
+    void TakeFile(const wxString& file);
     void ChooseCrossword();
     void OpenCrossword();
     void RestartAutosave();

@@ -14,11 +14,18 @@ wxIMPLEMENT_APP(NGFrmApp);
 bool NGFrmApp::OnInit()
 {
     Toolkit::Init(m_locale);
-    m_checker = std::make_unique<wxSingleInstanceChecker>();
-    if (m_checker->IsAnotherRunning()) {
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->AnotherRunning()) {
+        // Opened from the file manager while running: the running copy takes it.
+        if (argc > 1 && m_instance->HandOver(argv[1])) {
+            // Done, and done well: leave through the event loop with success.
+            m_instance.reset();
+            CallAfter([this] { ExitMainLoop(); });
+            return true;
+        }
         wxMessageBox(wxString::FromUTF8("Программа уже запущена!\nПрограмма не должна запускаться дважды\nво избежание потери данных!"),
                      wxString::FromUTF8("Ошибка"), wxOK | wxICON_ERROR);
-        m_checker.reset();
+        m_instance.reset();
         return false;
     }
     // The one copy running: what interrupted saves left behind can go.
@@ -29,21 +36,15 @@ bool NGFrmApp::OnInit()
     m_frame->SetIcon(icon);
     Toolkit::ShowMaximized(*m_frame);
     SetTopWindow(m_frame);
+    m_instance->Listen([this](const wxString& file) { m_frame->TakeFile(file); });
     Yield(true);
-    if (argc > 1) {
-        MessageBoxSink sink(m_frame);
-        const wxString added = IssueLibrary::Import(argv[1], GetOptions().UserDir(), sink);
-        if (!added.empty()) {
-            const long number = IssueLibrary::NumberFromLibraryName(added);
-            if (number != 0) GetOptions().LastNumber = int32_t(number);
-        }
-    }
+    if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();
     return true;
 }
 
 int NGFrmApp::OnExit()
 {
-    m_checker.reset();
+    m_instance.reset();
     return wxApp::OnExit();
 }

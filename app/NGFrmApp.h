@@ -2,7 +2,8 @@
 #include <memory>
 #include <wx/app.h>
 #include <wx/intl.h>
-#include <wx/snglinst.h>
+
+#include "app/SingleInstance.h"
 
 class NGFrm;
 
@@ -15,6 +16,6 @@ public:
 
 private:
     NGFrm* m_frame = nullptr;
-    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    std::unique_ptr<SingleInstance> m_instance;
     wxLocale m_locale;
 };

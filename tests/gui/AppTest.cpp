@@ -6,11 +6,13 @@
 #include <wx/log.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/process.h>
 #include <wx/snglinst.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/NGFrm.h"
+#include "app/SingleInstance.h"
 #include "app/Toolkit.h"
 #include "board/BoardGeometry.h"
 #include "board/NGCanvas.h"
@@ -20,6 +22,7 @@
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/IssueFiles.h"
+#include "common/TempDir.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
 #include "library/NGFileDlg.h"
@@ -426,4 +429,53 @@ TEST(App, OneCopyPerUser)
     EXPECT_TRUE(anotherProcessSeesACopy());
     first.reset();
     EXPECT_FALSE(anotherProcessSeesACopy());
+}
+
+// Opening an issue file from the file manager while the program runs: the
+// second start (the real program) hands the file over and stops; the running
+// copy takes it into the library, selects it and comes to the front.
+TEST(App, AFileOpenedWhileRunningGoesToTheRunningCopy)
+{
+    const wxString savedName = wxTheApp->GetAppName();
+    wxTheApp->SetAppName("setchatik"); // the program's own lock and socket
+    TempDir dir;
+    const std::string file = dir / "мой номер 1-101-2801.ngrm";
+    std::filesystem::copy_file(NG_SAMPLE_ISSUE, file);
+    {
+        SingleInstance running;
+        ASSERT_FALSE(running.AnotherRunning());
+        std::vector<wxString> received;
+        ASSERT_TRUE(running.Listen([&](const wxString& f) { received.push_back(f); }));
+
+        struct Ended : wxProcess {
+            int code = -1;
+            bool done = false;
+            void OnTerminate(int, int status) override { code = status, done = true; }
+        } second;
+        ASSERT_GT(wxExecute(wxString::Format("%s \"%s\"", NG_SETCHATIK, wxString::FromUTF8(file)), wxEXEC_ASYNC, &second), 0);
+        EXPECT_TRUE(WaitFor([&] { return second.done && !received.empty(); }, 20000));
+        EXPECT_EQ(second.code, 0); // it stopped on its own, no message
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0], wxString::FromUTF8(file));
+    }
+    wxTheApp->SetAppName(savedName);
+
+    // The running copy's side: into the library under its header's name, chosen in the issue dialog.
+    const std::string stored = IssueFiles::UserDir() + "/1-101-2801.ngrm";
+    std::filesystem::remove(stored);
+    auto* frame = new NGFrm();
+    frame->Show();
+    int32_t selected = -1;
+    frame->runDialog = [&](wxDialog& dlg) {
+        if (auto* files = dynamic_cast<NGFileDlg*>(&dlg)) selected = files->tree()->IdOf(files->tree()->GetSelection());
+        dlg.CallAfter([&dlg] { dlg.EndModal(wxID_CANCEL); });
+        return dlg.ShowModal();
+    };
+    WaitFor([&] { return frame->IsShownOnScreen(); });
+    frame->TakeFile(wxString::FromUTF8(file));
+    EXPECT_TRUE(std::filesystem::exists(stored));
+    EXPECT_EQ(GetOptions().LastNumber, 2801);
+    EXPECT_EQ(selected, 2801);
+    frame->Destroy();
+    Settle(20);
 }

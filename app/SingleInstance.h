@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <wx/string.h>
+
+class wxSingleInstanceChecker;
+class wxServerBase;
+
+// One copy of the program per user. A later start with an issue file hands
+// the file to the running copy over a socket only this user can reach, as
+// single-instance desktop programs do; without a file it just stops.
+class SingleInstance {
+public:
+    SingleInstance();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    bool AnotherRunning() const;
+    // Gives the file (made absolute) to the running copy; false when no copy answers.
+    bool HandOver(const wxString& file) const;
+    // In the running copy: files from later starts go to `open`, on the GUI thread.
+    bool Listen(std::function<void(const wxString&)> open);
+    // The socket: in the user's runtime folder, else in a private folder of /tmp.
+    static wxString SocketPath();
+
+private:
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    std::unique_ptr<wxServerBase> m_server;
+};
