@@ -7,9 +7,33 @@
 #include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
 
+#include <cstdio>
+#include <string>
 #include <wx/msgdlg.h>
 
-wxIMPLEMENT_APP(NGFrmApp);
+wxIMPLEMENT_APP_NO_MAIN(NGFrmApp);
+
+// --help and --version answer on the terminal, before any window or display.
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("Использование: setchatik [ФАЙЛ.ngrm]\n"
+                        "Сетчатик — японские кроссворды из электронных номеров газеты.\n"
+                        "С файлом номера программа добавляет его в библиотеку (если она уже\n"
+                        "запущена, файл получает работающая копия).\n\n"
+                        "  -h, --help     эта справка\n"
+                        "      --version  версия программы\n");
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("setchatik %s\n", NG_VERSION);
+            return 0;
+        }
+    }
+    return wxEntry(argc, argv);
+}
 
 bool NGFrmApp::OnInit()
 {

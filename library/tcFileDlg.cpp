@@ -8,6 +8,7 @@
 #include "site/SiteClient.h"
 
 #include <algorithm>
+#include <wx/display.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
@@ -18,10 +19,20 @@ tcFileDlg::tcFileDlg(wxWindow* parent, MessageSink& sink)
       m_sink(sink)
 {
     Bind(wxEVT_MAXIMIZE, &tcFileDlg::OnMaximize, this);
+    // The column follows the main window: at the program's start the window
+    // manager sizes the main window only after this dialog is made.
+    if (parent) parent->Bind(wxEVT_SIZE, &tcFileDlg::OnParentSize, this);
+}
+
+void tcFileDlg::OnParentSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_column) CallAfter([this] { FitColumn(); });
 }
 
 tcFileDlg::~tcFileDlg()
 {
+    if (GetParent()) GetParent()->Unbind(wxEVT_SIZE, &tcFileDlg::OnParentSize, this);
     if (!m_tree) return;
     const tcNumberInfo* selected = m_tree->GetSelectedIssue();
     if (selected && selected->local) {
@@ -101,7 +112,10 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown()) return;
-        CallAfter([this] { m_tree->ExpandToSelection(); });
+        CallAfter([this] {
+            m_tree->ExpandToSelection();
+            if (m_column) FitColumn(); // placed again once mapped: the toolkit centred it on its own
+        });
     });
 }
 
@@ -110,11 +124,19 @@ void tcFileDlg::FitColumn()
     wxWindow* parent = GetParent();
     if (!parent) return;
     parent->Freeze();
-    const wxSize client = parent->GetClientSize();
-    const wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
+    wxSize client = parent->GetClientSize();
+    wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
+    if (client.x < GetMinSize().x || client.y < 300) {
+        // The main window has no real size yet: the screen's work area stands in.
+        const wxRect work = wxDisplay(parent).GetClientArea();
+        client = work.GetSize();
+        origin = work.GetPosition();
+    }
     // Wide enough for the names and the other columns, within the main window.
     const int width = std::min(std::max(GetMinSize().x, m_tree->NeededWidth() + 8), std::max(client.x, GetMinSize().x));
-    SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y);
+    // Forced: the toolkit skips a size it believes it has, while the window
+    // manager may have placed the window elsewhere when it mapped it.
+    SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y, wxSIZE_FORCE);
     parent->Thaw();
     m_column = true;
 }

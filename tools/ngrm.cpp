@@ -31,7 +31,7 @@ int Fail(const wxString& message)
     return 1;
 }
 
-void Usage()
+void Usage(FILE* to = stderr)
 {
     std::fputs("usage:\n"
                "  ngrm info FILE.ngrm\n"
@@ -39,8 +39,9 @@ void Usage()
                "  ngrm unpack FILE.ngrm OUT.xml\n"
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non...\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
-               "A version below 132608 stores the pages in the old binary form.\n",
-               stderr);
+               "A version below 132608 stores the pages in the old binary form.\n"
+               "  ngrm --help | --version\n",
+               to);
 }
 
 // --key value pairs and the plain arguments, in order.
@@ -212,6 +213,8 @@ int FromNon(const Args& args)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return Usage(stdout), 0;
+    if (argc == 2 && std::string(argv[1]) == "--version") return std::printf("ngrm %s\n", NG_VERSION), 0;
     wxInitializer wx;
     if (argc < 2) return Usage(), 2;
     const std::string command = argv[1];

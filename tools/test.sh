@@ -26,4 +26,6 @@ cd build
 # titles as on a desktop.
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
   'openbox >/dev/null 2>&1 & sleep 1; ctest -j'"$jobs"' --output-on-failure'
+cd ..
+bash tools/package.sh build
 

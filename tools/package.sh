@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks it as the
+# distribution would: its contents, lintian, the AppStream metadata and the
+# desktop entry; then runs the packaged programs from an unpacked copy.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+(cd "$build" && cpack -G DEB >/dev/null 2>&1)
+deb=$(ls "$build"/setchatik_*_*.deb | head -1)
+echo "== package $(basename "$deb")"
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+missing=0
+for f in usr/bin/setchatik usr/bin/ngrm usr/share/setchatik/1-101-2801.ngrm usr/share/setchatik/help/setchatik.hhp \
+         usr/share/applications/setchatik.desktop usr/share/mime/packages/setchatik-ngrm.xml \
+         usr/share/metainfo/ru.setchatik.Setchatik.metainfo.xml usr/share/man/man1/setchatik.1.gz \
+         usr/share/man/man1/ngrm.1.gz usr/share/doc/setchatik/copyright usr/share/doc/setchatik/changelog.gz \
+         usr/share/icons/hicolor/scalable/apps/setchatik.svg; do
+  grep -qx "./$f" <<<"$contents" || { echo "missing in the package: $f"; missing=1; }
+done
+for size in 16 22 24 32 48 64 128 256; do
+  for f in "apps/setchatik.png" "mimetypes/application-x-setchatik-issue.png"; do
+    grep -qx "./usr/share/icons/hicolor/${size}x${size}/$f" <<<"$contents" || { echo "missing icon ${size}: $f"; missing=1; }
+  done
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in fonts-liberation2 fonts-dejavu-core wx3.2-i18n libwxgtk3.2; do
+  grep -q "$d" <<<"$depends" || { echo "missing dependency: $d"; missing=1; }
+done
+[ "$missing" -eq 0 ]
+echo "contents and dependencies: complete"
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$build/lintian.log" 2>&1; then
+  grep -v "privileges" "$build/lintian.log"
+  echo "lintian: errors"
+  exit 1
+fi
+echo "lintian: no error ($(grep -c '^W:' "$build/lintian.log" || true) warnings)"
+appstreamcli validate --no-net assets/package/ru.setchatik.Setchatik.metainfo.xml | tail -1
+desktop-file-validate assets/setchatik.desktop && echo "desktop entry: valid"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+"$unpacked/usr/bin/setchatik" --version
+"$unpacked/usr/bin/ngrm" --version
+"$unpacked/usr/bin/ngrm" info "$unpacked/usr/share/setchatik/1-101-2801.ngrm" | head -1
