@@ -19,20 +19,10 @@ tcFileDlg::tcFileDlg(wxWindow* parent, MessageSink& sink)
       m_sink(sink)
 {
     Bind(wxEVT_MAXIMIZE, &tcFileDlg::OnMaximize, this);
-    // The column follows the main window: at the program's start the window
-    // manager sizes the main window only after this dialog is made.
-    if (parent) parent->Bind(wxEVT_SIZE, &tcFileDlg::OnParentSize, this);
-}
-
-void tcFileDlg::OnParentSize(wxSizeEvent& event)
-{
-    event.Skip();
-    if (m_column) CallAfter([this] { FitColumn(); });
 }
 
 tcFileDlg::~tcFileDlg()
 {
-    if (GetParent()) GetParent()->Unbind(wxEVT_SIZE, &tcFileDlg::OnParentSize, this);
     if (!m_tree) return;
     const tcNumberInfo* selected = m_tree->GetSelectedIssue();
     if (selected && selected->local) {

@@ -48,7 +48,6 @@ protected:
 
 private:
     void OnMaximize(wxMaximizeEvent& event);
-    void OnParentSize(wxSizeEvent& event);
     void FitColumn();
     bool m_column = false; // shown as the column, the "maximized" state of this dialog
     tcNumberTree* m_tree = nullptr;

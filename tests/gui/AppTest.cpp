@@ -479,3 +479,47 @@ TEST(App, AFileOpenedWhileRunningGoesToTheRunningCopy)
     frame->Destroy();
     Settle(20);
 }
+
+// The real program started as the menu starts it, on a first start: the
+// issue dialog comes up as the centred column of the maximized main window
+// (the window manager sizes the main window only after the dialog is made).
+TEST(App, TheRealStartShowsTheIssueDialogAsAColumn)
+{
+    TempDir home;
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["HOME"] = wxString::FromUTF8(home.str());
+    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home / "data");
+    struct Ended : wxProcess {
+        bool done = false;
+        void OnTerminate(int, int) override { done = true; }
+    } program;
+    const long pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &program, &env);
+    ASSERT_GT(pid, 0);
+    auto geometry = [] {
+        std::string out;
+        if (FILE* p = popen("xdotool search --onlyvisible --name '^Выбор номера$' getwindowgeometry --shell 2>/dev/null",
+                            "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, p)) out += line;
+            pclose(p);
+        }
+        return out;
+    };
+    auto value = [](const std::string& text, const std::string& key) {
+        const size_t at = text.rfind(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+    };
+    std::string g;
+    // Placed once it has its full height and keeps it.
+    WaitFor([&] { g = geometry(); return value(g, "HEIGHT") > 800; }, 15000);
+    Settle(500);
+    g = geometry();
+    EXPECT_GE(value(g, "X"), 0) << g;
+    EXPECT_GT(value(g, "HEIGHT"), 800) << g;
+    EXPECT_LT(value(g, "WIDTH"), 1200) << g;
+    const int centre = value(g, "X") + value(g, "WIDTH") / 2;
+    EXPECT_NEAR(centre, 960, 40) << g;
+    wxKill(pid, wxSIGKILL);
+    WaitFor([&] { return program.done; }, 5000);
+}
