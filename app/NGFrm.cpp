@@ -74,16 +74,26 @@ NGFrm::~NGFrm()
 
 // ---- Tool buttons ------------------------------------------------------------------------------
 
-wxBitmap NGFrm::Face(const wxImage& icon) const
+wxBitmap NGFrm::FaceAt(const wxImage& icon, int scale)
 {
-    wxBitmap face(42, 42);
+    const int s = scale;
+    wxBitmap face(42 * s, 42 * s);
     wxMemoryDC dc(face);
     dc.SetBackground(wxBrush(kMid));
     dc.Clear();
-    dc.GradientFillLinear(wxRect(1, 1, 40, 20), kLight, kMid, wxSOUTH);
-    dc.GradientFillLinear(wxRect(1, 21, 40, 20), kMid, kLight, wxSOUTH);
-    dc.DrawBitmap(wxBitmap(icon), 4, 4, false);
+    dc.GradientFillLinear(wxRect(s, s, 40 * s, 20 * s), kLight, kMid, wxSOUTH);
+    dc.GradientFillLinear(wxRect(s, 21 * s, 40 * s, 20 * s), kMid, kLight, wxSOUTH);
+    const wxImage sized = s == 1 ? icon : icon.Scale(icon.GetWidth() * s, icon.GetHeight() * s, wxIMAGE_QUALITY_NEAREST);
+    dc.DrawBitmap(wxBitmap(sized), 4 * s, 4 * s, false);
     return face;
+}
+
+wxBitmapBundle NGFrm::Face(const wxImage& icon)
+{
+    wxVector<wxBitmap> sizes;
+    sizes.push_back(FaceAt(icon, 1));
+    sizes.push_back(FaceAt(icon, 2));
+    return wxBitmapBundle::FromBitmaps(sizes);
 }
 
 void NGFrm::BuildButtons()

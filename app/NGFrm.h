@@ -1,4 +1,5 @@
 #pragma once
+#include <wx/bmpbndl.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,12 +44,14 @@ public:
     Watch* watch() const { return m_watch; }
     wxTimer& autosave() { return m_autosave; }
     wxBitmapButton* ToolButton(int id) const { return m_buttons[size_t(id - ID_ISSUE)]; }
+    // A tool button's face at one and two times the size, for any screen scale.
+    static wxBitmapBundle Face(const wxImage& icon);
+    static wxBitmap FaceAt(const wxImage& icon, int scale);
     // Runs the modal dialogs of the flows; tests answer them.
     std::function<int(wxDialog&)> runDialog;
 
 private:
     void BuildButtons();
-    wxBitmap Face(const wxImage& icon) const;
     void OnCommand(wxCommandEvent& event);
     void OnAutosave(wxTimerEvent& event);
     void OnWatch(wxTimerEvent& event);

@@ -72,3 +72,11 @@ void Assets::MapColours(wxImage& image, const std::vector<std::pair<wxColour, wx
                 break;
             }
 }
+
+wxBitmapBundle Assets::Crisp(const wxImage& image)
+{
+    wxVector<wxBitmap> sizes;
+    sizes.push_back(wxBitmap(image));
+    sizes.push_back(wxBitmap(image.Scale(image.GetWidth() * 2, image.GetHeight() * 2, wxIMAGE_QUALITY_NEAREST)));
+    return wxBitmapBundle::FromBitmaps(sizes);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <wx/bmpbndl.h>
 #include <wx/bitmap.h>
 #include <utility>
 #include <vector>
@@ -18,5 +19,8 @@ public:
     static const wxImage& PaletteButton();
     static const wxImage& Indicator(bool fiveCells);
     // Maps exact colours, each pixel once (so a new colour is never mapped again).
+    // An image for a screen of any scale factor: the pixels doubled (not
+    // smoothed) at twice the size, so a picture of a few pixels stays sharp.
+    static wxBitmapBundle Crisp(const wxImage& image);
     static void MapColours(wxImage& image, const std::vector<std::pair<wxColour, wxColour>>& map);
 };

@@ -428,7 +428,7 @@ void NGCanvas::UpdatePalette()
         Assets::MapColours(normal, {{*wxWHITE, Rgb(lighter)}, {grey, Rgb(q)}, {*wxBLACK, Rgb(ColourRules::Darker(q))}});
         Assets::MapColours(hover, {{grey, Rgb(lighter)}, {*wxWHITE, Rgb(ColourRules::Lighter(lighter))}, {*wxBLACK, Rgb(q)}});
         wxBitmapButton* button = m_palette[size_t(k - 1)];
-        m_paletteFaces[size_t(k - 1)] = {wxBitmap(normal), wxBitmap(hover), wxBitmap(normal.Rotate180())};
+        m_paletteFaces[size_t(k - 1)] = {Assets::Crisp(normal), Assets::Crisp(hover), Assets::Crisp(normal.Rotate180())};
         button->Move(m_paletteOrigin.x + 20 * ((k - 1) % 2), m_paletteOrigin.y + 20 * ((k - 1) / 2));
         button->Show();
     }

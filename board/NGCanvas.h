@@ -75,7 +75,7 @@ private:
 
     std::vector<wxBitmapButton*> m_palette;
     struct PaletteFaces {
-        wxBitmap normal, hover, pressed;
+        wxBitmapBundle normal, hover, pressed;
     };
     std::vector<PaletteFaces> m_paletteFaces = std::vector<PaletteFaces>(16);
     int m_pressedColour = -1;

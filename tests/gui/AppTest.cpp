@@ -13,7 +13,9 @@
 
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
+#include "app/ToolIcons.h"
 #include "app/Toolkit.h"
+#include "board/Assets.h"
 #include "board/BoardGeometry.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
@@ -522,4 +524,32 @@ TEST(App, TheRealStartShowsTheIssueDialogAsAColumn)
     EXPECT_NEAR(centre, 960, 40) << g;
     wxKill(pid, wxSIGKILL);
     WaitFor([&] { return program.done; }, 5000);
+}
+
+// On a screen with a scale factor of 2 the toolkit takes the double-size
+// images of the bundles: every pixel of an icon is a 2 x 2 block of the
+// same colour there, never a blur.
+TEST(App, ToolAndPaletteImagesAreSharpAtTwiceTheSize)
+{
+    for (int id = NGFrm::ID_ISSUE; id <= NGFrm::ID_BACK; ++id) {
+        const wxImage icon = ToolIcons::Icon(id);
+        const wxBitmapBundle face = NGFrm::Face(icon);
+        const wxImage one = face.GetBitmap(wxSize(42, 42)).ConvertToImage();
+        const wxImage two = face.GetBitmap(wxSize(84, 84)).ConvertToImage();
+        ASSERT_EQ(two.GetSize(), wxSize(84, 84)) << id;
+        for (int y = 0; y < icon.GetHeight(); ++y)
+            for (int x = 0; x < icon.GetWidth(); ++x)
+                for (int d : {0, 1, 2, 3}) {
+                    const int X = 8 + 2 * x + d % 2, Y = 8 + 2 * y + d / 2;
+                    ASSERT_EQ(two.GetRed(X, Y), one.GetRed(4 + x, 4 + y)) << id << " at " << x << "," << y;
+                    ASSERT_EQ(two.GetGreen(X, Y), one.GetGreen(4 + x, 4 + y));
+                    ASSERT_EQ(two.GetBlue(X, Y), one.GetBlue(4 + x, 4 + y));
+                }
+    }
+    const wxImage button = Assets::PaletteButton();
+    const wxImage doubled = Assets::Crisp(button).GetBitmap(button.GetSize() * 2).ConvertToImage();
+    ASSERT_EQ(doubled.GetSize(), button.GetSize() * 2);
+    for (int y = 0; y < button.GetHeight(); ++y)
+        for (int x = 0; x < button.GetWidth(); ++x)
+            ASSERT_EQ(doubled.GetRed(2 * x + 1, 2 * y + 1), button.GetRed(x, y)) << x << "," << y;
 }
