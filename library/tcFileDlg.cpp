@@ -102,18 +102,27 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown()) return;
-        CallAfter([this] {
-            m_tree->ExpandToSelection();
-            if (m_column) FitColumn(); // placed again once mapped: the toolkit centred it on its own
-        });
+        CallAfter([this] { m_tree->ExpandToSelection(); });
+        // The window manager maps the dialog where it likes and sizes the
+        // main window only at the program's start: for a moment after
+        // showing, the column is placed again until it stands where it should.
+        m_settle = 0;
+        m_placer.Start(150);
+    });
+    m_placer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!m_column || ++m_settle > 20) {
+            m_placer.Stop();
+            return;
+        }
+        const wxRect want = ColumnRect();
+        if (GetRect() != want) FitColumn();
     });
 }
 
-void tcFileDlg::FitColumn()
+wxRect tcFileDlg::ColumnRect() const
 {
     wxWindow* parent = GetParent();
-    if (!parent) return;
-    parent->Freeze();
+    if (!parent) return GetRect();
     wxSize client = parent->GetClientSize();
     wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
     if (client.x < GetMinSize().x || client.y < 300) {
@@ -124,9 +133,17 @@ void tcFileDlg::FitColumn()
     }
     // Wide enough for the names and the other columns, within the main window.
     const int width = std::min(std::max(GetMinSize().x, m_tree->NeededWidth() + 8), std::max(client.x, GetMinSize().x));
+    return wxRect(origin.x + (client.x - width) / 2, origin.y, width, client.y);
+}
+
+void tcFileDlg::FitColumn()
+{
+    wxWindow* parent = GetParent();
+    if (!parent) return;
+    parent->Freeze();
     // Forced: the toolkit skips a size it believes it has, while the window
     // manager may have placed the window elsewhere when it mapped it.
-    SetSize(origin.x + (client.x - width) / 2, origin.y, width, client.y, wxSIZE_FORCE);
+    SetSize(ColumnRect(), wxSIZE_FORCE);
     parent->Thaw();
     m_column = true;
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include "model/tcNumberBase.h"
 
@@ -49,6 +50,9 @@ protected:
 private:
     void OnMaximize(wxMaximizeEvent& event);
     void FitColumn();
+    wxRect ColumnRect() const;
+    wxTimer m_placer;
+    int m_settle = 0;
     bool m_column = false; // shown as the column, the "maximized" state of this dialog
     tcNumberTree* m_tree = nullptr;
 };
