@@ -9,16 +9,10 @@
 #include <wx/dataview.h>
 
 #include "library/tcNumberTree.h"
-#include "model/MessageSink.h"
+#include "model/SilentSink.h"
 #include "settings/NGOptions.h"
 
 namespace {
-
-class QuietSink : public MessageSink {
-public:
-    void Show(const wxString&, const wxString&) override {}
-    bool Ask(const wxString&, const wxString&) override { return false; }
-};
 
 std::vector<tcNumberInfo> Catalogue(int count)
 {
@@ -40,7 +34,7 @@ std::vector<tcNumberInfo> Catalogue(int count)
 
 void BM_RebuildSiteBranch(benchmark::State& state)
 {
-    QuietSink sink;
+    SilentSink sink;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* tree = new tcNumberTree(frame, wxSize(800, 600), sink);
     tree->siteIssues() = Catalogue(int(state.range(0)));

@@ -12,19 +12,13 @@
 #include <wx/xml/xml.h>
 
 #include "model/IssueWriter.h"
-#include "model/MessageSink.h"
+#include "model/SilentSink.h"
 #include "model/NGNumber.h"
 #include "model/XmlReader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietSink : public MessageSink {
-public:
-    void Show(const wxString&, const wxString&) override {}
-    bool Ask(const wxString&, const wxString&) override { return false; }
-};
 
 std::string Body()
 {
@@ -62,7 +56,7 @@ const std::string& IssuePath()
 
 void BM_OpenIssue100Pages(benchmark::State& state)
 {
-    QuietSink sink;
+    SilentSink sink;
     for (auto _ : state) {
         NGNumber issue(sink);
         tcNumberInfo info;

@@ -8,17 +8,11 @@
 
 #include "library/IssueLibrary.h"
 #include "model/IssueWriter.h"
-#include "model/MessageSink.h"
+#include "model/SilentSink.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietSink : public MessageSink {
-public:
-    void Show(const wxString&, const wxString&) override {}
-    bool Ask(const wxString&, const wxString&) override { return false; }
-};
 
 const std::string& Folder()
 {
@@ -46,7 +40,7 @@ const std::string& Folder()
 
 void BM_ScanCold(benchmark::State& state)
 {
-    QuietSink sink;
+    SilentSink sink;
     const wxString dir = wxString::FromUTF8(Folder());
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,7 +55,7 @@ BENCHMARK(BM_ScanCold)->Unit(benchmark::kMillisecond);
 
 void BM_ScanWarm(benchmark::State& state)
 {
-    QuietSink sink;
+    SilentSink sink;
     const wxString dir = wxString::FromUTF8(Folder());
     IssueLibrary(dir, sink).Scan(); // fills the cache
     for (auto _ : state) {

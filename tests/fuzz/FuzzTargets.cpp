@@ -9,7 +9,7 @@
 
 #include "library/IssueLibrary.h"
 #include "model/IssueWriter.h"
-#include "model/MessageSink.h"
+#include "model/SilentSink.h"
 #include "model/NGNumber.h"
 #include "model/ProgressFile.h"
 #include "model/RealTimeHistory.h"
@@ -22,12 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietSink : public MessageSink {
-public:
-    void Show(const wxString&, const wxString&) override {}
-    bool Ask(const wxString&, const wxString&) override { return false; }
-};
 
 std::string Bytes(const uint8_t* data, size_t size)
 {
@@ -58,7 +52,7 @@ void Play(NGPage& page)
 
 void Issue(const uint8_t* data, size_t size)
 {
-    QuietSink sink;
+    SilentSink sink;
     const wxString path = wxString::FromUTF8(WriteScratch("1-2-3.ngrm", Bytes(data, size)));
     uint32_t numbers[3];
     NGNumber::HeaderNumbers(path, numbers);

@@ -69,6 +69,18 @@ NGFrm* OpenFrame()
     return frame;
 }
 
+// The sample issue in the ordinary mode, its first crossword on the board.
+NGFrm* OpenSample()
+{
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    return frame;
+}
+
 void Drag(NGCanvas* canvas, int x0, int y, int x1)
 {
     DrawBase* r = canvas->renderer();
@@ -174,12 +186,7 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
 // says it again; quitting asks before the progress is lost.
 TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 {
-    GetOptions().CurType = 0;
-    GetOptions().ShowShuffleMessage = false;
-    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
-    NGFrm* frame = OpenFrame();
-    frame->ChooseIssue();
+    NGFrm* frame = OpenSample();
     ASSERT_NE(frame->canvas()->renderer(), nullptr);
     Drag(frame->canvas(), 0, 0, 0);
     ASSERT_TRUE(frame->issue()->AnyModified());
@@ -221,12 +228,7 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 // Ctrl + + pressed on: the cell stops at the bound and the board still draws.
 TEST(App, ZoomStopsAtTheImageBudget)
 {
-    GetOptions().CurType = 0;
-    GetOptions().ShowShuffleMessage = false;
-    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
-    NGFrm* frame = OpenFrame();
-    frame->ChooseIssue();
+    NGFrm* frame = OpenSample();
     DrawBase* r = frame->canvas()->renderer();
     ASSERT_NE(r, nullptr);
     const wxSize total = r->TotalSize();
