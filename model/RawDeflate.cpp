@@ -1,7 +1,6 @@
 #include "model/RawDeflate.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <vector>
 #include <zlib.h>
@@ -11,16 +10,15 @@ RawDeflate::Result RawDeflate::InflateFrom(const Reader& read, std::string& out,
     out.clear();
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) return Result::Damaged;
-    std::vector<char> input(65536);
     char chunk[65536];
     int rc = Z_OK;
     bool inputEnded = false;
     while (out.size() < limit) {
         if (zs.avail_in == 0 && !inputEnded) {
-            const size_t got = read(input.data(), input.size());
-            inputEnded = got == 0;
-            zs.next_in = reinterpret_cast<Bytef*>(input.data());
-            zs.avail_in = uInt(got);
+            const std::string_view got = read();
+            inputEnded = got.empty();
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(got.data()));
+            zs.avail_in = uInt(got.size());
         }
         const size_t room = std::min(sizeof chunk, limit - out.size());
         zs.next_out = reinterpret_cast<Bytef*>(chunk);
@@ -38,13 +36,13 @@ RawDeflate::Result RawDeflate::InflateFrom(const Reader& read, std::string& out,
 
 RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, size_t limit, int windowBits)
 {
+    // In pieces of at most 1 GB: the library's counts are 32-bit.
     size_t at = 0;
     return InflateFrom(
-        [&](char* buffer, size_t size) {
-            const size_t n = std::min(size, in.size() - at);
-            std::memcpy(buffer, in.data() + at, n);
-            at += n;
-            return n;
+        [&] {
+            const std::string_view piece = std::string_view(in).substr(at, size_t(1) << 30);
+            at += piece.size();
+            return piece;
         },
         out, limit, windowBits);
 }
@@ -59,11 +57,12 @@ RawDeflate::Result RawDeflate::InflateFile(const wxString& path, std::string& ou
     file.seekg(0);
     if (packed > 0) out.reserve(std::min<size_t>(limit, size_t(packed) * 4));
     bool failed = false;
+    std::vector<char> buffer(65536);
     const Result result = InflateFrom(
-        [&](char* buffer, size_t size) {
-            file.read(buffer, std::streamsize(size));
+        [&] {
+            file.read(buffer.data(), std::streamsize(buffer.size()));
             failed = file.bad();
-            return failed ? size_t(0) : size_t(file.gcount());
+            return std::string_view(buffer.data(), failed ? 0 : size_t(file.gcount()));
         },
         out, limit, windowBits);
     return failed ? Result::Damaged : result;

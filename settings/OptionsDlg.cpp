@@ -111,12 +111,13 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     for (wxCheckBox* c : {showPods, showLen, showEmpty, showKonkurs, highlight})
         c->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdatePreview(); });
     for (wxRadioBox* r : {tips, closeType}) r->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { UpdatePreview(); });
+    // Typed digits count at once, as the arrows do; an arrow click brings
+    // both events for one value, which is drawn once.
     for (wxSpinCtrl* s : {podsSize, frameSize, comfortSize}) {
-        s->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { UpdatePreview(); });
-        // Typed digits count at once, as the arrows do.
+        s->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { UpdatePreviewForSizes(); });
         s->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
             event.Skip();
-            UpdatePreview();
+            UpdatePreviewForSizes();
         });
     }
     UpdatePreview();
@@ -226,9 +227,20 @@ wxBitmap OptionsDlg::Preview() const
     return picture;
 }
 
+void OptionsDlg::UpdatePreviewForSizes()
+{
+    if (SpinValues() != m_drawnSizes) UpdatePreview();
+}
+
+std::array<int, 3> OptionsDlg::SpinValues() const
+{
+    return {podsSize->GetValue(), frameSize->GetValue(), comfortSize->GetValue()};
+}
+
 void OptionsDlg::UpdatePreview()
 {
     ++m_redraws;
+    m_drawnSizes = SpinValues();
     const wxBitmap picture = Preview();
     m_preview->SetBitmap(picture);
     Fit();

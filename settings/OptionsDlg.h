@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <wx/dialog.h>
 
 class wxCheckBox;
@@ -26,4 +27,7 @@ private:
     wxStaticBitmap* m_preview = nullptr;
     int m_redraws = 0;
     bool m_placed = false;
+    std::array<int, 3> m_drawnSizes{}; // the spin values the preview shows
+    void UpdatePreviewForSizes();
+    std::array<int, 3> SpinValues() const;
 };

@@ -103,12 +103,11 @@ TEST(IssueCorruption, HeadersAreReadFromTheStartOnly)
     size_t requested = 0, at = 0;
     std::string out;
     const auto result = RawDeflate::InflateFrom(
-        [&](char* buffer, size_t size) {
-            requested += size;
-            const size_t n = std::min(size, packed.size() - at);
-            std::memcpy(buffer, packed.data() + at, n);
-            at += n;
-            return n;
+        [&] {
+            const std::string_view piece = std::string_view(packed).substr(at, 4096);
+            at += piece.size();
+            requested += piece.size();
+            return piece;
         },
         out, NGNumber::kHeaderSize);
     EXPECT_EQ(result, RawDeflate::Result::Partial);

@@ -277,9 +277,21 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     EXPECT_EQ(canvas->GetViewStart(), wxPoint(0, 0));
     for (int x = 0; x < page.width; ++x) EXPECT_EQ(page.BoardCell(x, last), 1) << x;
 
-    for (int id : {int(NGFrm::ID_FIT_VERTICAL), int(NGFrm::ID_FIT_HORIZONTAL)}) {
-        frame->Command(id);
+    // The fit buttons of the zoom mode, pressed with the real pointer.
+    auto click = [](wxWindow* button) {
+        ASSERT_TRUE(WaitFor([&] { return button->IsShownOnScreen(); }));
+        wxUIActionSimulator sim;
+        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        Settle(30);
+        sim.MouseClick();
         Settle(50);
+    };
+    click(frame->ToolButton(NGFrm::ID_SCALE));
+    EXPECT_EQ(frame->toolMode(), 1);
+    for (int id : {int(NGFrm::ID_FIT_VERTICAL), int(NGFrm::ID_FIT_HORIZONTAL)}) {
+        click(frame->ToolButton(id));
+        Settle(50);
+        EXPECT_NE(canvas->renderer()->fixedCellSize(), 0) << "the button fitted one direction";
         const wxSize c = canvas->GetClientSize(), v = canvas->GetVirtualSize();
         if (id == NGFrm::ID_FIT_VERTICAL)
             EXPECT_LE(v.y, c.y) << "fit height: the bottom ruler and the author line stay in view";
