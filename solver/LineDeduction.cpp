@@ -1,0 +1,139 @@
+#include "solver/LineDeduction.h"
+
+#include <algorithm>
+
+bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells)
+{
+    const int n = m_n;
+    m_solid.resize(size_t(n) + 1);
+    m_solid[0] = 0;
+    for (int i = 0; i < n; ++i) m_solid[i + 1] = m_solid[i] + !(cells[i] & 1);
+    m_used = 0;
+    m_len.resize(size_t(m_k));
+    m_colour.resize(size_t(m_k));
+    m_badOf.resize(size_t(m_k));
+    m_sameBefore.resize(size_t(m_k));
+    for (int j = 0; j < m_k; ++j) {
+        const PuzzleClues::Block& b = blocks[j];
+        if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
+        m_len[j] = b.length;
+        m_colour[j] = b.colour;
+        m_sameBefore[j] = j > 0 && blocks[j - 1].colour == b.colour;
+        std::vector<int>& bad = m_bad[b.colour];
+        m_badOf[j] = nullptr;
+        if (!(m_used & (1u << b.colour))) {
+            m_used |= uint16_t(1u << b.colour);
+            bad.resize(size_t(n) + 1);
+            bad[0] = 0;
+            const unsigned bit = 1u << b.colour;
+            for (int i = 0; i < n; ++i) bad[i + 1] = bad[i] + !(cells[i] & bit);
+        }
+        m_badOf[j] = bad.data();
+    }
+    m_first.resize(size_t(m_k));
+    m_last.resize(size_t(m_k));
+    for (int j = 0, at = 0; j < m_k; ++j) {
+        at += m_sameBefore[j];
+        m_first[j] = at;
+        at += m_len[j];
+    }
+    for (int j = m_k - 1, at = n; j >= 0; --j) {
+        if (j + 1 < m_k) at -= m_sameBefore[j + 1];
+        at -= m_len[j];
+        m_last[j] = at;
+    }
+    return m_k == 0 || m_last[0] >= 0;
+}
+
+// m_pre[j][i]: the first j blocks fit [0, i).
+void LineDeduction::Forward()
+{
+    const int n = m_n;
+    m_pre.assign(size_t(m_k + 1) * m_w, 0);
+    for (int i = 0; i <= n && Blank(0, i); ++i) m_pre[i] = 1;
+    for (int j = 1; j <= m_k; ++j) {
+        const int len = m_len[j - 1];
+        uint8_t* row = &m_pre[size_t(j) * m_w];
+        const int from = m_first[j - 1] + len, to = m_last[j - 1] + len;
+        for (int i = from; i <= to; ++i)
+            row[i] = (row[i - 1] && Blank(i - 1, i)) || (Fits(j - 1, i - len) && StartOk(j - 1, i - len));
+        for (int i = to + 1; i <= n; ++i) row[i] = row[i - 1] && Blank(i - 1, i);
+    }
+}
+
+// m_suf[j][i]: blocks j.. fit [i, n).
+void LineDeduction::Backward()
+{
+    const int n = m_n;
+    m_suf.assign(size_t(m_k + 1) * m_w, 0);
+    for (int i = n; i >= 0 && Blank(i, n); --i) m_suf[size_t(m_k) * m_w + i] = 1;
+    for (int j = m_k - 1; j >= 0; --j) {
+        const int len = m_len[j];
+        uint8_t* row = &m_suf[size_t(j) * m_w];
+        const int from = m_last[j], to = m_first[j];
+        for (int i = from; i >= to; --i)
+            row[i] = (row[i + 1] && Blank(i, i + 1)) || (Fits(j, i) && EndOk(j, i + len));
+        for (int i = to - 1; i >= 0; --i) row[i] = row[i + 1] && Blank(i, i + 1);
+    }
+}
+
+// Every placement that fits both ways colours its cells; a cell may stay
+// empty when some split of the blocks leaves it between them.
+void LineDeduction::Cover(uint16_t* cells)
+{
+    const int n = m_n;
+    int colours[15], count = 0;
+    for (int c = 1; c < 16; ++c)
+        if (m_used & (1u << c)) {
+            colours[count++] = c;
+            m_cover[c].assign(size_t(n) + 1, 0);
+        }
+    for (int j = 0; j < m_k; ++j) {
+        const int len = m_len[j];
+        int* cover = m_cover[m_colour[j]].data();
+        for (int s = m_first[j]; s <= m_last[j]; ++s)
+            if (Fits(j, s) && StartOk(j, s) && EndOk(j, s + len)) {
+                ++cover[s];
+                --cover[s + len];
+            }
+    }
+    int running[16] = {};
+    // Cell i lies between blocks j − 1 and j only for j in [low, high]:
+    // the first j blocks fit before it and the rest after it.
+    int low = 0, high = 0;
+    for (int i = 0; i < n; ++i) {
+        while (high < m_k && m_first[high] + m_len[high] <= i) ++high;
+        while (low < m_k && m_last[low] < i + 1) ++low;
+        uint16_t mask = 0;
+        if (cells[i] & 1)
+            for (int j = low; j <= high; ++j)
+                if (m_pre[size_t(j) * m_w + i] && m_suf[size_t(j) * m_w + i + 1]) {
+                    mask = 1;
+                    break;
+                }
+        for (int k = 0; k < count; ++k) {
+            const int c = colours[k];
+            running[c] += m_cover[c][i];
+            if (running[c] > 0) mask |= uint16_t(1u << c);
+        }
+        cells[i] &= mask;
+    }
+}
+
+bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    m_k = int(blocks.size());
+    m_n = n;
+    m_w = size_t(n) + 2;
+    if (!Prepare(blocks, cells)) return false;
+    if (m_k == 0) {
+        if (!Blank(0, n)) return false;
+        std::fill(cells, cells + n, uint16_t(1));
+        return true;
+    }
+    Forward();
+    if (!m_pre[size_t(m_k) * m_w + n]) return false;
+    Backward();
+    Cover(cells);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/PuzzleClues.h"
+
+// What one line's clue allows in each of its cells, over every placement of
+// its blocks: a cell is a mask of the values it may still take (bit 0
+// empty, bit c colour c). Blocks of different colours may touch.
+class LineDeduction {
+public:
+    // Narrows the cells to the union of all placements that fit them; false
+    // when none fits (the cells are then left as they were).
+    bool Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+
+private:
+    bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
+    void Forward();
+    void Backward();
+    void Cover(uint16_t* cells);
+    bool Fits(int j, int s) const { return m_badOf[j][s + m_len[j]] == m_badOf[j][s]; }
+    bool Blank(int from, int to) const { return m_solid[to] == m_solid[from]; }
+    // The blocks before j fit in front of a start at s; the blocks after j
+    // behind an end at e. A block of the same colour needs an empty cell between.
+    bool StartOk(int j, int s) const
+    {
+        if (j == 0) return Blank(0, s);
+        if (!m_sameBefore[j]) return m_pre[size_t(j) * m_w + s];
+        return s >= 1 && Blank(s - 1, s) && m_pre[size_t(j) * m_w + s - 1];
+    }
+    bool EndOk(int j, int e) const
+    {
+        if (j == m_k - 1) return Blank(e, m_n);
+        if (!m_sameBefore[j + 1]) return m_suf[size_t(j + 1) * m_w + e];
+        return e < m_n && Blank(e, e + 1) && m_suf[size_t(j + 1) * m_w + e + 1];
+    }
+
+    int m_k = 0, m_n = 0;
+    size_t m_w = 0;                    // row width of the tables: n + 2
+    std::vector<uint8_t> m_pre, m_suf; // the first j blocks fit [0, i); blocks j.. fit [i, n)
+    std::vector<int> m_solid;          // cells before i that cannot be empty
+    std::vector<int> m_bad[16];        // per colour: cells before i that cannot take it
+    std::vector<int> m_cover[16];      // per colour: placements covering a cell (differences)
+    std::vector<const int*> m_badOf;   // per block
+    std::vector<int> m_len, m_colour;
+    std::vector<uint8_t> m_sameBefore; // per block: the one before has its colour
+    std::vector<int> m_first, m_last;  // per block: its earliest and latest start by the lengths alone
+    uint16_t m_used = 0;               // colours of the blocks
+};

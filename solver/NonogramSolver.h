@@ -1,0 +1,78 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solver/LineCache.h"
+#include "solver/LineDeduction.h"
+#include "solver/PuzzleClues.h"
+
+// Solves a nonogram from its clues completely: line logic to a fixed point,
+// then probing (a cell tried with each value it may take; a value that leads
+// to a contradiction is ruled out, and what every other value agrees on is
+// kept), then a depth-first search with line logic at every node that stops
+// at the second solution. It says what the puzzle needed, so a publisher
+// sees both uniqueness and difficulty.
+//
+// It may run long on a hard puzzle: callers off the GUI thread pass a flag
+// that stops it and watch the progress callback.
+class NonogramSolver {
+public:
+    enum class Outcome { NoSolution, Unique, Several, Cancelled };
+    enum class Method { LineLogic, Probing, Search };
+    struct Result {
+        Outcome outcome = Outcome::NoSolution;
+        Method method = Method::LineLogic;
+        uint64_t nodes = 0;  // search nodes (0 without search)
+        uint64_t probes = 0; // cells tried while probing
+        std::vector<uint8_t> solution; // row by row: 0 empty, else the colour
+        std::vector<uint8_t> second;   // another solution when there are several
+    };
+    // Called now and then with the search nodes so far.
+    using Progress = std::function<void(uint64_t nodes)>;
+
+    Result Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel = nullptr, Progress progress = {});
+    uint64_t work() const { return m_work; } // lines solved in the last call
+
+private:
+    bool Consistent(const PuzzleClues& clues) const;
+    bool Propagate();
+    bool SolveLine(int line);
+    bool SetMask(int cell, uint16_t mask); // false when nothing is left
+    void Enqueue(int line);
+    bool ProbeCell(int cell, bool& changed, size_t* score = nullptr);
+    bool ProbeNode(int& branch);
+    bool NextToDecided(int cell) const;
+    int Search(Result& result, bool probeNodes, uint64_t budget, int first = -1);
+    int BranchCell() const;
+    bool TwoSolutions(Result& result);
+    bool Solved() const;
+    std::vector<uint8_t> Picture() const;
+    bool Stopped();
+    void Undo(size_t mark);
+
+    const PuzzleClues* m_clues = nullptr;
+    int m_w = 0, m_h = 0;
+    std::vector<uint16_t> m_cells;
+    std::vector<std::pair<int, uint16_t>> m_trail; // cell, mask before the change
+    std::vector<int> m_queue;
+    std::vector<uint8_t> m_queued;
+    std::vector<uint16_t> m_line;
+    LineDeduction m_deduction;
+    LineCache m_cache;
+    std::vector<uint16_t> m_before;
+    int m_undecided = 0;
+
+    // Probing: the union of the masks the values of one cell lead to.
+    std::vector<uint16_t> m_union;
+    std::vector<uint32_t> m_hits, m_stamp;
+    std::vector<int> m_touched;
+    uint32_t m_epoch = 0;
+
+    const std::atomic<bool>* m_cancel = nullptr;
+    Progress m_progress;
+    bool m_cancelled = false;
+    uint64_t m_work = 0;
+    uint64_t m_probes = 0;
+};

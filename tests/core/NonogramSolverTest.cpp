@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+
+#include "solver/LineDeduction.h"
+#include "solver/NonogramSolver.h"
+
+namespace {
+
+using Picture = std::vector<uint8_t>;
+
+Picture RandomPicture(std::mt19937& rng, int w, int h, int colours, int percent)
+{
+    Picture p(size_t(w) * h);
+    for (uint8_t& c : p) c = int(rng() % 100) < percent ? uint8_t(1 + rng() % colours) : 0;
+    return p;
+}
+
+// Every picture of up to `colours` colours that fits the clues, row by row
+// from the rows' own candidates; stops after `limit`.
+std::vector<Picture> Oracle(const PuzzleClues& clues, int colours, size_t limit)
+{
+    const int w = clues.width, h = clues.height;
+    std::vector<std::vector<Picture>> candidates(static_cast<size_t>(h));
+    int64_t all = 1;
+    for (int i = 0; i < w; ++i) all *= colours + 1;
+    for (int64_t code = 0; code < all; ++code) {
+        Picture row(static_cast<size_t>(w));
+        for (int64_t c = code, i = 0; i < w; ++i, c /= colours + 1) row[i] = uint8_t(c % (colours + 1));
+        const PuzzleClues::Line line = PuzzleClues::FromPicture(row, w, 1).rows[0];
+        for (int y = 0; y < h; ++y)
+            if (line == clues.rows[y]) candidates[y].push_back(row);
+    }
+    std::vector<Picture> found;
+    Picture grid(static_cast<size_t>(w * h));
+    auto recurse = [&](auto&& self, int y) -> void {
+        if (found.size() >= limit) return;
+        if (y == h) {
+            if (PuzzleClues::FromPicture(grid, w, h).columns == clues.columns) found.push_back(grid);
+            return;
+        }
+        for (const Picture& row : candidates[y]) {
+            std::copy(row.begin(), row.end(), grid.begin() + ptrdiff_t(y) * w);
+            self(self, y + 1);
+        }
+    };
+    recurse(recurse, 0);
+    return found;
+}
+
+void ExpectMatchesOracle(const PuzzleClues& clues, int colours)
+{
+    const std::vector<Picture> truth = Oracle(clues, colours, 2);
+    NonogramSolver solver;
+    const NonogramSolver::Result r = solver.Solve(clues);
+    if (truth.empty()) {
+        EXPECT_EQ(r.outcome, NonogramSolver::Outcome::NoSolution);
+    } else if (truth.size() == 1) {
+        ASSERT_EQ(r.outcome, NonogramSolver::Outcome::Unique);
+        EXPECT_EQ(r.solution, truth[0]);
+    } else {
+        ASSERT_EQ(r.outcome, NonogramSolver::Outcome::Several);
+        EXPECT_NE(r.solution, r.second);
+        const int w = clues.width, h = clues.height;
+        EXPECT_EQ(PuzzleClues::FromPicture(r.solution, w, h).rows, clues.rows);
+        EXPECT_EQ(PuzzleClues::FromPicture(r.second, w, h).columns, clues.columns);
+        EXPECT_EQ(PuzzleClues::FromPicture(r.second, w, h).rows, clues.rows);
+    }
+}
+
+} // namespace
+
+// Small random puzzles against exhaustive search: with the clues of one
+// picture (unique or several), and rows of one picture with columns of a
+// shuffle of it (same colour totals, mostly no solution).
+TEST(NonogramSolver, AgreesWithExhaustiveSearch)
+{
+    struct Case {
+        int w, h, colours, percent, count;
+    } cases[] = {{5, 5, 1, 50, 300}, {6, 4, 1, 40, 200}, {4, 4, 2, 60, 200}, {4, 3, 3, 70, 150}, {1, 6, 2, 50, 50}};
+    std::mt19937 rng(17);
+    int outcomes[3] = {};
+    for (const Case& c : cases)
+        for (int i = 0; i < c.count; ++i) {
+            Picture a = RandomPicture(rng, c.w, c.h, c.colours, c.percent);
+            PuzzleClues clues = PuzzleClues::FromPicture(a, c.w, c.h);
+            if (i % 3 == 2) {
+                Picture b = a;
+                std::shuffle(b.begin(), b.end(), rng);
+                clues.columns = PuzzleClues::FromPicture(b, c.w, c.h).columns;
+            }
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " colours " << c.colours << " #" << i);
+            ExpectMatchesOracle(clues, c.colours);
+            const size_t n = Oracle(clues, c.colours, 2).size();
+            ++outcomes[n];
+        }
+    // The table must reach all three kinds.
+    EXPECT_GT(outcomes[0], 20);
+    EXPECT_GT(outcomes[1], 100);
+    EXPECT_GT(outcomes[2], 100);
+}
