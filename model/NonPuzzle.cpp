@@ -3,15 +3,21 @@
 #include "model/TextNumber.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sstream>
-#include <vector>
 
 namespace {
 
 // Colours for designators the file uses without declaring them.
 constexpr uint32_t kPalette[] = {0x000000, 0x0000CC, 0x00A000, 0xCC0000, 0x00C0E0, 0x800080, 0x808000,
                                  0x008080, 0x606060, 0x4080FF, 0xFF8040, 0x80FF80, 0xFF80C0, 0x80C0FF, 0x404080};
+constexpr int kMaxSide = 255;
+
+wxString Ru(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
 
 std::string Unquote(const std::string& value)
 {
@@ -38,15 +44,122 @@ uint32_t StoredFor(uint32_t rgb)
     return out;
 }
 
+// One clue line of designated blocks: "3,1", "2a,1b", "3 1", "0" or empty.
+using Designated = std::vector<std::pair<int, char>>;
+bool ClueLine(const std::string& text, Designated& blocks)
+{
+    blocks.clear();
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ',' || std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+        int length = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            length = std::min(length * 10 + (text[at] - '0'), 100000);
+            ++at;
+        }
+        char designator = '1';
+        if (at < text.size() && text[at] != ',' && !std::isspace(static_cast<unsigned char>(text[at])))
+            designator = text[at++];
+        if (at < text.size() && text[at] != ',' && !std::isspace(static_cast<unsigned char>(text[at]))) return false;
+        if (length > kMaxSide) return false;
+        if (length > 0) blocks.emplace_back(length, designator);
+    }
+    return true;
+}
+
+bool IsKeyLine(const std::string& line)
+{
+    return !line.empty() && std::isalpha(static_cast<unsigned char>(line[0]));
+}
+
+// The lines after a "rows" or "columns" key up to the next key. Blank lines
+// stand for empty lines of the picture when that makes the count right.
+bool ClueSection(const std::vector<std::string>& lines, size_t& at, int count, std::vector<Designated>& out)
+{
+    std::vector<std::string> raw;
+    while (at < lines.size() && !IsKeyLine(lines[at])) raw.push_back(lines[at++]);
+    auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+    while (raw.size() > size_t(count) && blank(raw.back())) raw.pop_back();
+    if (raw.size() != size_t(count)) std::erase_if(raw, blank);
+    if (raw.size() != size_t(count)) return false;
+    out.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (!ClueLine(raw[i], out[i])) return false;
+    return true;
+}
+
 } // namespace
+
+bool NonPuzzle::FromParts(NonPuzzle& p, const std::vector<uint32_t>& rgb, const PuzzleClues* clues,
+                          const std::vector<uint8_t>* picture, wxString& why)
+{
+    if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide) {
+        why = Ru("размеры должны быть от 1 до 255");
+        return false;
+    }
+    if (rgb.size() > 15) {
+        why = Ru("больше 15 цветов");
+        return false;
+    }
+    const size_t cells = size_t(p.width) * p.height;
+    if (picture && picture->size() != cells) {
+        why = Ru("рисунок (goal) не той длины, что width × height");
+        return false;
+    }
+    if (clues && (clues->width != p.width || clues->height != p.height || int(clues->rows.size()) != p.height ||
+                  int(clues->columns.size()) != p.width)) {
+        why = Ru("числа даны не для всех строк и столбцов");
+        return false;
+    }
+    const bool black = rgb.size() <= 1 && (rgb.empty() || rgb[0] == 0);
+    p.m_colourCount = black ? 1 : int(rgb.size());
+    for (size_t k = 0; k < rgb.size(); ++k) p.m_table[k + 1] = StoredFor(rgb[k]);
+    p.m_picture = picture ? *picture : std::vector<uint8_t>();
+    for (uint8_t c : p.m_picture)
+        if (c > rgb.size()) {
+            why = Ru("в рисунке цвет, которого нет в списке цветов");
+            return false;
+        }
+    if (picture) {
+        p.m_clues = PuzzleClues::FromPicture(*picture, p.width, p.height);
+        if (clues && !(clues->rows == p.m_clues.rows && clues->columns == p.m_clues.columns)) {
+            why = Ru("числа не совпадают с рисунком (goal)");
+            return false;
+        }
+    } else if (clues) {
+        p.m_clues = *clues;
+        if (p.m_clues.ColourCount() > int(rgb.size())) {
+            why = Ru("в числах цвет, которого нет в списке цветов");
+            return false;
+        }
+    } else {
+        why = Ru("нет ни рисунка (goal), ни чисел (rows, columns)");
+        return false;
+    }
+    if (p.title.empty()) p.title = Ru("Без названия");
+    return true;
+}
 
 bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
 {
     NonPuzzle p;
+    std::vector<std::string> lines;
     std::istringstream in(text);
-    std::vector<char> order; // designators in order of declaration, then of use
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    std::string goal;
+    std::map<char, uint32_t> declared;
+    std::vector<char> order; // designators in order of declaration, then of use
+    std::vector<Designated> rows, columns;
+    bool hasRows = false, hasColumns = false;
+    for (size_t at = 0; at < lines.size();) {
+        const std::string& line = lines[at++];
         const size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
@@ -54,50 +167,102 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
         else if (key == "height") p.height = int(std::min<int64_t>(TextNumber::LeadingSigned(value.c_str()), 100000));
         else if (key == "title") p.title = wxString::FromUTF8(Unquote(value));
         else if (key == "by") p.author = wxString::FromUTF8(Unquote(value));
-        else if (key == "goal") p.goal = Unquote(value);
+        else if (key == "goal") goal = Unquote(value);
         else if (key == "color" && value.size() >= 3 && value[1] == ' ') {
-            const std::string hex = value.substr(value.find('#') == std::string::npos ? 2 : value.find('#') + 1);
-            const uint32_t v = uint32_t(std::stoul("0" + hex.substr(0, 6), nullptr, 16));
-            p.colours[value[0]] = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-            order.push_back(value[0]);
+            const size_t hash = value.find('#');
+            const std::string hex = value.substr(hash == std::string::npos ? 2 : hash + 1, 6);
+            const uint32_t v = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
+            declared[value[0]] = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+            if (std::find(order.begin(), order.end(), value[0]) == order.end()) order.push_back(value[0]);
+        } else if (key == "rows" || key == "columns") {
+            const bool isRows = key == "rows";
+            if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide) break;
+            if (!ClueSection(lines, at, isRows ? p.height : p.width, isRows ? rows : columns)) {
+                why = Ru(isRows ? "числа строк (rows) не читаются или их не height"
+                                : "числа столбцов (columns) не читаются или их не width");
+                return false;
+            }
+            (isRows ? hasRows : hasColumns) = true;
         }
     }
-    if (p.width < 1 || p.height < 1 || p.width > 255 || p.height > 255) {
-        why = wxString::FromUTF8("размеры должны быть от 1 до 255");
-        return false;
-    }
-    if (p.goal.empty()) {
-        why = wxString::FromUTF8("нет решения (goal): такой кроссворд не может стать страницей номера");
+    if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide) {
+        why = Ru("размеры должны быть от 1 до 255");
         return false;
     }
     const size_t cells = size_t(p.width) * p.height;
-    if (p.goal.size() < cells) {
-        why = wxString::FromUTF8("решение (goal) короче, чем width × height");
+    if (!goal.empty() && goal.size() < cells) {
+        why = Ru("решение (goal) короче, чем width × height");
         return false;
     }
-    for (size_t i = 0; i < cells; ++i) {
-        const char c = p.goal[i];
+    if (goal.empty() && !(hasRows && hasColumns)) {
+        why = Ru("нет ни решения (goal), ни чисел строк и столбцов (rows, columns)");
+        return false;
+    }
+    auto use = [&](char c) {
         if (c != '0' && std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
-    }
+    };
+    for (size_t i = 0; i < goal.size() && i < cells; ++i) use(goal[i]);
+    for (const auto* side : {&rows, &columns})
+        for (const Designated& line : *side)
+            for (auto [length, c] : line) use(c);
     // A designator declared white serves as background in some files.
-    std::erase_if(order, [&](char c) { return p.colours.count(c) && p.colours[c] == 0xFFFFFF; });
-    if (order.size() > 15) {
-        why = wxString::FromUTF8("больше 15 цветов");
+    std::erase_if(order, [&](char c) { return declared.count(c) && declared[c] == 0xFFFFFF; });
+    auto index = [&](char c) {
+        auto at = std::find(order.begin(), order.end(), c);
+        return at == order.end() ? 0 : int(1 + (at - order.begin()));
+    };
+    std::vector<uint32_t> rgb;
+    for (size_t k = 0; k < order.size(); ++k) {
+        auto found = declared.find(order[k]);
+        rgb.push_back(found != declared.end() ? found->second : kPalette[std::min<size_t>(k, 14)]);
+    }
+    std::vector<uint8_t> picture;
+    for (size_t i = 0; i < cells && !goal.empty(); ++i) picture.push_back(uint8_t(index(goal[i])));
+    PuzzleClues clues;
+    clues.width = p.width;
+    clues.height = p.height;
+    for (int side = 0; side < 2; ++side)
+        for (const Designated& line : side ? columns : rows) {
+            PuzzleClues::Line out;
+            for (auto [length, c] : line) out.push_back({length, std::max(index(c), 1)});
+            (side ? clues.columns : clues.rows).push_back(out);
+        }
+    const bool withClues = hasRows && hasColumns;
+    if (!FromParts(p, rgb, withClues ? &clues : nullptr, goal.empty() ? nullptr : &picture, why)) return false;
+    puzzle = std::move(p);
+    return true;
+}
+
+bool NonPuzzle::ParseAll(const std::string& text, std::vector<NonPuzzle>& puzzles, wxString& why)
+{
+    puzzles.clear();
+    std::istringstream in(text);
+    std::string part;
+    auto flush = [&]() {
+        if (part.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+        NonPuzzle p;
+        wxString reason;
+        if (!NonPuzzle::Parse(part, p, reason)) {
+            why = puzzles.empty() && in.eof() ? reason
+                                              : wxString::Format(Ru("кроссворд %zu: "), puzzles.size() + 1) + reason;
+            return false;
+        }
+        puzzles.push_back(std::move(p));
+        part.clear();
+        return true;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("====", 0) == 0) {
+            if (!flush()) return false;
+            continue;
+        }
+        part += line + "\n";
+    }
+    if (!flush()) return false;
+    if (puzzles.empty()) {
+        why = Ru("в файле нет ни одного кроссворда");
         return false;
     }
-    const bool black = order.size() <= 1 && (order.empty() || !p.colours.count(order[0]) || p.colours[order[0]] == 0);
-    p.m_colourCount = black ? 1 : int(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        auto found = p.colours.find(order[k]);
-        p.m_table[k + 1] = StoredFor(found != p.colours.end() ? found->second : kPalette[k]);
-    }
-    p.m_cells.resize(cells);
-    for (size_t i = 0; i < cells; ++i) {
-        auto at = std::find(order.begin(), order.end(), p.goal[i]);
-        p.m_cells[i] = char('0' + (at == order.end() ? 0 : 1 + (at - order.begin())));
-    }
-    if (p.title.empty()) p.title = wxString::FromUTF8("Без названия");
-    puzzle = std::move(p);
     return true;
 }
 
@@ -134,5 +299,7 @@ std::string NonPuzzle::PageElement() const
         for (int k = 1; k <= m_colourCount; ++k) out += "-" + std::to_string(m_table[k]);
         out += "\"";
     }
-    return out + ">" + m_cells + "</page>\n";
+    out += ">";
+    for (uint8_t c : m_picture) out += char('0' + c);
+    return out + "</page>\n";
 }

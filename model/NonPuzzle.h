@@ -1,33 +1,49 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
-class NGPage;
+#include "solver/PuzzleClues.h"
 
-// A puzzle in the common open ".non" text format (width, height, rows,
-// columns, goal, title, by, color).
+// A puzzle from an open nonogram format on its way to a page of an issue:
+// its clues, its picture when known, its colours and names. Reads the
+// ".non" text format (width, height, rows, columns, goal, title, by, color;
+// several puzzles may be joined by "====" lines).
 class NonPuzzle {
 public:
     // False with a reason (in Russian) when the text cannot become a page.
     static bool Parse(const std::string& text, NonPuzzle& puzzle, wxString& why);
-    // The page element of an issue body.
-    // The page, its name with letters hidden as the newspaper hides them.
+    static bool ParseAll(const std::string& text, std::vector<NonPuzzle>& puzzles, wxString& why);
+    // A puzzle from its parts: colours as RGB (R + 256 G + 65536 B) for
+    // colours 1..n; the clues, the picture (row by row, 0 empty) or both,
+    // which must agree.
+    static bool FromParts(NonPuzzle& puzzle, const std::vector<uint32_t>& rgb, const PuzzleClues* clues,
+                          const std::vector<uint8_t>* picture, wxString& why);
+
+    // The page element of an issue body, its name with letters hidden as
+    // the newspaper hides them. Needs the picture.
     std::string PageElement() const;
     // Every second letter (the second, the fourth, ...) becomes the hidden
     // letter mark "Ђ", so finishing the board asks for the keyword; a name
     // of one letter hides it.
     static wxString HiddenLetters(const wxString& name);
 
+    bool HasPicture() const { return !m_picture.empty(); }
+    const std::vector<uint8_t>& Picture() const { return m_picture; }
+    void SetPicture(const std::vector<uint8_t>& picture) { m_picture = picture; }
+    const PuzzleClues& Clues() const { return m_clues; }
+    int ColourCount() const { return m_colourCount; }
+
     int width = 0;
     int height = 0;
     wxString title;
     wxString author;
-    std::string goal;
-    std::map<char, uint32_t> colours; // declared colours as RGB (R + 256 G + 65536 B)
 
 private:
-    std::string m_cells; // '0' + colour index, row by row
+    PuzzleClues m_clues;
+    std::vector<uint8_t> m_picture; // colour per cell, row by row; empty when unknown
     int m_colourCount = 1;
     uint32_t m_table[16] = {};
 };

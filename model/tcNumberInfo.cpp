@@ -56,6 +56,8 @@ void tcNumberInfo::FromHeader(const wxString& headerName, const wxString& header
             section = wxString::FromUTF8("Тематические сборники");
         if (name.Contains(wxString::FromUTF8("Лучшее")))
             section = wxString::FromUTF8("Мурл - Японские кроссворды. Лучшее");
+        // Issues made from the reader's own puzzle files.
+        if (name.StartsWith(wxString::FromUTF8("Мои кроссворды: "))) section = wxString::FromUTF8("Мои кроссворды");
     }
     if (h1) n1 = wxString::Format("%u", h1);
     if (h2) n2 = wxString::Format("%u", h2);

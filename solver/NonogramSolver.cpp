@@ -33,6 +33,10 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     m_cancelled = false;
     m_work = 0;
     m_probes = 0;
+    if (Stopped()) {
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
     if (!Consistent(clues)) return result;
     m_clues = &clues;
     m_w = clues.width;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <random>
+#include <thread>
 
+#include "common/Puzzles.h"
+#include "common/TempDir.h"
+#include "model/NonPuzzle.h"
 #include "solver/LineDeduction.h"
 #include "solver/NonogramSolver.h"
 
@@ -100,4 +104,55 @@ TEST(NonogramSolver, AgreesWithExhaustiveSearch)
     EXPECT_GT(outcomes[0], 20);
     EXPECT_GT(outcomes[1], 100);
     EXPECT_GT(outcomes[2], 100);
+}
+
+// The project's public puzzles: the solver's picture is the published one
+// (or, where the clues allow several, both pictures fit them).
+TEST(NonogramSolver, FindsThePicturesOfThePublishedPuzzles)
+{
+    int unique = 0;
+    for (const std::string& file : Puzzles::SharedFiles()) {
+        NonPuzzle puzzle;
+        wxString why;
+        ASSERT_TRUE(NonPuzzle::Parse(TempDir::ReadFile(file), puzzle, why)) << file << why;
+        NonogramSolver solver;
+        const NonogramSolver::Result r = solver.Solve(puzzle.Clues());
+        SCOPED_TRACE(file);
+        if (r.outcome == NonogramSolver::Outcome::Unique) {
+            EXPECT_EQ(r.solution, puzzle.Picture());
+            ++unique;
+        } else {
+            ASSERT_EQ(r.outcome, NonogramSolver::Outcome::Several);
+            for (const Picture* p : {&r.solution, &r.second}) {
+                const PuzzleClues c = PuzzleClues::FromPicture(*p, puzzle.width, puzzle.height);
+                EXPECT_EQ(c.rows, puzzle.Clues().rows);
+                EXPECT_EQ(c.columns, puzzle.Clues().columns);
+            }
+        }
+    }
+    EXPECT_GT(unique, 20);
+}
+
+// Stopping: from the progress callback and from another thread, on a puzzle
+// the solver needs seconds for.
+TEST(NonogramSolver, StopsWhenAsked)
+{
+    std::mt19937 rng(30);
+    PuzzleClues hard;
+    for (int i = 0; i <= 58; ++i) hard = PuzzleClues::FromPicture(RandomPicture(rng, 30, 30, 1, 50), 30, 30);
+    std::atomic<bool> stop{false};
+    uint64_t calls = 0;
+    NonogramSolver solver;
+    NonogramSolver::Result r = solver.Solve(hard, &stop, [&](uint64_t) { stop = ++calls == 3; });
+    EXPECT_EQ(r.outcome, NonogramSolver::Outcome::Cancelled);
+    EXPECT_EQ(calls, 3u);
+
+    stop = false;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    r = solver.Solve(hard, &stop);
+    canceller.join();
+    EXPECT_EQ(r.outcome, NonogramSolver::Outcome::Cancelled);
 }

@@ -1,0 +1,46 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+#include "solver/NonogramSolver.h"
+
+class MessageSink;
+class NonPuzzle;
+
+// Puzzles from open formats (".non", webpbn's XML) made into a personal
+// issue of the library: the puzzles of the chosen files become the pages of
+// one new issue in the section "Мои кроссворды". A puzzle given by its clues
+// alone is solved first; one without a solution or with several is refused
+// and the library stays as it was.
+class PuzzleImport {
+public:
+    // Solving may take long: the program runs the work off its own thread
+    // with a way to stop it; without a runner it runs here.
+    using Work = std::function<void(std::atomic<bool>& cancel)>;
+    using Runner = std::function<void(const Work&)>;
+
+    static constexpr uint32_t kFirstNumber = 1000001; // personal issues' identifiers start here
+    static constexpr size_t kMaxFileSize = size_t(16) << 20;
+
+    // A file "Добавить" reads as puzzles rather than as an issue.
+    static bool IsPuzzleFile(const wxString& path);
+    // The file's puzzles: .non (also several joined by "====") or XML by its
+    // content. False with the reason (in Russian) when it cannot be read.
+    static bool Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why);
+    // Makes the issue; answers its path, or empty when nothing was added
+    // (refusals said to the user, a cancel silently).
+    static wxString AddToLibrary(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
+                                 const Runner& runner = {});
+    // The issue name its header gets; the library files these under the
+    // section "Мои кроссворды".
+    static wxString IssueName(const wxString& title);
+    static uint32_t FreeNumber(const wxString& userDir);
+
+private:
+    static bool SolveAll(const std::vector<wxString>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
+                         std::atomic<bool>& cancel);
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+class NonPuzzle;
+
+// Reads webpbn's XML puzzle format: a <puzzleset> of <puzzle> elements with
+// <color> definitions (name, char, RGB as 3 or 6 hex digits), <clue
+// type="rows|columns"> lines of <count color="..."> and, when known, a
+// <solution type="goal"> image.
+class XmlPuzzle {
+public:
+    // False with a reason (in Russian) when any puzzle cannot become a page.
+    static bool Parse(const std::string& text, std::vector<NonPuzzle>& puzzles, wxString& why);
+    // The text looks like XML (after a byte-order mark and white space).
+    static bool LooksLikeXml(const std::string& text);
+};

@@ -1,0 +1,216 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "common/RecordingSink.h"
+#include "common/TempDir.h"
+#include "library/IssueLibrary.h"
+#include "library/PuzzleImport.h"
+#include "model/NGNumber.h"
+#include "model/NonPuzzle.h"
+#include "model/XmlPuzzle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 5 × 5 heart given by clues only; its solution is unique.
+const char* kHeartNon = "title \"Сердце\"\nby \"Автор\"\nwidth 5\nheight 5\n\nrows\n1,1\n5\n5\n3\n1\n\n"
+                        "columns\n2\n4\n4\n4\n2\n";
+const char* kHeart = "01010"
+                     "11111"
+                     "11111"
+                     "01110"
+                     "00100";
+
+// Rows of colour a then b touching, no gap: the coloured rule.
+const char* kColourNon = "width 3\nheight 2\ncolor a #ff0000\ncolor b #0000ff\nrows\n2a,1b\n1a,2b\ncolumns\n2a\n1a,1b\n2b\n";
+
+const char* kXml = R"(<?xml version="1.0"?>
+<puzzleset>
+<puzzle type="grid" defaultcolor="black">
+<title>Флаг</title>
+<author>Кто-то</author>
+<color name="white" char=".">fff</color>
+<color name="black" char="X">000</color>
+<color name="red" char="r">#ff0000</color>
+<clue type="columns">
+<line><count>1</count><count color="red">1</count></line>
+<line><count>1</count><count color="red">1</count></line>
+<line><count color="red">1</count></line>
+</clue>
+<clue type="rows">
+<line><count>2</count></line>
+<line><count color="red">3</count></line>
+</clue>
+%SOLUTION%
+</puzzle>
+</puzzleset>
+)";
+
+std::string Xml(bool withSolution)
+{
+    std::string xml = kXml;
+    xml.replace(xml.find("%SOLUTION%"), 10,
+                withSolution ? "<solution type=\"goal\"><image>\n|XX.|\n|rrr|\n</image></solution>" : "");
+    return xml;
+}
+
+std::vector<std::string> Listing(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.str())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Every format, with the picture and without it: the page gets the picture
+// (found by the solver when missing), its colours and its name.
+TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string picture;
+        int colours;
+    } cases[] = {
+        {".non, clues only", kHeartNon, kHeart, 1},
+        {".non, clues and goal", std::string(kHeartNon) + "goal \"" + kHeart + "\"\n", kHeart, 1},
+        {".non, goal only", std::string("width 5\nheight 5\ngoal ") + kHeart + "\n", kHeart, 1},
+        {".non, colours, clues only", kColourNon, "112122", 2},
+        {"XML, clues only", Xml(false), "110222", 2},
+        {"XML, with its image", Xml(true), "110222", 2},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir / (c.text[0] == '<' ? "p.xml" : "p.non");
+        TempDir::WriteFile(file, c.text);
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(file), puzzles, why)) << why;
+        ASSERT_EQ(puzzles.size(), 1u);
+        TempDir lib;
+        RecordingSink sink;
+        const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(file)}, lib.wx(), sink);
+        ASSERT_FALSE(added.empty());
+        EXPECT_TRUE(sink.shown.empty());
+        EXPECT_EQ(wxFileName(added).GetFullName(), "0-1-1000001.ngrm");
+        NGNumber issue(sink);
+        tcNumberInfo info;
+        ASSERT_TRUE(issue.LoadFrom(added, info, true));
+        ASSERT_EQ(issue.pages.size(), 1u);
+        const NGPage& page = issue.pages[0];
+        std::string picture;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) picture += char('0' + page.solution.At(x, y));
+        EXPECT_EQ(picture, c.picture);
+        EXPECT_EQ(page.colourCount, c.colours);
+        EXPECT_EQ(info.section.utf8_string(), "Мои кроссворды");
+    }
+    // The names: the title's letters hidden for the keyword, the author kept.
+    TempDir lib;
+    RecordingSink sink;
+    TempDir::WriteFile(dir / "heart.non", kHeartNon);
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink),
+                               info, true));
+    EXPECT_EQ(issue.pages[0].name, NonPuzzle::HiddenLetters(wxString::FromUTF8("Сердце")));
+    EXPECT_EQ(issue.pages[0].author.utf8_string(), "Автор");
+    EXPECT_EQ(info.name.utf8_string(), "Мои кроссворды: Сердце");
+}
+
+// Several files make one issue, page after page; the next addition takes the
+// next number, and the library scan lists both under their own section.
+TEST(PuzzleImport, SeveralFilesMakeOneIssueUnderItsOwnSection)
+{
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "a.non", std::string(kHeartNon) + "====\n" + kColourNon);
+    TempDir::WriteFile(dir / "b.xml", Xml(false));
+    RecordingSink sink;
+    const wxString first =
+        PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "a.non"), wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
+    const wxString second = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
+    EXPECT_EQ(wxFileName(first).GetFullName(), "0-1-1000001.ngrm");
+    EXPECT_EQ(wxFileName(second).GetFullName(), "0-1-1000002.ngrm");
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(first, info, true));
+    ASSERT_EQ(issue.pages.size(), 3u);
+    EXPECT_EQ(issue.pages[0].width, 5);
+    EXPECT_EQ(issue.pages[1].width, 3);
+    EXPECT_EQ(issue.pages[2].height, 2);
+    EXPECT_EQ(info.name.utf8_string(), "Мои кроссворды: a");
+    IssueLibrary library(lib.wx(), sink);
+    ASSERT_TRUE(library.Scan());
+    ASSERT_EQ(library.Issues().size(), 2u);
+    for (const tcNumberInfo& i : library.Issues()) EXPECT_EQ(i.section.utf8_string(), "Мои кроссворды");
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+// Refusals name the file and the reason; the library does not change.
+TEST(PuzzleImport, RefusesWhatCannotBePlayedAndChangesNothing)
+{
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"several.non", "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n", "больше одного решения"},
+        {"none.non", "width 2\nheight 2\nrows\n2\n0\ncolumns\n0\n2\n", "не имеет решения"},
+        {"none-totals.non", "width 2\nheight 2\nrows\n2\n2\ncolumns\n1\n1\n", "не имеет решения"},
+        {"mismatch.non", std::string(kHeartNon) + "goal \"1111111111111111111111111\"\n", "не совпадают с рисунком"},
+        {"short.non", "width 5\nheight 5\nrows\n1\n1\ncolumns\n1\n1\n1\n1\n1\n", "(rows)"},
+        {"junk.non", "width 3\nheight 1\nrows\n1x2\ncolumns\n1\n1\n1\n", "(rows)"},
+        {"big.non", "width 300\nheight 2\nrows\n1\n1\n", "от 1 до 255"},
+        {"nothing.non", "width 3\nheight 3\ntitle \"x\"\n", "ни решения"},
+        {"broken.xml", "<puzzleset><puzzle><clue type=\"rows\">", "повреждён"},
+        {"triddler.xml", "<puzzleset><puzzle type=\"triddler\"/></puzzleset>", "type=\"grid\""},
+        {"colour.xml",
+         "<puzzleset><puzzle><clue type=\"rows\"><line><count color=\"blue\">1</count></line></clue>"
+         "<clue type=\"columns\"><line><count>1</count></line></clue></puzzle></puzzleset>",
+         "цвет"},
+        {"several.xml",
+         "<puzzleset><puzzle><clue type=\"rows\"><line><count>1</count></line><line><count>1</count></line></clue>"
+         "<clue type=\"columns\"><line><count>1</count></line><line><count>1</count></line></clue></puzzle></puzzleset>",
+         "больше одного решения"},
+    };
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "good.non", kHeartNon);
+    RecordingSink quiet;
+    PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "good.non")}, lib.wx(), quiet);
+    const std::vector<std::string> before = Listing(lib);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir::WriteFile(dir / c.file, c.text);
+        RecordingSink sink;
+        // A good file chosen with it changes nothing either.
+        EXPECT_TRUE(PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "good.non"), wxString::FromUTF8(dir / c.file)},
+                                               lib.wx(), sink)
+                        .empty());
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_NE(sink.shown[0].text.find(dir / c.file), std::string::npos) << sink.shown[0].text;
+        EXPECT_NE(sink.shown[0].text.find(c.says), std::string::npos) << sink.shown[0].text;
+        EXPECT_EQ(sink.shown[0].caption, "Ошибка");
+        EXPECT_EQ(Listing(lib), before);
+    }
+}
+
+// Cancelling the solving adds nothing and says nothing.
+TEST(PuzzleImport, ACancelledAdditionAddsNothing)
+{
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "heart.non", kHeartNon);
+    RecordingSink sink;
+    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink,
+                                                      [](const PuzzleImport::Work& work) {
+                                                          std::atomic<bool> cancel{true};
+                                                          work(cancel);
+                                                      });
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(Listing(lib).empty());
+}
