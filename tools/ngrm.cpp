@@ -7,12 +7,14 @@
 #include <wx/init.h>
 
 #include "library/IssueLibrary.h"
+#include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
 #include "model/MessageSink.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
 #include "model/RawDeflate.h"
 #include "settings/AtomicFile.h"
+#include "solver/NonogramSolver.h"
 
 namespace {
 
@@ -37,8 +39,12 @@ void Usage(FILE* to = stderr)
                "  ngrm info FILE.ngrm\n"
                "  ngrm pack [--version V] --n1 N --n2 N --n3 N --name NAME --date DD.MM.YY BODY.xml OUT.ngrm\n"
                "  ngrm unpack FILE.ngrm OUT.xml\n"
-               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non...\n"
+               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm check FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
+               "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
+               "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
+               "only when every puzzle has exactly one.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
                "  ngrm --help | --version\n",
                to);
@@ -185,25 +191,115 @@ int Unpack(const Args& args)
     return 0;
 }
 
+// What the solver needed, for a publisher.
+std::string Verdict(const NonogramSolver::Result& r)
+{
+    using O = NonogramSolver::Outcome;
+    if (r.outcome == O::NoSolution) return "нет решения";
+    if (r.outcome == O::Cancelled) return "не решён";
+    std::string how;
+    switch (r.method) {
+    case NonogramSolver::Method::LineLogic: how = "логика строк"; break;
+    case NonogramSolver::Method::Probing: how = "логика строк и пробы (проб: " + std::to_string(r.probes) + ")"; break;
+    case NonogramSolver::Method::Search:
+        how = "перебор (узлов: " + std::to_string(r.nodes) + ", проб: " + std::to_string(r.probes) + ")";
+        break;
+    }
+    return (r.outcome == O::Unique ? "единственное решение, " : "несколько решений, ") + how;
+}
+
+// One line per puzzle; true when it has exactly one solution.
+bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title)
+{
+    NonogramSolver solver;
+    const NonogramSolver::Result r = solver.Solve(clues);
+    wxString name = title;
+    name.Replace(wxString(wxUniChar(0x0402)), "_");
+    std::printf("%s: %d. %dx%d, цветов %d, \"%s\": %s\n", file.c_str(), number, clues.width, clues.height, colours,
+                name.utf8_str().data(), Verdict(r).c_str());
+    return r.outcome == NonogramSolver::Outcome::Unique;
+}
+
+int Check(const Args& args)
+{
+    if (args.plain.empty()) return Usage(), 2;
+    int all = 0, unique = 0, failed = 0;
+    for (const std::string& file : args.plain) {
+        struct Puzzle {
+            PuzzleClues clues;
+            int number, colours;
+            wxString title;
+            bool link = false;
+        };
+        std::vector<Puzzle> puzzles;
+        if (PuzzleImport::IsPuzzleFile(Wx(file))) {
+            std::vector<NonPuzzle> read;
+            wxString why;
+            if (!PuzzleImport::Read(Wx(file), read, why)) {
+                Fail(Wx(file) + ": " + why);
+                ++failed;
+                continue;
+            }
+            for (const NonPuzzle& p : read) puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
+        } else {
+            StderrSink sink;
+            NGNumber issue(sink);
+            tcNumberInfo info;
+            if (!issue.LoadFrom(Wx(file), info, true)) {
+                ++failed;
+                continue;
+            }
+            for (const NGPage& page : issue.pages) {
+                if (page.IsLink()) {
+                    puzzles.push_back({PuzzleClues(), page.pageNumber, 0, page.name, true});
+                    continue;
+                }
+                std::vector<uint8_t> picture;
+                for (int y = 0; y < page.height; ++y)
+                    for (int x = 0; x < page.width; ++x) picture.push_back(uint8_t(page.solution.At(x, y)));
+                puzzles.push_back({PuzzleClues::FromPicture(picture, page.width, page.height), page.pageNumber,
+                                   page.colourCount, page.name});
+            }
+        }
+        for (const Puzzle& p : puzzles) {
+            if (p.link) {
+                std::printf("%s: %d. кроссворд-связка, не проверяется\n", file.c_str(), p.number);
+                continue;
+            }
+            ++all;
+            unique += CheckOne(file, p.number, p.clues, p.colours, p.title);
+        }
+    }
+    std::printf("с единственным решением: %d из %d\n", unique, all);
+    return unique == all && failed == 0 && all > 0 ? 0 : 1;
+}
+
 int FromNon(const Args& args)
 {
     if (args.plain.size() < 2) return Usage(), 2;
     std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
     int pages = 0;
     for (size_t i = 1; i < args.plain.size(); ++i) {
-        std::string text;
-        NonPuzzle puzzle;
+        const wxString file = Wx(args.plain[i]);
+        std::vector<NonPuzzle> puzzles;
         wxString why;
-        if (!AtomicFile::ReadAll(Wx(args.plain[i]), text)) {
-            Fail(wxString::FromUTF8("не могу прочитать ") + Wx(args.plain[i]));
+        if (!PuzzleImport::Read(file, puzzles, why)) {
+            Fail(file + wxString::FromUTF8(" пропущен: ") + why);
             continue;
         }
-        if (!NonPuzzle::Parse(text, puzzle, why)) {
-            Fail(Wx(args.plain[i]) + wxString::FromUTF8(" пропущен: ") + why);
-            continue;
+        for (NonPuzzle& puzzle : puzzles) {
+            if (!puzzle.HasPicture()) {
+                NonogramSolver solver;
+                const NonogramSolver::Result r = solver.Solve(puzzle.Clues());
+                if (r.outcome != NonogramSolver::Outcome::Unique) {
+                    Fail(file + " \"" + puzzle.title + wxString::FromUTF8("\" пропущен: ") + Wx(Verdict(r)));
+                    continue;
+                }
+                puzzle.SetPicture(r.solution);
+            }
+            body += puzzle.PageElement();
+            ++pages;
         }
-        body += puzzle.PageElement();
-        ++pages;
     }
     if (pages == 0) return Fail(wxString::FromUTF8("ни один кроссворд не подошёл, номер не создан"));
     return PackPages(HeaderFrom(args), body + "</issue>\n", args.plain[0]);
@@ -224,7 +320,8 @@ int main(int argc, char** argv)
         if (command == "info" && args.plain.size() == 1) return Info(args.plain[0]);
         if (command == "pack") return Pack(args);
         if (command == "unpack") return Unpack(args);
-        if (command == "from-non") return FromNon(args);
+        if (command == "from-non" || command == "from-xml") return FromNon(args);
+        if (command == "check") return Check(args);
     } catch (const std::exception&) {
         return Fail(wxString::FromUTF8("неверное число в параметрах"));
     }

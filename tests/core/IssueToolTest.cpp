@@ -86,3 +86,57 @@ TEST(IssueTool, SolvedMeansTheKeywordOrTheBoard)
         for (int x = 0; x < page.width; ++x) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;
     EXPECT_TRUE(SolutionCheck::PageSolved(page));
 }
+
+namespace {
+
+int NgrmOutput(const std::string& arguments, std::string& out)
+{
+    out.clear();
+    FILE* pipe = popen((std::string(NG_NGRM) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// The publisher's check: a line per puzzle with uniqueness and difficulty,
+// exit 0 only when all are unique; from-non solves clue-only puzzles and
+// leaves out those it cannot settle.
+TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
+{
+    TempDir dir;
+    TempDir::WriteFile(dir / "heart.non", "title \"Heart\"\nwidth 5\nheight 5\nrows\n1,1\n5\n5\n3\n1\n"
+                                          "columns\n2\n4\n4\n4\n2\n");
+    TempDir::WriteFile(dir / "two.non", "title \"Two\"\nwidth 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    TempDir::WriteFile(dir / "none.xml", "<puzzleset><puzzle><clue type=\"rows\"><line><count>1</count></line></clue>"
+                                         "<clue type=\"columns\"><line/></clue></puzzle></puzzleset>");
+    std::string out;
+    EXPECT_EQ(NgrmOutput("check '" + (dir / "heart.non") + "'", out), 0);
+    EXPECT_NE(out.find("heart.non: 1. 5x5, цветов 1, \"Heart\": единственное решение, логика строк"), std::string::npos)
+        << out;
+    EXPECT_EQ(NgrmOutput("check '" + (dir / "heart.non") + "' '" + (dir / "two.non") + "' '" + (dir / "none.xml") + "' " +
+                             Puzzle("qnonograms-100.non"),
+                         out),
+              1);
+    EXPECT_NE(out.find("\"Two\": несколько решений, перебор (узлов: "), std::string::npos) << out;
+    EXPECT_NE(out.find("none.xml: 1. 1x1, цветов 1, \"Без названия\": нет решения"), std::string::npos) << out;
+    EXPECT_NE(out.find("с единственным решением: 2 из 4"), std::string::npos) << out;
+
+    EXPECT_EQ(NgrmOutput("from-non --n1 3 --n3 3010 '" + dir.str() + "' '" + (dir / "heart.non") + "' '" +
+                             (dir / "two.non") + "'",
+                         out),
+              0);
+    EXPECT_NE(out.find("\"Two\" пропущен: несколько решений"), std::string::npos) << out;
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3010.ngrm"), info, true));
+    ASSERT_EQ(issue.pages.size(), 1u);
+    EXPECT_EQ(issue.pages[0].solution.At(0, 0), 0);
+    EXPECT_EQ(issue.pages[0].solution.At(1, 0), 1);
+    // The issue it made passes the check.
+    EXPECT_EQ(NgrmOutput("check '" + (dir / "3-1-3010.ngrm") + "'", out), 0) << out;
+}
