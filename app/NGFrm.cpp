@@ -1,5 +1,7 @@
 #include "app/NGFrm.h"
 #include "library/IssueLibrary.h"
+#include "library/PuzzleImport.h"
+#include "library/SolveWait.h"
 #include "app/MessageBoxSink.h"
 #include "app/ToolIcons.h"
 #include "app/Watch.h"
@@ -313,7 +315,11 @@ void NGFrm::ChooseIssue()
 bool NGFrm::AddFile(const wxString& file)
 {
     MessageBoxSink sink(this);
-    const wxString added = IssueLibrary::Import(file, GetOptions().UserDir(), sink);
+    const wxString added =
+        PuzzleImport::IsPuzzleFile(file)
+            ? PuzzleImport::AddToLibrary({file}, GetOptions().UserDir(), sink,
+                                         [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); })
+            : IssueLibrary::Import(file, GetOptions().UserDir(), sink);
     if (added.empty()) return false;
     const long number = IssueLibrary::NumberFromLibraryName(added);
     if (number != 0) GetOptions().LastNumber = int32_t(number);

@@ -54,6 +54,16 @@ bool PuzzleImport::Read(const wxString& path, std::vector<NonPuzzle>& puzzles, w
     return XmlPuzzle::LooksLikeXml(text) ? XmlPuzzle::Parse(text, puzzles, why) : NonPuzzle::ParseAll(text, puzzles, why);
 }
 
+int PuzzleImport::Difficulty(const NonogramSolver::Result& r)
+{
+    switch (r.method) {
+    case NonogramSolver::Method::LineLogic: return 1;
+    case NonogramSolver::Method::Probing: return 2;
+    case NonogramSolver::Method::Search: break;
+    }
+    return r.nodes <= 100 ? 3 : r.nodes <= 10000 ? 4 : 5;
+}
+
 wxString PuzzleImport::IssueName(const wxString& title)
 {
     // The header holds 64 bytes of the name.
@@ -86,10 +96,13 @@ bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonP
             return false;
         }
         for (NonPuzzle& p : puzzles) {
+            // Every puzzle is solved for its difficulty; a picture that came
+            // with it stands even where its clues allow others.
+            NonogramSolver solver;
+            const NonogramSolver::Result r = solver.Solve(p.Clues(), &cancel);
+            if (r.outcome == NonogramSolver::Outcome::Cancelled) return false;
+            p.difficulty = Difficulty(r);
             if (!p.HasPicture()) {
-                NonogramSolver solver;
-                const NonogramSolver::Result r = solver.Solve(p.Clues(), &cancel);
-                if (r.outcome == NonogramSolver::Outcome::Cancelled) return false;
                 if (r.outcome == NonogramSolver::Outcome::NoSolution) {
                     refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +
                               Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.");

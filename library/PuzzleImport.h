@@ -39,6 +39,9 @@ public:
     // section "Мои кроссворды".
     static wxString IssueName(const wxString& title);
     static uint32_t FreeNumber(const wxString& userDir);
+    // Stars for what solving needed: line logic 1, probing 2, a search 3 to
+    // 5 by its size.
+    static int Difficulty(const NonogramSolver::Result& result);
 
 private:
     static bool SolveAll(const std::vector<wxString>& files, std::vector<NonPuzzle>& pages, wxString& refusal,

@@ -1,4 +1,6 @@
 #include "library/tcFileDlg.h"
+#include "library/PuzzleImport.h"
+#include "library/SolveWait.h"
 #include "library/LibraryIcons.h"
 #include "library/tcNumberTree.h"
 #include "model/MessageSink.h"
@@ -211,17 +213,36 @@ void tcFileDlg::DeleteSelected()
 
 void tcFileDlg::AddIssue()
 {
-    wxString chosen;
-    if (chooseFile) {
-        chosen = chooseFile();
+    wxArrayString chosen;
+    if (chooseFiles) {
+        chosen = chooseFiles();
     } else {
         const wxString type = GetFileType();
-        wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер"), wxString(), "*." + type,
-                            type.Upper() + " files (*." + type + ")|*." + type, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                            wxDefaultPosition, wxDefaultSize, "filedlg");
-        if (dialog.ShowModal() == wxID_OK) chosen = dialog.GetPath();
+        // Issues, and puzzles from open formats, which become a personal issue.
+        const wxString all = "*." + type + ";*.non;*.nonpack;*.xml;*.pbn";
+        wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер или кроссворды"), wxString(), wxString(),
+                            wxString::FromUTF8("Номера и кроссворды (") + all + ")|" + all + "|" +
+                                wxString::FromUTF8("Номера (*.") + type + ")|*." + type + "|" +
+                                wxString::FromUTF8("Кроссворды .non и XML (*.non;*.xml)|*.non;*.nonpack;*.xml;*.pbn"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
+                            "filedlg");
+        if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(chosen);
     }
-    if (chosen.empty()) return;
-    const wxString target = IssueLibrary::Import(chosen, GetOptions().UserDir(), m_sink);
-    if (!target.empty()) m_tree->SelectIssueByFile(target);
+    std::vector<wxString> puzzles;
+    wxString added;
+    for (const wxString& file : chosen) {
+        if (PuzzleImport::IsPuzzleFile(file)) {
+            puzzles.push_back(file);
+            continue;
+        }
+        const wxString target = IssueLibrary::Import(file, GetOptions().UserDir(), m_sink);
+        if (!target.empty()) added = target;
+    }
+    if (!puzzles.empty()) {
+        const wxString target = PuzzleImport::AddToLibrary(
+            puzzles, GetOptions().UserDir(), m_sink,
+            [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
+        if (!target.empty()) added = target;
+    }
+    if (!added.empty()) m_tree->SelectIssueByFile(added);
 }

@@ -27,8 +27,9 @@ public:
     tcNumberTree* tree() const { return m_tree; }
     bool digital() const { return m_digital; }
 
-    // Chooses the file to add; tests replace the file dialog.
-    std::function<wxString()> chooseFile;
+    // Chooses the files to add (issues or puzzle files); tests replace the
+    // file dialog.
+    std::function<wxArrayString()> chooseFiles;
     // Shows the profile dialog; tests replace it.
     std::function<void(wxWindow*)> showProfile;
 

@@ -293,6 +293,7 @@ std::string NonPuzzle::PageElement() const
 {
     std::string out = "<page sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) + "\"";
     out += " name=\"" + IssueWriter::Escape(HiddenLetters(title)) + "\" author=\"" + IssueWriter::Escape(author) + "\"";
+    out += " difficult=\"" + std::to_string(difficulty) + "\"";
     out += " usedcolcount=\"" + std::to_string(m_colourCount) + "\"";
     if (m_colourCount > 1) {
         out += " usedcolors=\"0";

@@ -38,6 +38,7 @@ public:
 
     int width = 0;
     int height = 0;
+    int difficulty = 1; // stars on the page
     wxString title;
     wxString author;
 

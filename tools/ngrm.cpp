@@ -288,9 +288,10 @@ int FromNon(const Args& args)
             continue;
         }
         for (NonPuzzle& puzzle : puzzles) {
+            NonogramSolver solver;
+            const NonogramSolver::Result r = solver.Solve(puzzle.Clues());
+            puzzle.difficulty = PuzzleImport::Difficulty(r);
             if (!puzzle.HasPicture()) {
-                NonogramSolver solver;
-                const NonogramSolver::Result r = solver.Solve(puzzle.Clues());
                 if (r.outcome != NonogramSolver::Outcome::Unique) {
                     Fail(file + " \"" + puzzle.title + wxString::FromUTF8("\" пропущен: ") + Wx(Verdict(r)));
                     continue;

@@ -120,6 +120,7 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
                                info, true));
     EXPECT_EQ(issue.pages[0].name, NonPuzzle::HiddenLetters(wxString::FromUTF8("Сердце")));
     EXPECT_EQ(issue.pages[0].author.utf8_string(), "Автор");
+    EXPECT_EQ(issue.pages[0].difficulty, 1); // line logic alone
     EXPECT_EQ(info.name.utf8_string(), "Мои кроссворды: Сердце");
 }
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -31,6 +32,8 @@
 #include "library/NGPageDlg.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
+#include "model/NonPuzzle.h"
+#include "solver/SolutionCheck.h"
 #include "model/SolvedStatus.h"
 #include "settings/NGOptions.h"
 
@@ -566,4 +569,143 @@ TEST(App, ToolAndPaletteImagesAreSharpAtTwiceTheSize)
     for (int y = 0; y < button.GetHeight(); ++y)
         for (int x = 0; x < button.GetWidth(); ++x)
             ASSERT_EQ(doubled.GetRed(2 * x + 1, 2 * y + 1), button.GetRed(x, y)) << x << "," << y;
+}
+
+namespace {
+
+// Picture files of the reader's own: clues only, no picture.
+const char* kCatNon = "title \"Кот\"\nby \"Сетчатик\"\nwidth 7\nheight 7\nrows\n1,1\n2,2\n7\n1,3,1\n7\n5\n3\n"
+                      "columns\n5\n2,2\n5\n5\n5\n2,2\n5\n";
+
+std::string HouseXml()
+{
+    auto line = [](std::initializer_list<int> counts) {
+        std::string s = "<line>";
+        for (int c : counts) s += "<count>" + std::to_string(c) + "</count>";
+        return s + "</line>";
+    };
+    return "<?xml version=\"1.0\"?>\n<puzzleset><puzzle type=\"grid\" defaultcolor=\"black\"><title>Дом</title>"
+           "<clue type=\"columns\">" +
+           line({1}) + line({4}) + line({5}) + line({4}) + line({5}) + line({4}) + line({1}) +
+           "</clue><clue type=\"rows\">" + line({1}) + line({3}) + line({5}) + line({7}) + line({2, 2}) + line({2, 2}) +
+           "</clue></puzzle></puzzleset>\n";
+}
+
+// The issue dialog as the reader uses it: the real "Добавить" button
+// pressed with the pointer (the file dialog's answer given), then the new
+// issue opened once the tree shows it chosen.
+void AddWithTheButtonAndOpen(NGFileDlg& dlg, const wxString& file, bool& added)
+{
+    dlg.chooseFiles = [file] { return wxArrayString(1, file); };
+    auto* timer = new wxTimer(&dlg);
+    auto stage = std::make_shared<int>(0);
+    auto ticks = std::make_shared<int>(0);
+    dlg.Bind(wxEVT_TIMER, [&dlg, timer, stage, ticks, &added](wxTimerEvent&) {
+        if (++*ticks > 400) { // 20 s: give up rather than hang
+            timer->Stop();
+            dlg.EndModal(wxID_CANCEL);
+            return;
+        }
+        wxWindow* button = nullptr;
+        for (wxWindow* w : dlg.GetChildren())
+            if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabel() == wxString::FromUTF8("Добавить")) button = b;
+        if (*stage == 0 && button && button->IsShownOnScreen() && *ticks > 10) {
+            wxUIActionSimulator sim;
+            sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            sim.MouseClick();
+            *stage = 1;
+        } else if (*stage == 1) {
+            const tcNumberInfo* selected = dlg.tree()->GetSelectedIssue();
+            if (selected && selected->section == wxString::FromUTF8("Мои кроссворды") &&
+                selected->n3.ToStdString() >= "1000001") {
+                timer->Stop();
+                added = true;
+                dlg.OpenSelected(false);
+            }
+        }
+    });
+    timer->Start(50);
+}
+
+// Fills the picture stroke by stroke with the real pointer, as a reader does.
+void FillPicture(NGCanvas* canvas, const NGPage& page)
+{
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width;) {
+            if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+            Drag(canvas, x, y, end);
+            x = end + 1;
+        }
+}
+
+} // namespace
+
+// A .non file without a picture and an XML puzzle file, each added with
+// "Добавить", open as personal issues, play to the end with hints on and
+// ask for their keyword.
+TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
+{
+    Tip tips;
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    TempDir dir;
+    TempDir::WriteFile(dir / "cat.non", kCatNon);
+    TempDir::WriteFile(dir / "house.xml", HouseXml());
+    const std::pair<std::string, const char*> cases[] = {{dir / "cat.non", "Кот"}, {dir / "house.xml", "Дом"}};
+    for (auto& [file, title] : cases) {
+        SCOPED_TRACE(file);
+        auto* frame = new NGFrm();
+        frame->SetSize(0, 0, 1100, 800);
+        frame->Show();
+        ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+        bool added = false;
+        frame->runDialog = [&](wxDialog& dlg) {
+            if (auto* files = dynamic_cast<NGFileDlg*>(&dlg))
+                AddWithTheButtonAndOpen(*files, wxString::FromUTF8(file), added);
+            else
+                dlg.CallAfter([&dlg] { dlg.EndModal(wxID_OK); });
+            return dlg.ShowModal();
+        };
+        frame->ChooseIssue();
+        ASSERT_TRUE(added);
+        ASSERT_NE(frame->issue(), nullptr);
+        EXPECT_TRUE(frame->issue()->name.StartsWith(wxString::FromUTF8("Мои кроссворды: ")));
+        NGCanvas* canvas = frame->canvas();
+        ASSERT_NE(canvas->renderer(), nullptr);
+        NGPage& page = canvas->renderer()->page();
+        EXPECT_EQ(page.name, NonPuzzle::HiddenLetters(wxString::FromUTF8(title)));
+        canvas->runKeywordDialog = [](KeywordDlg& dlg) {
+            dlg.CallAfter([&dlg] {
+                for (int key : {int(WXK_RIGHT), int('J'), int(WXK_RETURN)}) { // о on the Latin layout
+                    wxKeyEvent ev(wxEVT_KEY_DOWN);
+                    ev.m_keyCode = key;
+                    ev.m_uniChar = key;
+                    dlg.panel()->GetEventHandler()->ProcessEvent(ev);
+                }
+            });
+            return dlg.ShowModal();
+        };
+        Shot(frame, std::string("puzzle-file-") + (file.back() == 'l' ? "xml" : "non") + ".png");
+        FillPicture(canvas, page);
+        ASSERT_TRUE(WaitFor([&] { return page.title == wxString::FromUTF8(title); }));
+        // The hints crossed out the numbers of the finished lines and
+        // closed the rest of the board.
+        int crossed = 0, closed = 0;
+        for (const auto& side : page.board.clueSides)
+            for (const ClueLine& line : side)
+                for (const ClueNumber& n : line.numbers) crossed += n.marked != 0;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) closed += page.BoardCell(x, y) < 0;
+        EXPECT_GT(crossed, 0);
+        EXPECT_GT(closed, 0);
+        EXPECT_EQ(SolutionCheck::Strict(page), SolutionCheck::Solved);
+        Shot(frame, std::string("puzzle-file-") + (file.back() == 'l' ? "xml" : "non") + "-solved.png");
+        frame->Destroy();
+        Settle(50);
+    }
 }

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/dcclient.h>
@@ -12,12 +13,14 @@
 #include "common/RealBoxAnswerer.h"
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "library/PageCanvas.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
+#include "solver/PuzzleClues.h"
 
 namespace fs = std::filesystem;
 
@@ -175,7 +178,7 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
         h.name = "Added";
         h.date = "01.01.16";
         TempDir::WriteFile(elsewhere / "07-01-0900.ngrm", IssueFiles::XmlIssue(h, Pages(1)));
-        dlg.chooseFile = [&] { return wxString::FromUTF8(elsewhere / "07-01-0900.ngrm"); };
+        dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(elsewhere / "07-01-0900.ngrm")); };
         dlg.AddIssue();
         EXPECT_TRUE(fs::exists(IssueFiles::UserDir() + "/7-1-900.ngrm"));
         ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr);
@@ -342,4 +345,39 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
     });
     dlg.ShowModal();
     EXPECT_EQ(formTitle, wxString::FromUTF8("Форма заявки на конкурс"));
+}
+
+// A clue-only puzzle that takes the solver long: the progress dialog comes
+// up, Escape on it (through the window manager) stops the solving, and
+// nothing is added or said.
+TEST_F(LibraryFixture, SolvingALongPuzzleCanBeCancelled)
+{
+    // A random 30 × 30 picture the solver needs many seconds for.
+    std::mt19937 rng(30);
+    std::vector<uint8_t> picture(900);
+    for (int i = 0; i <= 58; ++i)
+        for (uint8_t& c : picture) c = rng() % 100 < 50 ? uint8_t(1 + rng() % 1) : 0;
+    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 30, 30);
+    std::string text = "title \"Hard\"\nwidth 30\nheight 30\n";
+    for (int side = 0; side < 2; ++side) {
+        text += side ? "columns\n" : "rows\n";
+        for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows) {
+            std::string numbers;
+            for (const PuzzleClues::Block& b : line) numbers += (numbers.empty() ? "" : ",") + std::to_string(b.length);
+            text += (numbers.empty() ? "0" : numbers) + "\n";
+        }
+    }
+    TempDir dir;
+    TempDir::WriteFile(dir / "hard.non", text);
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "hard.non")); };
+    std::atomic<bool> pressed{false};
+    std::thread user = UserKeys::EscapeWhenShown("Решение кроссворда", pressed);
+    dlg.AddIssue(); // a message box would fail the test
+    const bool escaped = pressed;
+    pressed = true;
+    user.join();
+    EXPECT_TRUE(escaped);
+    for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }

@@ -11,6 +11,7 @@
 #include "common/LocalHttpServer.h"
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
 #include "library/NGFileDlg.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
@@ -25,37 +26,6 @@ namespace {
 std::string Http(const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string Run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char line[256];
-        while (fgets(line, sizeof line, p)) out += line;
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
-// Presses Escape in the window titled `title` once it is on screen, as a
-// user would; from its own thread, since the program's thread is inside the
-// modal wait.
-std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)
-{
-    return std::thread([title, &pressed] {
-        for (int i = 0; i < 100 && !pressed; ++i) {
-            const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
-            if (!id.empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                Run("xdotool windowactivate --sync " + id + " key Escape 2>/dev/null");
-                pressed = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
 }
 
 } // namespace
@@ -165,7 +135,7 @@ TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
         NGFileDlg dlg(frame, boxes);
         SiteClient client(&dlg, boxes);
         std::atomic<bool> pressed{false};
-        std::thread user = EscapeWhenShown("Соединение с сайтом", pressed);
+        std::thread user = UserKeys::EscapeWhenShown("Соединение с сайтом", pressed);
         const auto start = std::chrono::steady_clock::now();
         client.LoadSiteCatalogue(*dlg.tree()); // any message box would fail the test
         const auto waited = std::chrono::steady_clock::now() - start;

@@ -1,0 +1,40 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+// What a user does to a window the program's own thread cannot reach while
+// it waits inside a modal loop: found by its title through the window
+// manager and pressed from another thread.
+struct UserKeys {
+    static std::string Run(const std::string& command)
+    {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, p)) out += line;
+            pclose(p);
+        }
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+
+    // Presses Escape in the window titled `title` once it is on screen.
+    static std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)
+    {
+        return std::thread([title, &pressed] {
+            for (int i = 0; i < 100 && !pressed; ++i) {
+                const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
+                if (!id.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    Run("xdotool windowactivate --sync " + id + " key Escape 2>/dev/null");
+                    pressed = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+};
