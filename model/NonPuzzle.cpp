@@ -301,6 +301,10 @@ std::string NonPuzzle::PageElement() const
         out += "\"";
     }
     out += ">";
-    for (uint8_t c : m_picture) out += char('0' + c);
+    // Colours 12 and 14 are written as "<" and ">", which XML must escape.
+    for (uint8_t c : m_picture) {
+        const char ch = char('0' + c);
+        out += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
+    }
     return out + "</page>\n";
 }

@@ -80,6 +80,8 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
         {".non, clues and goal", std::string(kHeartNon) + "goal \"" + kHeart + "\"\n", kHeart, 1},
         {".non, goal only", std::string("width 5\nheight 5\ngoal ") + kHeart + "\n", kHeart, 1},
         {".non, colours, clues only", kColourNon, "112122", 2},
+        {".non, 15 colours (12 and 14 are XML's < and >)", "width 15\nheight 1\ngoal 123456789abcdef\n",
+         "123456789:;<=>?", 15},
         {"XML, clues only", Xml(false), "110222", 2},
         {"XML, with its image", Xml(true), "110222", 2},
     };

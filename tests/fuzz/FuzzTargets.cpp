@@ -11,6 +11,8 @@
 #include "model/IssueWriter.h"
 #include "model/SilentSink.h"
 #include "model/NGNumber.h"
+#include "model/NonPuzzle.h"
+#include "model/XmlPuzzle.h"
 #include "model/ProgressFile.h"
 #include "model/RealTimeHistory.h"
 #include "model/SolvedStatus.h"
@@ -18,6 +20,7 @@
 #include "settings/NGOptions.h"
 #include "site/SiteCatalogue.h"
 #include "solver/NGCalc.h"
+#include "solver/NonogramSolver.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +148,34 @@ void News(const uint8_t* data, size_t size)
     (void)SiteCatalogue::NumberOf(wxString::FromUTF8(Bytes(data, std::min<size_t>(size, 64))));
 }
 
+// Puzzle files in both open formats. A small puzzle is solved: a solution
+// must give its clues back, and the page made of it must read as a page.
+void Puzzle(const uint8_t* data, size_t size)
+{
+    const std::string text = Bytes(data, size);
+    std::vector<NonPuzzle> puzzles;
+    wxString why;
+    const bool read = XmlPuzzle::LooksLikeXml(text) ? XmlPuzzle::Parse(text, puzzles, why)
+                                                    : NonPuzzle::ParseAll(text, puzzles, why);
+    if (!read) return;
+    for (size_t i = 0; i < puzzles.size() && i < 4; ++i) {
+        NonPuzzle& p = puzzles[i];
+        if (p.width * p.height > 64) continue;
+        NonogramSolver solver;
+        const NonogramSolver::Result r = solver.Solve(p.Clues());
+        if (r.outcome == NonogramSolver::Outcome::NoSolution) continue;
+        for (const std::vector<uint8_t>* s : {&r.solution, &r.second}) {
+            if (s->empty()) continue;
+            const PuzzleClues back = PuzzleClues::FromPicture(*s, p.width, p.height);
+            if (back.rows != p.Clues().rows || back.columns != p.Clues().columns) std::abort(); // not a solution
+        }
+        if (!p.HasPicture()) p.SetPicture(r.solution);
+        std::vector<NGPage> pages;
+        if (!IssueWriter::ReadXmlPages("<issue>" + p.PageElement() + "</issue>", pages, why) || pages.size() != 1)
+            std::abort(); // a page we made does not read
+    }
+}
+
 } // namespace
 
 const std::string& FuzzFolder()
@@ -161,6 +192,7 @@ const std::vector<FuzzTarget>& FuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"issue", Issue},       {"body", Body},         {"progress", Progress}, {"ini", Ini},
         {"numbers", Numbers},   {"solution", Solution}, {"catalogue", Catalogue}, {"news", News},
+        {"puzzle", Puzzle},
     };
     return targets;
 }
