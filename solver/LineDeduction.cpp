@@ -122,6 +122,121 @@ void LineDeduction::Cover(uint16_t* cells)
 
 bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
+    return n <= kWordLine ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+}
+
+namespace {
+
+// Bit s set when all of cells s .. s + length − 1 are set in `cells`.
+uint64_t RunStarts(uint64_t cells, int length)
+{
+    for (int have = 1; have < length;) {
+        const int step = std::min(have, length - have);
+        cells &= cells >> step;
+        have += step;
+    }
+    return cells;
+}
+
+// Each set bit s spread over s .. s + length − 1.
+uint64_t Spread(uint64_t starts, int length)
+{
+    for (int have = 1; have < length;) {
+        const int step = std::min(have, length - have);
+        starts |= starts << step;
+        have += step;
+    }
+    return starts;
+}
+
+// From the positions in `from`, onwards (or backwards) while `through` allows the step.
+uint64_t FillUp(uint64_t from, uint64_t through)
+{
+    for (int step = 1; step < 64; step *= 2) {
+        from |= (from << step) & through;
+        through &= through << step;
+    }
+    return from;
+}
+
+uint64_t FillDown(uint64_t from, uint64_t through)
+{
+    for (int step = 1; step < 64; step *= 2) {
+        from |= (from >> step) & through;
+        through &= through >> step;
+    }
+    return from;
+}
+
+} // namespace
+
+// Bit i of pre[j]: the first j blocks fit cells [0, i); of suf[j]: blocks
+// j.. fit [i, n). Position n is bit n.
+bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    const int k = int(blocks.size());
+    const uint64_t positions = (uint64_t(2) << n) - 1, inside = (uint64_t(1) << n) - 1;
+    uint64_t blank = 0, fill[16] = {};
+    uint16_t used = 0;
+    for (const PuzzleClues::Block& b : blocks) {
+        if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
+        used |= uint16_t(1u << b.colour);
+    }
+    for (int i = 0; i < n; ++i) {
+        const uint16_t c = cells[i];
+        blank |= uint64_t(c & 1) << i;
+        for (uint16_t m = uint16_t(c & used); m; m &= uint16_t(m - 1)) fill[__builtin_ctz(m)] |= uint64_t(1) << i;
+    }
+    // All blank before i; all blank from i on.
+    const uint64_t firstSolid = ~blank & (blank + 1);
+    const uint64_t leadingBlank = (firstSolid << 1) - 1;
+    const uint64_t solid = ~blank & inside;
+    const uint64_t trailingBlank = solid ? positions & ~((uint64_t(2) << (63 - __builtin_clzll(solid))) - 1) : positions;
+
+    m_preBits.resize(size_t(k) + 1);
+    m_sufBits.resize(size_t(k) + 1);
+    m_fitBits.resize(size_t(k));
+    m_startBits.resize(size_t(k));
+    m_endBits.resize(size_t(k));
+    uint64_t* pre = m_preBits.data();
+    uint64_t* suf = m_sufBits.data();
+    pre[0] = leadingBlank & positions;
+    for (int j = 0; j < k; ++j) {
+        const bool same = j > 0 && blocks[j - 1].colour == blocks[j].colour;
+        m_startBits[j] = j == 0 ? pre[0] : same ? (pre[j] & blank) << 1 : pre[j];
+        m_fitBits[j] = RunStarts(fill[blocks[j].colour], blocks[j].length);
+        const uint64_t ends = (m_startBits[j] & m_fitBits[j]) << blocks[j].length;
+        pre[j + 1] = FillUp(ends, blank << 1) & positions;
+    }
+    if (!(pre[k] >> n & 1)) return false;
+    suf[k] = trailingBlank;
+    for (int j = k - 1; j >= 0; --j) {
+        const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
+        m_endBits[j] = j == k - 1 ? suf[k] : same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
+        const uint64_t starts = m_fitBits[j] & (m_endBits[j] >> blocks[j].length);
+        suf[j] = FillDown(starts, blank) & positions;
+    }
+    uint64_t cover[16] = {};
+    uint64_t empty = 0;
+    for (int j = 0; j < k; ++j) {
+        const uint64_t starts = m_startBits[j] & m_fitBits[j] & (m_endBits[j] >> blocks[j].length);
+        cover[blocks[j].colour] |= Spread(starts, blocks[j].length);
+    }
+    for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
+    empty &= blank;
+    for (int i = 0; i < n; ++i) {
+        uint16_t mask = uint16_t(empty >> i & 1);
+        for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
+            const int c = __builtin_ctz(m);
+            mask |= uint16_t((cover[c] >> i & 1) << c);
+        }
+        cells[i] &= mask;
+    }
+    return true;
+}
+
+bool LineDeduction::NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
     m_k = int(blocks.size());
     m_n = n;
     m_w = size_t(n) + 2;

@@ -13,8 +13,14 @@ public:
     // Narrows the cells to the union of all placements that fit them; false
     // when none fits (the cells are then left as they were).
     bool Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    // The same by tables of every prefix and suffix, for lines of any
+    // length; Narrow takes it for lines too long for one machine word.
+    bool NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    static constexpr int kWordLine = 62;
 
 private:
+    // Lines up to kWordLine cells: the same tables as bit sets, a block at a time.
+    bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
     void Forward();
     void Backward();
@@ -47,4 +53,5 @@ private:
     std::vector<uint8_t> m_sameBefore; // per block: the one before has its colour
     std::vector<int> m_first, m_last;  // per block: its earliest and latest start by the lengths alone
     uint16_t m_used = 0;               // colours of the blocks
+    std::vector<uint64_t> m_preBits, m_sufBits, m_fitBits, m_startBits, m_endBits;
 };

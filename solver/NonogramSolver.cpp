@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 // Nodes of the first, plain search for two solutions.
-constexpr uint64_t kQuickNodes = 256;
+constexpr uint64_t kQuickNodes = 64;
+// Nodes of the first probing search before it starts again.
+constexpr uint64_t kFirstRun = 256;
 
 bool Single(uint16_t mask)
 {
@@ -62,27 +64,49 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     m_stamp.assign(cells, 0);
     m_epoch = 0;
 
+    m_found.clear();
+
+    // Every solution met on the way counts, found by search or by a probe;
+    // once the search has seen the whole tree the count is exact.
     auto finish = [&](Outcome outcome) {
+        if (m_found.size() >= 2) outcome = Outcome::Several;
         result.outcome = m_cancelled ? Outcome::Cancelled : outcome;
-        if (result.outcome == Outcome::Unique && result.solution.empty()) result.solution = Picture();
+        if (result.outcome == Outcome::Unique) result.solution = Solved() ? Picture() : m_found[0];
+        if (result.outcome == Outcome::Several) {
+            result.solution = m_found[0];
+            result.second = m_found[1];
+        }
+        result.probes = m_probes;
         return result;
     };
     if (!Propagate()) return finish(Outcome::NoSolution);
     if (Solved()) return finish(Outcome::Unique);
     // Most puzzles with several solutions show two at once; no logic could
     // settle those, so they need not wait for probing.
-    if (TwoSolutions(result)) return finish(Outcome::Several);
+    result.method = Method::Search;
+    Search(result, false, kQuickNodes);
+    if (m_found.size() >= 2) return finish(Outcome::Several);
     result.method = Method::Probing;
     int branch = -1;
-    const bool fits = ProbeNode(branch);
-    result.probes = m_probes;
-    if (!fits) return finish(Outcome::NoSolution);
+    if (!ProbeNode(branch)) return finish(Outcome::NoSolution);
     if (branch < 0) return finish(Outcome::Unique);
+    // A search that meets a long run of dead ends starts again with other
+    // choices and twice the nodes: the heavy tail of one order is not that
+    // of another, and the solutions found so far are kept.
     result.method = Method::Search;
-    const int found = Search(result, true, 0, branch);
-    result.probes = m_probes;
-    if (found < 2) result.second.clear();
-    return finish(found == 0 ? Outcome::NoSolution : found == 1 ? Outcome::Unique : Outcome::Several);
+    m_rng.seed(1);
+    for (uint64_t budget = kFirstRun;; budget *= 2) {
+        if (Search(result, true, budget, budget == kFirstRun ? branch : -1) || m_cancelled) break;
+        m_shuffle = true;
+    }
+    m_shuffle = false;
+    return finish(m_found.empty() ? Outcome::NoSolution : Outcome::Unique);
+}
+
+void NonogramSolver::Record()
+{
+    std::vector<uint8_t> picture = Picture();
+    if (m_found.empty() || (m_found.size() == 1 && picture != m_found[0])) m_found.push_back(std::move(picture));
 }
 
 bool NonogramSolver::Consistent(const PuzzleClues& clues) const
@@ -201,6 +225,7 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
             return false;
         }
         if (fits) {
+            if (Solved()) Record();
             if (score) *score += m_trail.size() - mark;
             allowed |= value;
             ++outcomes;
@@ -236,27 +261,41 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
 
 // Probes the undecided cells next to decided ones (or the border), where a
 // value tells most, until nothing more follows; picks the cell whose values
-// decide most cells together. False when the node has no solution; −1 as the cell
-// when it is solved.
+// decide most cells together. False when the node needs no search: it has
+// no solution, or two solutions are known; −1 as the cell when it is solved.
 bool NonogramSolver::ProbeNode(int& branch)
 {
+    ++m_call;
+    const size_t cells = size_t(m_w) * m_h;
+    m_score.resize(cells);
+    m_scored.resize(cells);
+    m_dirty.assign(size_t(m_w + m_h), 1);
     for (bool changed = true; changed;) {
         changed = false;
-        size_t best = 0;
-        branch = -1;
-        for (int cell = 0; cell < m_w * m_h; ++cell) {
+        const size_t mark = m_trail.size();
+        for (int cell = 0; cell < int(cells); ++cell) {
             if (Single(m_cells[cell]) || !NextToDecided(cell)) continue;
+            if (!m_dirty[cell / m_w] && !m_dirty[m_h + cell % m_w] && m_scored[cell] == m_call) continue;
             size_t score = 0;
             bool fixed = false;
-            if (!ProbeCell(cell, fixed, &score)) return false;
+            if (!ProbeCell(cell, fixed, &score) || m_found.size() >= 2) return false;
             if (Solved()) return branch = -1, true;
             changed |= fixed;
-            if (!fixed && (branch < 0 || score > best)) {
-                branch = cell;
-                best = score;
-            }
+            if (m_shuffle) score = score * (8 + m_rng() % 9) / 8;
+            m_score[cell] = score;
+            m_scored[cell] = fixed ? 0 : m_call;
+        }
+        // Another round probes again only the lines where something changed.
+        std::fill(m_dirty.begin(), m_dirty.end(), 0);
+        for (size_t t = mark; t < m_trail.size(); ++t) {
+            const int c = m_trail[t].first;
+            m_dirty[c / m_w] = m_dirty[m_h + c % m_w] = 1;
         }
     }
+    branch = -1;
+    for (int cell = 0; cell < int(cells); ++cell)
+        if (!Single(m_cells[cell]) && m_scored[cell] == m_call && (branch < 0 || m_score[cell] > m_score[branch]))
+            branch = cell;
     if (branch < 0) branch = BranchCell();
     return true;
 }
@@ -266,20 +305,6 @@ bool NonogramSolver::NextToDecided(int cell) const
     const int x = cell % m_w, y = cell / m_w;
     return x == 0 || x == m_w - 1 || y == 0 || y == m_h - 1 || Single(m_cells[cell - 1]) ||
            Single(m_cells[cell + 1]) || Single(m_cells[cell - m_w]) || Single(m_cells[cell + m_w]);
-}
-
-// A short plain search: a puzzle with many solutions mostly shows two of
-// them at once, and no logic could settle it, so it need not wait for
-// probing.
-bool NonogramSolver::TwoSolutions(Result& result)
-{
-    const bool several = Search(result, false, kQuickNodes) == 2;
-    result.method = Method::Search;
-    if (!several) {
-        result.solution.clear();
-        result.second.clear();
-    }
-    return several;
 }
 
 int NonogramSolver::BranchCell() const
@@ -306,12 +331,12 @@ int NonogramSolver::BranchCell() const
     return best;
 }
 
-// Depth-first over the values of one cell at a time, until two solutions.
-// Without probing the nodes are cheap; `budget` bounds them (0: none).
-// `first`: the root's cell when the root is already probed.
-// Answers the solutions found, or −1 when the budget ran out first; the
-// cells are as before either way.
-int NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int first)
+// Depth-first over the values of one cell at a time, until two solutions
+// are known. Without probing the nodes are cheap; `budget` bounds them (0:
+// none). `first`: the root's cell when the root is already probed. True
+// when it finished: the whole tree seen or two solutions known. The cells
+// are as before afterwards.
+bool NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int first)
 {
     struct Frame {
         int cell;
@@ -320,9 +345,7 @@ int NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int
     };
     const size_t root = m_trail.size();
     std::vector<Frame> stack;
-    int found = 0;
     uint64_t nodes = 0;
-    auto record = [&] { (found++ == 0 ? result.solution : result.second) = Picture(); };
     // A node's own deductions stay while its values are tried.
     auto open = [&] {
         int cell = first;
@@ -333,11 +356,11 @@ int NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int
         }
         if (probeNodes && !ProbeNode(cell)) return;
         if (!probeNodes) cell = BranchCell();
-        if (cell < 0) return record();
+        if (cell < 0) return Record();
         stack.push_back({cell, m_cells[cell], m_trail.size()});
     };
     open();
-    while (!stack.empty() && found < 2 && !Stopped()) {
+    while (!stack.empty() && m_found.size() < 2 && !Stopped()) {
         Frame& f = stack.back();
         Undo(f.mark);
         if (f.left == 0) {
@@ -345,8 +368,11 @@ int NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int
             continue;
         }
         if (budget && nodes == budget) break;
-        // Colours before the background.
-        const uint16_t value = (f.left & ~1u) ? uint16_t(f.left & -(f.left & ~1u)) : uint16_t(1);
+        // Colours before the background; after a restart at random.
+        uint16_t value = (f.left & ~1u) ? uint16_t(f.left & -(f.left & ~1u)) : uint16_t(1);
+        if (m_shuffle)
+            for (int skip = int(m_rng() % 16); skip > 0 || !(f.left & value); --skip)
+                value = value == 0x8000 ? 1 : uint16_t(value << 1);
         f.left &= uint16_t(~value);
         const int cell = f.cell;
         if ((++nodes & 63) == 0 && m_progress) m_progress(result.nodes + nodes);
@@ -354,12 +380,13 @@ int NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, int
         Enqueue(cell / m_w);
         Enqueue(m_h + cell % m_w);
         if (!Propagate()) continue;
-        if (Solved()) record();
+        if (Solved()) Record();
         else open();
     }
+    const bool finished = stack.empty() || m_found.size() >= 2;
     Undo(root);
     result.nodes += nodes;
-    return found < 2 && !stack.empty() ? -1 : found;
+    return finished;
 }
 
 bool NonogramSolver::Solved() const

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "solver/LineCache.h"
@@ -44,9 +45,9 @@ private:
     bool ProbeCell(int cell, bool& changed, size_t* score = nullptr);
     bool ProbeNode(int& branch);
     bool NextToDecided(int cell) const;
-    int Search(Result& result, bool probeNodes, uint64_t budget, int first = -1);
+    bool Search(Result& result, bool probeNodes, uint64_t budget, int first = -1);
+    void Record(); // the current cells, a solution
     int BranchCell() const;
-    bool TwoSolutions(Result& result);
     bool Solved() const;
     std::vector<uint8_t> Picture() const;
     bool Stopped();
@@ -62,6 +63,15 @@ private:
     LineDeduction m_deduction;
     LineCache m_cache;
     std::vector<uint16_t> m_before;
+    std::vector<std::vector<uint8_t>> m_found; // distinct solutions, at most two
+    std::mt19937 m_rng;
+    bool m_shuffle = false; // a restarted search chooses at random
+    // Probing a node: each cell's score, the node it was probed at, and the
+    // lines that changed in the last round.
+    uint32_t m_call = 0;
+    std::vector<size_t> m_score;
+    std::vector<uint32_t> m_scored;
+    std::vector<uint8_t> m_dirty;
     int m_undecided = 0;
 
     // Probing: the union of the masks the values of one cell lead to.

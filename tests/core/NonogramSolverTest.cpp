@@ -156,3 +156,35 @@ TEST(NonogramSolver, StopsWhenAsked)
     canceller.join();
     EXPECT_EQ(r.outcome, NonogramSolver::Outcome::Cancelled);
 }
+
+// The word-sized line deduction against the table one, on random lines: a
+// random picture line whose cells are then widened or cut at random, so
+// that some lines still fit and some no longer do.
+TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
+{
+    std::mt19937 rng(5);
+    LineDeduction words, tables;
+    int fitting = 0, contradicting = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int n = 1 + int(rng() % LineDeduction::kWordLine);
+        const int colours = 1 + int(rng() % 3);
+        const Picture line = RandomPicture(rng, n, 1, colours, int(rng() % 100));
+        const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
+        std::vector<uint16_t> cells(static_cast<size_t>(n));
+        const uint16_t all = uint16_t((2u << colours) - 1);
+        for (int i = 0; i < n; ++i) {
+            const int r = int(rng() % 10);
+            cells[i] = r < 5 ? all : r < 8 ? uint16_t(1u << line[i]) : uint16_t(1 + (rng() % all));
+        }
+        std::vector<uint16_t> a = cells, b = cells;
+        const bool fitsA = words.Narrow(blocks, a.data(), n);
+        const bool fitsB = tables.NarrowByTables(blocks, b.data(), n);
+        ASSERT_EQ(fitsA, fitsB) << "round " << round;
+        if (fitsA) {
+            ASSERT_EQ(a, b) << "round " << round;
+        }
+        (fitsA ? fitting : contradicting)++;
+    }
+    EXPECT_GT(fitting, 5000);
+    EXPECT_GT(contradicting, 2000);
+}
