@@ -2,6 +2,7 @@
 // each kind per iteration, each timed alone, reporting the median, the
 // slowest and how many needed search or probing.
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <random>
@@ -22,32 +23,42 @@ std::vector<PuzzleClues> RandomSet(int size, int colours, int percent, uint32_t 
     return set;
 }
 
+// A solve is stopped after a minute so that one pathological puzzle cannot
+// hang the run; it then counts as unfinished.
 void SolveSet(benchmark::State& state, const std::vector<PuzzleClues>& set)
 {
     std::vector<double> ms;
-    int search = 0, probing = 0, unique = 0;
+    int search = 0, probing = 0, unique = 0, several = 0, unfinished = 0;
     uint64_t nodes = 0;
     for (auto _ : state) {
         ms.clear();
-        search = probing = unique = 0;
+        search = probing = unique = several = unfinished = 0;
         nodes = 0;
         for (const PuzzleClues& clues : set) {
             NonogramSolver solver;
+            std::atomic<bool> stop{false};
             const auto start = std::chrono::steady_clock::now();
-            const NonogramSolver::Result r = solver.Solve(clues);
+            const NonogramSolver::Result r = solver.Solve(clues, &stop, [&](uint64_t) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) stop = true;
+            });
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             search += r.method == NonogramSolver::Method::Search;
             probing += r.method == NonogramSolver::Method::Probing;
             unique += r.outcome == NonogramSolver::Outcome::Unique;
+            several += r.outcome == NonogramSolver::Outcome::Several;
+            unfinished += r.outcome == NonogramSolver::Outcome::Cancelled;
             nodes = std::max(nodes, r.nodes);
         }
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = (ms[49] + ms[50]) / 2;
+    state.counters["p90_ms"] = ms[89];
     state.counters["slowest_ms"] = ms.back();
     state.counters["search"] = search;
     state.counters["probing"] = probing;
     state.counters["unique"] = unique;
+    state.counters["several"] = several;
+    state.counters["unfinished"] = unfinished;
     state.counters["max_nodes"] = double(nodes);
 }
 
@@ -64,6 +75,34 @@ void BM_Random25x25FourColours(benchmark::State& state)
     SolveSet(state, set);
 }
 BENCHMARK(BM_Random25x25FourColours)->Unit(benchmark::kMillisecond);
+
+// One line of 30 cells (the solver's inner step) on the word path and on
+// the tables every longer line takes.
+void LineBench(benchmark::State& state, bool words)
+{
+    std::mt19937 rng(3);
+    std::vector<std::pair<PuzzleClues::Line, std::vector<uint16_t>>> lines;
+    for (int i = 0; i < 256; ++i) {
+        std::vector<uint8_t> p(30);
+        for (uint8_t& c : p) c = rng() % 2;
+        std::vector<uint16_t> cells(30, 3);
+        for (int k = 0; k < 30; ++k)
+            if (rng() % 4 == 0) cells[size_t(k)] = uint16_t(1u << p[size_t(k)]);
+        lines.push_back({PuzzleClues::FromPicture(p, 30, 1).rows[0], cells});
+    }
+    LineDeduction deduction;
+    size_t at = 0;
+    for (auto _ : state) {
+        auto& [blocks, cells] = lines[at++ & 255];
+        std::vector<uint16_t> copy = cells;
+        benchmark::DoNotOptimize(words ? deduction.Narrow(blocks, copy.data(), 30)
+                                       : deduction.NarrowByTables(blocks, copy.data(), 30));
+    }
+}
+void BM_Line30Words(benchmark::State& state) { LineBench(state, true); }
+void BM_Line30Tables(benchmark::State& state) { LineBench(state, false); }
+BENCHMARK(BM_Line30Words);
+BENCHMARK(BM_Line30Tables);
 
 } // namespace
 

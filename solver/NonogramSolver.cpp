@@ -35,6 +35,7 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     m_cancelled = false;
     m_work = 0;
     m_probes = 0;
+    m_nodes = 0;
     if (Stopped()) {
         result.outcome = Outcome::Cancelled;
         return result;
@@ -69,7 +70,10 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     // Every solution met on the way counts, found by search or by a probe;
     // once the search has seen the whole tree the count is exact.
     auto finish = [&](Outcome outcome) {
-        if (m_found.size() >= 2) outcome = Outcome::Several;
+        if (m_found.size() >= 2) {
+            outcome = Outcome::Several;
+            result.method = Method::Search; // no logic settles a puzzle with several solutions
+        }
         result.outcome = m_cancelled ? Outcome::Cancelled : outcome;
         if (result.outcome == Outcome::Unique) result.solution = Solved() ? Picture() : m_found[0];
         if (result.outcome == Outcome::Several) {
@@ -193,7 +197,7 @@ bool NonogramSolver::Propagate()
         m_queued[line] = 0;
         if ((++m_work & 4095) == 0) {
             if (Stopped()) ok = false;
-            else if (m_progress) m_progress(m_work);
+            else if (m_progress) m_progress(m_nodes);
         }
         if (!ok || !SolveLine(line)) {
             ok = false;
@@ -373,9 +377,16 @@ bool NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, in
         if (m_shuffle)
             for (int skip = int(m_rng() % 16); skip > 0 || !(f.left & value); --skip)
                 value = value == 0x8000 ? 1 : uint16_t(value << 1);
+        // With one solution known, the other values lead to a second sooner.
+        const uint16_t known = m_found.empty() ? 0 : uint16_t(1u << m_found[0][size_t(f.cell)]);
+        if (value == known && (f.left & ~known)) {
+            const uint16_t others = uint16_t(f.left & ~known);
+            value = uint16_t(others & -others);
+        }
         f.left &= uint16_t(~value);
         const int cell = f.cell;
-        if ((++nodes & 63) == 0 && m_progress) m_progress(result.nodes + nodes);
+        ++nodes;
+        if ((++m_nodes & 63) == 0 && m_progress) m_progress(m_nodes);
         SetMask(cell, value);
         Enqueue(cell / m_w);
         Enqueue(m_h + cell % m_w);

@@ -85,4 +85,5 @@ private:
     bool m_cancelled = false;
     uint64_t m_work = 0;
     uint64_t m_probes = 0;
+    uint64_t m_nodes = 0; // search nodes of this solve, for the progress callback
 };

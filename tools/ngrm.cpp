@@ -1,4 +1,6 @@
 // ngrm: looks into issue files and makes them.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -40,11 +42,11 @@ void Usage(FILE* to = stderr)
                "  ngrm pack [--version V] --n1 N --n2 N --n3 N --name NAME --date DD.MM.YY BODY.xml OUT.ngrm\n"
                "  ngrm unpack FILE.ngrm OUT.xml\n"
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
-               "  ngrm check FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm check [--seconds S] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
-               "only when every puzzle has exactly one.\n"
+               "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
                "  ngrm --help | --version\n",
                to);
@@ -196,7 +198,7 @@ std::string Verdict(const NonogramSolver::Result& r)
 {
     using O = NonogramSolver::Outcome;
     if (r.outcome == O::NoSolution) return "нет решения";
-    if (r.outcome == O::Cancelled) return "не решён";
+    if (r.outcome == O::Cancelled) return "не решён в отведённое время";
     std::string how;
     switch (r.method) {
     case NonogramSolver::Method::LineLogic: how = "логика строк"; break;
@@ -209,10 +211,16 @@ std::string Verdict(const NonogramSolver::Result& r)
 }
 
 // One line per puzzle; true when it has exactly one solution.
-bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title)
+bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title,
+              double seconds)
 {
     NonogramSolver solver;
-    const NonogramSolver::Result r = solver.Solve(clues);
+    std::atomic<bool> stop{false};
+    const auto start = std::chrono::steady_clock::now();
+    const NonogramSolver::Result r = solver.Solve(clues, &stop, [&](uint64_t) {
+        if (seconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds)
+            stop = true;
+    });
     wxString name = title;
     name.Replace(wxString(wxUniChar(0x0402)), "_");
     std::printf("%s: %d. %dx%d, цветов %d, \"%s\": %s\n", file.c_str(), number, clues.width, clues.height, colours,
@@ -223,6 +231,7 @@ bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int
 int Check(const Args& args)
 {
     if (args.plain.empty()) return Usage(), 2;
+    const double seconds = std::stod(args.Get("seconds", "0"));
     int all = 0, unique = 0, failed = 0;
     for (const std::string& file : args.plain) {
         struct Puzzle {
@@ -267,7 +276,7 @@ int Check(const Args& args)
                 continue;
             }
             ++all;
-            unique += CheckOne(file, p.number, p.clues, p.colours, p.title);
+            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, seconds);
         }
     }
     std::printf("с единственным решением: %d из %d\n", unique, all);

@@ -3,6 +3,7 @@
 #include "common/TempDir.h"
 #include "model/NGPage.h"
 #include "model/NonPuzzle.h"
+#include "solver/PuzzleClues.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,4 +61,23 @@ std::string Puzzles::BoardRow(const NGPage& page, int y)
         s += v < 0 ? 'x' : char('0' + v);
     }
     return s;
+}
+
+std::string Puzzles::HardNon()
+{
+    std::mt19937 rng(30);
+    std::vector<uint8_t> picture(900);
+    for (int i = 0; i <= 58; ++i)
+        for (uint8_t& c : picture) c = rng() % 100 < 50 ? uint8_t(1 + rng() % 1) : 0;
+    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 30, 30);
+    std::string text = "title \"Hard\"\nwidth 30\nheight 30\n";
+    for (int side = 0; side < 2; ++side) {
+        text += side ? "columns\n" : "rows\n";
+        for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows) {
+            std::string numbers;
+            for (const PuzzleClues::Block& b : line) numbers += (numbers.empty() ? "" : ",") + std::to_string(b.length);
+            text += (numbers.empty() ? "0" : numbers) + "\n";
+        }
+    }
+    return text;
 }

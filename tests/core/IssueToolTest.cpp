@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "common/Puzzles.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
@@ -139,4 +140,8 @@ TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
     EXPECT_EQ(issue.pages[0].solution.At(1, 0), 1);
     // The issue it made passes the check.
     EXPECT_EQ(NgrmOutput("check '" + (dir / "3-1-3010.ngrm") + "'", out), 0) << out;
+    // A puzzle too hard for the time given is said so, and fails the check.
+    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon());
+    EXPECT_EQ(NgrmOutput("check --seconds 0.2 '" + (dir / "hard.non") + "'", out), 1);
+    EXPECT_NE(out.find("\"Hard\": не решён в отведённое время"), std::string::npos) << out;
 }

@@ -137,9 +137,10 @@ TEST(NonogramSolver, FindsThePicturesOfThePublishedPuzzles)
 // the solver needs seconds for.
 TEST(NonogramSolver, StopsWhenAsked)
 {
-    std::mt19937 rng(30);
-    PuzzleClues hard;
-    for (int i = 0; i <= 58; ++i) hard = PuzzleClues::FromPicture(RandomPicture(rng, 30, 30, 1, 50), 30, 30);
+    NonPuzzle puzzle;
+    wxString why;
+    ASSERT_TRUE(NonPuzzle::Parse(Puzzles::HardNon(), puzzle, why));
+    const PuzzleClues hard = puzzle.Clues();
     std::atomic<bool> stop{false};
     uint64_t calls = 0;
     NonogramSolver solver;

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <random>
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/dcclient.h>
@@ -9,6 +8,7 @@
 #include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
+#include "common/Puzzles.h"
 #include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/ExpectBox.h"
@@ -20,7 +20,6 @@
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
-#include "solver/PuzzleClues.h"
 
 namespace fs = std::filesystem;
 
@@ -352,23 +351,8 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
 // nothing is added or said.
 TEST_F(LibraryFixture, SolvingALongPuzzleCanBeCancelled)
 {
-    // A random 30 × 30 picture the solver needs many seconds for.
-    std::mt19937 rng(30);
-    std::vector<uint8_t> picture(900);
-    for (int i = 0; i <= 58; ++i)
-        for (uint8_t& c : picture) c = rng() % 100 < 50 ? uint8_t(1 + rng() % 1) : 0;
-    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 30, 30);
-    std::string text = "title \"Hard\"\nwidth 30\nheight 30\n";
-    for (int side = 0; side < 2; ++side) {
-        text += side ? "columns\n" : "rows\n";
-        for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows) {
-            std::string numbers;
-            for (const PuzzleClues::Block& b : line) numbers += (numbers.empty() ? "" : ",") + std::to_string(b.length);
-            text += (numbers.empty() ? "0" : numbers) + "\n";
-        }
-    }
     TempDir dir;
-    TempDir::WriteFile(dir / "hard.non", text);
+    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon());
     NGFileDlg dlg(frame, boxes);
     dlg.Show();
     dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "hard.non")); };
