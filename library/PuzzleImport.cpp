@@ -1,5 +1,6 @@
 #include "library/PuzzleImport.h"
 
+#include <chrono>
 #include <filesystem>
 #include <wx/datetime.h>
 #include <wx/filename.h>
@@ -97,11 +98,18 @@ bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonP
         }
         for (NonPuzzle& p : puzzles) {
             // Every puzzle is solved for its difficulty; a picture that came
-            // with it stands even where its clues allow others.
+            // with it stands even where its clues allow others, and is not
+            // held up longer than kRatingSeconds by a puzzle hard to rate.
             NonogramSolver solver;
-            const NonogramSolver::Result r = solver.Solve(p.Clues(), &cancel);
-            if (r.outcome == NonogramSolver::Outcome::Cancelled) return false;
-            p.difficulty = Difficulty(r);
+            std::atomic<bool> stop{false};
+            const auto start = std::chrono::steady_clock::now();
+            const bool pictured = p.HasPicture();
+            const NonogramSolver::Result r = solver.Solve(p.Clues(), &stop, [&](uint64_t) {
+                stop = cancel.load() || (pictured && std::chrono::steady_clock::now() - start >
+                                                         std::chrono::duration<double>(kRatingSeconds));
+            });
+            if (cancel) return false;
+            p.difficulty = r.outcome == NonogramSolver::Outcome::Cancelled ? 5 : Difficulty(r);
             if (!p.HasPicture()) {
                 if (r.outcome == NonogramSolver::Outcome::NoSolution) {
                     refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +

@@ -25,6 +25,7 @@ public:
 
     static constexpr uint32_t kFirstNumber = 1000001; // personal issues' identifiers start here
     static constexpr size_t kMaxFileSize = size_t(16) << 20;
+    static constexpr double kRatingSeconds = 2; // a puzzle with its picture is rated for at most this
 
     // A file "Добавить" reads as puzzles rather than as an issue.
     static bool IsPuzzleFile(const wxString& path);

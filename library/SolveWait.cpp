@@ -24,8 +24,8 @@ void SolveWait::Run(wxWindow* parent, const PuzzleImport::Work& work)
         if (!progress && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kQuietMs))
             progress = std::make_unique<wxProgressDialog>(
                 wxString::FromUTF8("Решение кроссворда"),
-                wxString::FromUTF8("Кроссворд дан одними числами: программа ищет его решение\n"
-                                   "и проверяет, что оно единственное."),
+                wxString::FromUTF8("Программа решает кроссворды из файла: ищет решение,\n"
+                                   "проверяет, что оно единственное, и оценивает сложность."),
                 100, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
         if (progress && !progress->Pulse()) cancel = true; // the user pressed Cancel
         wxMilliSleep(20);

@@ -31,6 +31,9 @@ uint32_t tcNumberInfo::IdentifierNumber() const
 
 wxString tcNumberInfo::DisplayTitle() const
 {
+    // A personal issue's section already says whose it is.
+    const wxString personal = wxString::FromUTF8("Мои кроссворды: ");
+    if (name.StartsWith(personal) && name.length() > personal.length()) return name.Mid(personal.length());
     return n1 == "0" ? name : name + wxString::FromUTF8(" №") + n1;
 }
 

@@ -63,7 +63,7 @@ std::string Puzzles::BoardRow(const NGPage& page, int y)
     return s;
 }
 
-std::string Puzzles::HardNon()
+std::string Puzzles::HardNon(bool withGoal)
 {
     std::mt19937 rng(30);
     std::vector<uint8_t> picture(900);
@@ -78,6 +78,11 @@ std::string Puzzles::HardNon()
             for (const PuzzleClues::Block& b : line) numbers += (numbers.empty() ? "" : ",") + std::to_string(b.length);
             text += (numbers.empty() ? "0" : numbers) + "\n";
         }
+    }
+    if (withGoal) {
+        text += "goal ";
+        for (uint8_t c : picture) text += char('0' + c);
+        text += "\n";
     }
     return text;
 }

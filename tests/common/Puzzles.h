@@ -16,7 +16,7 @@ struct Puzzles {
     static NGPage FromElement(const std::string& xml);
     // A clue-only .non puzzle the solver needs seconds for: a random 30 × 30
     // picture of half its cells (several solutions, hard to tell).
-    static std::string HardNon();
+    static std::string HardNon(bool withGoal = false);
     // One display row of the user's board: 'x' for a cell marked empty, else its value.
     static std::string BoardRow(const NGPage& page, int y);
 };

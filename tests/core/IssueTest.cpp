@@ -119,19 +119,21 @@ TEST(IssueFile, HeaderCompletesTheIdentity)
     EXPECT_EQ(l->issue->identifier, 3001);
     EXPECT_TRUE(l->issue->pages.empty());
 
-    const std::tuple<const char*, const char*, const char*> sections[] = {
-        {"Тематический сборник №3", "", "Тематические сборники"},
-        {"Лучшее за год", "", "Мурл - Японские кроссворды. Лучшее"},
-        {"Лучшее. Тематический сборник", "", "Мурл - Японские кроссворды. Лучшее"},
-        {"Лучшее", "Свой раздел", "Свой раздел"},
+    const std::tuple<const char*, const char*, const char*, const char*> sections[] = {
+        {"Тематический сборник №3", "", "Тематические сборники", "Тематический сборник №3"},
+        {"Лучшее за год", "", "Мурл - Японские кроссворды. Лучшее", "Лучшее за год"},
+        {"Лучшее. Тематический сборник", "", "Мурл - Японские кроссворды. Лучшее", "Лучшее. Тематический сборник"},
+        {"Лучшее", "Свой раздел", "Свой раздел", "Лучшее"},
+        {"Мои кроссворды: Кот", "", "Мои кроссворды", "Кот"}, // the reader's own puzzle files
+        {"Мои кроссворды: ", "", "Мои кроссворды", "Мои кроссворды: "},
     };
-    for (auto [name, before, after] : sections) {
+    for (auto [name, before, after, title] : sections) {
         tcNumberInfo info;
         info.section = wxString::FromUTF8(before);
         info.n1 = "0";
         info.FromHeader(wxString::FromUTF8(name), "01.02.20", 0, 0, 0);
         EXPECT_EQ(info.section, wxString::FromUTF8(after)) << name;
-        EXPECT_EQ(info.DisplayTitle(), wxString::FromUTF8(name));
+        EXPECT_EQ(info.DisplayTitle(), wxString::FromUTF8(title));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include "common/Puzzles.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
@@ -216,4 +217,21 @@ TEST(PuzzleImport, ACancelledAdditionAddsNothing)
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_TRUE(Listing(lib).empty());
+}
+
+// A puzzle that comes with its picture is not held up by a solver that
+// cannot rate it quickly: it is added after the rating time, at the top
+// difficulty.
+TEST(PuzzleImport, AHardPuzzleWithItsPictureIsAddedInTime)
+{
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon(true));
+    RecordingSink sink;
+    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "hard.non")}, lib.wx(), sink);
+    ASSERT_FALSE(added.empty());
+    NGNumber issue(sink);
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(added, info, true));
+    EXPECT_EQ(issue.pages[0].difficulty, 5);
+    EXPECT_TRUE(sink.shown.empty());
 }
