@@ -106,6 +106,22 @@ void Drag(NGCanvas* canvas, int x0, int y, int x1)
     Settle(15);
 }
 
+// Fills the picture stroke by stroke with the real pointer, as a reader does.
+void FillPicture(NGCanvas* canvas, const NGPage& page)
+{
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width;) {
+            if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+            Drag(canvas, x, y, end);
+            x = end + 1;
+        }
+}
+
 struct Tip {
     Tip() : saved(GetOptions().TipLevel) { GetOptions().TipLevel = 3; }
     ~Tip() { GetOptions().TipLevel = saved; }
@@ -143,17 +159,7 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
             return dlg.ShowModal();
         };
         Shot(frame, "main-mode-0.png");
-        for (int y = 0; y < page.height; ++y)
-            for (int x = 0; x < page.width;) {
-                if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
-                Drag(canvas, x, y, end);
-                x = end + 1;
-            }
+        FillPicture(canvas, page);
         ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }));
         EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
         board = page.board.grid;
@@ -625,22 +631,6 @@ void AddWithTheButtonAndOpen(NGFileDlg& dlg, const wxString& file, bool& added)
         }
     });
     timer->Start(50);
-}
-
-// Fills the picture stroke by stroke with the real pointer, as a reader does.
-void FillPicture(NGCanvas* canvas, const NGPage& page)
-{
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width;) {
-            if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
-            Drag(canvas, x, y, end);
-            x = end + 1;
-        }
 }
 
 } // namespace
