@@ -1,4 +1,5 @@
 #include "model/NonPuzzle.h"
+#include "model/Cp1251.h"
 #include "model/IssueWriter.h"
 #include "model/TextNumber.h"
 
@@ -28,6 +29,13 @@ std::string Unquote(const std::string& value)
     for (auto [from, to] : entities)
         for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, std::strlen(from), to);
     return s;
+}
+
+// Files are UTF-8 by the format; older Russian ones are often windows-1251.
+wxString Text(const std::string& bytes)
+{
+    const wxString text = wxString::FromUTF8(bytes);
+    return text.empty() && !bytes.empty() ? Cp1251::Decode(bytes.data(), bytes.size()) : text;
 }
 
 // The stored colour whose display form (each component +32, or −16 above
@@ -165,8 +173,8 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         if (key == "width") p.width = int(std::min<int64_t>(TextNumber::LeadingSigned(value.c_str()), 100000));
         else if (key == "height") p.height = int(std::min<int64_t>(TextNumber::LeadingSigned(value.c_str()), 100000));
-        else if (key == "title") p.title = wxString::FromUTF8(Unquote(value));
-        else if (key == "by") p.author = wxString::FromUTF8(Unquote(value));
+        else if (key == "title") p.title = Text(Unquote(value));
+        else if (key == "by") p.author = Text(Unquote(value));
         else if (key == "goal") goal = Unquote(value);
         else if (key == "color" && value.size() >= 3 && value[1] == ' ') {
             const size_t hash = value.find('#');

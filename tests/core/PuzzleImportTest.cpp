@@ -125,6 +125,12 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
     EXPECT_EQ(issue.pages[0].author.utf8_string(), "Автор");
     EXPECT_EQ(issue.pages[0].difficulty, 1); // line logic alone
     EXPECT_EQ(info.name.utf8_string(), "Мои кроссворды: Сердце");
+
+    // An older file in windows-1251 keeps its Russian title.
+    NonPuzzle old;
+    wxString why;
+    ASSERT_TRUE(NonPuzzle::Parse("title \"\xCA\xEE\xF2\"\nwidth 1\nheight 1\ngoal 1\n", old, why));
+    EXPECT_EQ(old.title.utf8_string(), "Кот");
 }
 
 // Several files make one issue, page after page; the next addition takes the
