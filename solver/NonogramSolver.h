@@ -10,11 +10,12 @@
 #include "solver/PuzzleClues.h"
 
 // Solves a nonogram from its clues completely: line logic to a fixed point,
-// then probing (a cell tried with each value it may take; a value that leads
-// to a contradiction is ruled out, and what every other value agrees on is
-// kept), then a depth-first search with line logic at every node that stops
-// at the second solution. It says what the puzzle needed, so a publisher
-// sees both uniqueness and difficulty.
+// a short plain search (most puzzles with several solutions show two at
+// once), then probing (a cell tried with each value it may take; a value
+// that leads to a contradiction is ruled out, and what every other value
+// agrees on is kept), then a depth-first search with line logic and probing
+// at every node that stops at the second solution. It says what the puzzle
+// needed, so a publisher sees both uniqueness and difficulty.
 //
 // It may run long on a hard puzzle: callers off the GUI thread pass a flag
 // that stops it and watch the progress callback.
@@ -34,7 +35,6 @@ public:
     using Progress = std::function<void(uint64_t nodes)>;
 
     Result Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel = nullptr, Progress progress = {});
-    uint64_t work() const { return m_work; } // lines solved in the last call
 
 private:
     bool Consistent(const PuzzleClues& clues) const;
@@ -83,7 +83,7 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
     Progress m_progress;
     bool m_cancelled = false;
-    uint64_t m_work = 0;
+    uint64_t m_work = 0; // lines solved, for the cancel and progress checks
     uint64_t m_probes = 0;
     uint64_t m_nodes = 0; // search nodes of this solve, for the progress callback
 };
