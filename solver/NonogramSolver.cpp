@@ -213,7 +213,6 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
 {
     const uint16_t mask = m_cells[cell];
     const int x = cell % m_w, y = cell / m_w;
-    uint16_t allowed = 0;
     uint32_t outcomes = 0;
     const uint32_t round = m_epoch + 1;
     ++m_probes;
@@ -231,7 +230,6 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
         if (fits) {
             if (Solved()) Record();
             if (score) *score += m_trail.size() - mark;
-            allowed |= value;
             ++outcomes;
             ++m_epoch;
             for (size_t t = mark; t < m_trail.size(); ++t) {
