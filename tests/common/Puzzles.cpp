@@ -65,12 +65,12 @@ std::string Puzzles::BoardRow(const NGPage& page, int y)
 
 std::string Puzzles::HardNon(bool withGoal)
 {
-    std::mt19937 rng(30);
-    std::vector<uint8_t> picture(900);
-    for (int i = 0; i <= 58; ++i)
+    std::mt19937 rng(40);
+    std::vector<uint8_t> picture(1600);
+    for (int i = 0; i <= 4; ++i)
         for (uint8_t& c : picture) c = rng() % 100 < 50 ? uint8_t(1 + rng() % 1) : 0;
-    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 30, 30);
-    std::string text = "title \"Hard\"\nwidth 30\nheight 30\n";
+    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 40, 40);
+    std::string text = "title \"Hard\"\nwidth 40\nheight 40\n";
     for (int side = 0; side < 2; ++side) {
         text += side ? "columns\n" : "rows\n";
         for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows) {

@@ -14,8 +14,9 @@ struct Puzzles {
     static std::string RandomElement(std::mt19937& rng, int width, int height, int colours,
                                      const std::string& lineSpecs = "");
     static NGPage FromElement(const std::string& xml);
-    // A clue-only .non puzzle the solver needs seconds for: a random 30 × 30
-    // picture of half its cells (several solutions, hard to tell).
+    // A clue-only .non puzzle the solver needs many seconds for (about 20 s
+    // here): a random 40 × 40 picture of half its cells, several solutions
+    // that are hard to find.
     static std::string HardNon(bool withGoal = false);
     // One display row of the user's board: 'x' for a cell marked empty, else its value.
     static std::string BoardRow(const NGPage& page, int y);
