@@ -315,11 +315,8 @@ void NGFrm::ChooseIssue()
 bool NGFrm::AddFile(const wxString& file)
 {
     MessageBoxSink sink(this);
-    const wxString added =
-        PuzzleImport::IsPuzzleFile(file)
-            ? PuzzleImport::AddToLibrary({file}, GetOptions().UserDir(), sink,
-                                         [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); })
-            : IssueLibrary::Import(file, GetOptions().UserDir(), sink);
+    const wxString added = PuzzleImport::AddFiles({file}, GetOptions().UserDir(), sink,
+                                                   [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
     if (added.empty()) return false;
     const long number = IssueLibrary::NumberFromLibraryName(added);
     if (number != 0) GetOptions().LastNumber = int32_t(number);

@@ -1,5 +1,6 @@
 #include "library/PuzzleImport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <wx/datetime.h>
@@ -28,10 +29,21 @@ wxString Quoted(const wxString& title)
 
 } // namespace
 
+namespace {
+const char* const kExtensions[] = {"non", "nonpack", "xml", "pbn"};
+} // namespace
+
 bool PuzzleImport::IsPuzzleFile(const wxString& path)
 {
     const wxString ext = wxFileName(path).GetExt().Lower();
-    return ext == "non" || ext == "nonpack" || ext == "xml" || ext == "pbn";
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; });
+}
+
+wxString PuzzleImport::Patterns()
+{
+    wxString patterns;
+    for (const char* e : kExtensions) patterns << (patterns.empty() ? "*." : ";*.") << e;
+    return patterns;
 }
 
 bool PuzzleImport::Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why)
@@ -97,31 +109,14 @@ bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonP
             return false;
         }
         for (NonPuzzle& p : puzzles) {
-            // Every puzzle is solved for its difficulty; a picture that came
-            // with it stands even where its clues allow others, and is not
-            // held up longer than kRatingSeconds by a puzzle hard to rate.
-            NonogramSolver solver;
-            std::atomic<bool> stop{false};
-            const auto start = std::chrono::steady_clock::now();
-            const bool pictured = p.HasPicture();
-            const NonogramSolver::Result r = solver.Solve(p.Clues(), &stop, [&](uint64_t) {
-                stop = cancel.load() || (pictured && std::chrono::steady_clock::now() - start >
-                                                         std::chrono::duration<double>(kRatingSeconds));
-            });
+            const NonogramSolver::Result r = Settle(p, cancel);
             if (cancel) return false;
-            p.difficulty = r.outcome == NonogramSolver::Outcome::Cancelled ? 5 : Difficulty(r);
             if (!p.HasPicture()) {
-                if (r.outcome == NonogramSolver::Outcome::NoSolution) {
-                    refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +
-                              Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.");
-                    return false;
-                }
-                if (r.outcome == NonogramSolver::Outcome::Several) {
-                    refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +
-                              Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен.");
-                    return false;
-                }
-                p.SetPicture(r.solution);
+                refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +
+                          (r.outcome == NonogramSolver::Outcome::NoSolution
+                               ? Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.")
+                               : Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен."));
+                return false;
             }
             pages.push_back(std::move(p));
         }
@@ -131,6 +126,51 @@ bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonP
         return false;
     }
     return true;
+}
+
+wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
+                                const Runner& runner)
+{
+    std::vector<wxString> puzzles;
+    wxString added;
+    for (const wxString& file : files) {
+        if (IsPuzzleFile(file)) {
+            puzzles.push_back(file);
+            continue;
+        }
+        const wxString target = IssueLibrary::Import(file, userDir, sink);
+        if (!target.empty()) added = target;
+    }
+    if (!puzzles.empty()) {
+        const wxString target = AddToLibrary(puzzles, userDir, sink, runner);
+        if (!target.empty()) added = target;
+    }
+    return added;
+}
+
+NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool>& cancel)
+{
+    // A picture that came with the puzzle stands even where its clues allow
+    // others, and is not held up longer than kRatingSeconds by a puzzle hard
+    // to rate.
+    NonogramSolver solver;
+    std::atomic<bool> stop{false};
+    const auto start = std::chrono::steady_clock::now();
+    const bool pictured = p.HasPicture();
+    const NonogramSolver::Result r = solver.Solve(p.Clues(), &stop, [&](uint64_t) {
+        stop = cancel.load() ||
+               (pictured && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kRatingSeconds));
+    });
+    p.difficulty = r.outcome == NonogramSolver::Outcome::Cancelled ? 5 : Difficulty(r);
+    if (!pictured && r.outcome == NonogramSolver::Outcome::Unique) p.SetPicture(r.solution);
+    return r;
+}
+
+std::string PuzzleImport::IssueBody(const std::vector<NonPuzzle>& pages)
+{
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
+    for (const NonPuzzle& p : pages) body += p.PageElement();
+    return body + "</issue>\n";
 }
 
 wxString PuzzleImport::AddToLibrary(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
@@ -158,9 +198,7 @@ wxString PuzzleImport::AddToLibrary(const std::vector<wxString>& files, const wx
     const wxString title = pages.size() == 1 ? pages[0].title : wxFileName(files[0]).GetName();
     header.name = IssueName(title);
     header.date = wxDateTime::Now().Format("%d.%m.%y");
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
-    for (const NonPuzzle& p : pages) body += p.PageElement();
-    body += "</issue>\n";
+    const std::string body = IssueBody(pages);
     const wxString target = userDir + "/" + IssueLibrary::NameFor(header.n1, header.n2, header.n3);
     wxString why;
     if (!AtomicFile::Write(target, IssueWriter::Pack(header, body, int(pages.size())), why)) {

@@ -29,6 +29,8 @@ public:
 
     // A file "Добавить" reads as puzzles rather than as an issue.
     static bool IsPuzzleFile(const wxString& path);
+    // Those files for a file dialog: "*.non;*.nonpack;...".
+    static wxString Patterns();
     // The file's puzzles: .non (also several joined by "====") or XML by its
     // content. False with the reason (in Russian) when it cannot be read.
     static bool Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why);
@@ -36,10 +38,21 @@ public:
     // (refusals said to the user, a cancel silently).
     static wxString AddToLibrary(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
                                  const Runner& runner = {});
+    // What "Добавить" and a file given to the program do: issue files are
+    // imported one by one, puzzle files together become one personal issue.
+    // Answers the path of the last issue added, or empty.
+    static wxString AddFiles(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
+                             const Runner& runner = {});
     // The issue name its header gets; the library files these under the
     // section "Мои кроссворды".
     static wxString IssueName(const wxString& title);
     static uint32_t FreeNumber(const wxString& userDir);
+    // Solves the puzzle: rates it, and gives it its picture when it came
+    // without one and has exactly one. A puzzle with its picture is rated
+    // for at most kRatingSeconds (then 5 stars).
+    static NonogramSolver::Result Settle(NonPuzzle& puzzle, const std::atomic<bool>& cancel);
+    // The XML body of an issue of these pages.
+    static std::string IssueBody(const std::vector<NonPuzzle>& pages);
     // Stars for what solving needed: line logic 1, probing 2, a search 3 to
     // 5 by its size.
     static int Difficulty(const NonogramSolver::Result& result);

@@ -219,30 +219,17 @@ void tcFileDlg::AddIssue()
     } else {
         const wxString type = GetFileType();
         // Issues, and puzzles from open formats, which become a personal issue.
-        const wxString all = "*." + type + ";*.non;*.nonpack;*.xml;*.pbn";
+        const wxString puzzles = PuzzleImport::Patterns(), all = "*." + type + ";" + puzzles;
         wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер или кроссворды"), wxString(), wxString(),
                             wxString::FromUTF8("Номера и кроссворды (") + all + ")|" + all + "|" +
                                 wxString::FromUTF8("Номера (*.") + type + ")|*." + type + "|" +
-                                wxString::FromUTF8("Кроссворды .non и XML (*.non;*.xml)|*.non;*.nonpack;*.xml;*.pbn"),
+                                wxString::FromUTF8("Кроссворды .non и XML (*.non;*.xml)|") + puzzles,
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
                             "filedlg");
         if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(chosen);
     }
-    std::vector<wxString> puzzles;
-    wxString added;
-    for (const wxString& file : chosen) {
-        if (PuzzleImport::IsPuzzleFile(file)) {
-            puzzles.push_back(file);
-            continue;
-        }
-        const wxString target = IssueLibrary::Import(file, GetOptions().UserDir(), m_sink);
-        if (!target.empty()) added = target;
-    }
-    if (!puzzles.empty()) {
-        const wxString target = PuzzleImport::AddToLibrary(
-            puzzles, GetOptions().UserDir(), m_sink,
-            [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
-        if (!target.empty()) added = target;
-    }
+    const wxString added = PuzzleImport::AddFiles(
+        std::vector<wxString>(chosen.begin(), chosen.end()), GetOptions().UserDir(), m_sink,
+        [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
     if (!added.empty()) m_tree->SelectIssueByFile(added);
 }

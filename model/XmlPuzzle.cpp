@@ -75,7 +75,7 @@ bool ReadColours(const pugi::xml_node& puzzle, Colours& colours, wxString& why)
     return true;
 }
 
-bool ReadClue(const pugi::xml_node& clue, const Colours& colours, const std::string& defaultColour, int count,
+bool ReadClue(const pugi::xml_node& clue, const Colours& colours, const std::string& defaultColour,
               std::vector<PuzzleClues::Line>& out, wxString& why)
 {
     for (pugi::xml_node line : clue.children("line")) {
@@ -93,10 +93,6 @@ bool ReadClue(const pugi::xml_node& clue, const Colours& colours, const std::str
             if (length > 0) blocks.push_back({length, found->second});
         }
         out.push_back(blocks);
-    }
-    if (int(out.size()) != count) {
-        why = Ru("число строк или столбцов в подсказках не совпадает с размером");
-        return false;
     }
     return true;
 }
@@ -143,29 +139,25 @@ bool ReadPuzzle(const pugi::xml_node& puzzle, NonPuzzle& p, wxString& why)
     const std::string defaultColour = puzzle.attribute("defaultcolor").as_string("black");
     p.title = wxString::FromUTF8(Trimmed(puzzle.child_value("title")));
     p.author = wxString::FromUTF8(Trimmed(puzzle.child_value("author")));
+    // The first clue of each side is the puzzle's; its lines give the size.
     PuzzleClues clues;
     bool haveRows = false, haveColumns = false;
     for (pugi::xml_node clue : puzzle.children("clue")) {
         const bool rows = std::strcmp(clue.attribute("type").as_string(), "rows") == 0;
-        (rows ? haveRows : haveColumns) = true;
-        const size_t lines = size_t(std::distance(clue.children("line").begin(), clue.children("line").end()));
-        (rows ? p.height : p.width) = int(std::min<size_t>(lines, 100000));
+        bool& have = rows ? haveRows : haveColumns;
+        if (have) continue;
+        have = true;
+        if (!ReadClue(clue, colours, defaultColour, rows ? clues.rows : clues.columns, why)) return false;
     }
     if (!haveRows || !haveColumns) {
         why = Ru("нет подсказок для строк или столбцов (<clue type=\"rows|columns\">)");
         return false;
     }
+    p.width = clues.width = int(std::min<size_t>(clues.columns.size(), 100000));
+    p.height = clues.height = int(std::min<size_t>(clues.rows.size(), 100000));
     if (p.width < 1 || p.height < 1 || p.width > 255 || p.height > 255) {
         why = Ru("размеры должны быть от 1 до 255");
         return false;
-    }
-    clues.width = p.width;
-    clues.height = p.height;
-    for (pugi::xml_node clue : puzzle.children("clue")) {
-        const bool rows = std::strcmp(clue.attribute("type").as_string(), "rows") == 0;
-        std::vector<PuzzleClues::Line>& side = rows ? clues.rows : clues.columns;
-        if (!side.empty()) continue; // a second clue of a side is not the puzzle's
-        if (!ReadClue(clue, colours, defaultColour, rows ? p.height : p.width, side, why)) return false;
     }
     std::vector<uint8_t> image;
     const bool haveImage = ReadImage(puzzle, colours, p.width, p.height, image);

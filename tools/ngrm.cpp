@@ -286,8 +286,8 @@ int Check(const Args& args)
 int FromNon(const Args& args)
 {
     if (args.plain.size() < 2) return Usage(), 2;
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
-    int pages = 0;
+    std::vector<NonPuzzle> pages;
+    const std::atomic<bool> never{false};
     for (size_t i = 1; i < args.plain.size(); ++i) {
         const wxString file = Wx(args.plain[i]);
         std::vector<NonPuzzle> puzzles;
@@ -297,22 +297,16 @@ int FromNon(const Args& args)
             continue;
         }
         for (NonPuzzle& puzzle : puzzles) {
-            NonogramSolver solver;
-            const NonogramSolver::Result r = solver.Solve(puzzle.Clues());
-            puzzle.difficulty = PuzzleImport::Difficulty(r);
+            const NonogramSolver::Result r = PuzzleImport::Settle(puzzle, never);
             if (!puzzle.HasPicture()) {
-                if (r.outcome != NonogramSolver::Outcome::Unique) {
-                    Fail(file + " \"" + puzzle.title + wxString::FromUTF8("\" пропущен: ") + Wx(Verdict(r)));
-                    continue;
-                }
-                puzzle.SetPicture(r.solution);
+                Fail(file + " \"" + puzzle.title + wxString::FromUTF8("\" пропущен: ") + Wx(Verdict(r)));
+                continue;
             }
-            body += puzzle.PageElement();
-            ++pages;
+            pages.push_back(std::move(puzzle));
         }
     }
-    if (pages == 0) return Fail(wxString::FromUTF8("ни один кроссворд не подошёл, номер не создан"));
-    return PackPages(HeaderFrom(args), body + "</issue>\n", args.plain[0]);
+    if (pages.empty()) return Fail(wxString::FromUTF8("ни один кроссворд не подошёл, номер не создан"));
+    return PackPages(HeaderFrom(args), PuzzleImport::IssueBody(pages), args.plain[0]);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -612,9 +611,7 @@ void AddWithTheButtonAndOpen(NGFileDlg& dlg, const wxString& file, bool& added)
             dlg.EndModal(wxID_CANCEL);
             return;
         }
-        wxWindow* button = nullptr;
-        for (wxWindow* w : dlg.GetChildren())
-            if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabel() == wxString::FromUTF8("Добавить")) button = b;
+        wxWindow* button = dlg.FindWindow(tcFileDlg::ID_ADD);
         if (*stage == 0 && button && button->IsShownOnScreen() && *ticks > 10) {
             wxUIActionSimulator sim;
             sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);

@@ -365,3 +365,20 @@ TEST_F(LibraryFixture, SolvingALongPuzzleCanBeCancelled)
     EXPECT_TRUE(escaped);
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }
+
+// A puzzle file that cannot be played is refused in the program's real
+// message box, which names the file; the library keeps what it had.
+TEST_F(LibraryFixture, APuzzleWithSeveralSolutionsIsRefusedInARealBox)
+{
+    TempDir dir;
+    TempDir::WriteFile(dir / "two.non", "title \"Двойка\"\nwidth 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "two.non")); };
+    wxTEST_DIALOG(dlg.AddIssue(), ExpectBox(sink));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].caption, "Ошибка");
+    EXPECT_EQ(sink.shown[0].text, "Кроссворд «Двойка» из файла\n" + (dir / "two.non") +
+                                      "\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен.");
+    for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
+}
