@@ -1,4 +1,5 @@
 #include "app/MessageBoxSink.h"
+#include "app/ModalGuard.h"
 
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h> // after msgdlg.h, which it builds on
@@ -8,16 +9,16 @@ void MessageBoxSink::Show(const wxString& text, const wxString& caption)
     // GTK's native box leaves its title empty when the caption is the
     // toolkit's own default text, so such a box is drawn by the toolkit.
     if (caption == wxMessageBoxCaptionStr) {
-        wxGenericMessageDialog box(m_parent, text, caption, wxOK | wxCENTRE);
+        wxGenericMessageDialog box(ModalGuard::Over(m_parent), text, caption, wxOK | wxCENTRE);
         box.ShowModal();
         return;
     }
-    wxMessageBox(text, caption, wxOK | wxCENTRE, m_parent);
+    wxMessageBox(text, caption, wxOK | wxCENTRE, ModalGuard::Over(m_parent));
 }
 
 bool MessageBoxSink::Ask(const wxString& text, const wxString& caption)
 {
     // Every question the program asks is about deleting or replacing an
     // issue: Enter must not do it.
-    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE, m_parent) == wxYES;
+    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE, ModalGuard::Over(m_parent)) == wxYES;
 }

@@ -3,12 +3,14 @@
 #include "library/PuzzleImport.h"
 #include "library/SolveWait.h"
 #include "app/MessageBoxSink.h"
+#include "app/ModalGuard.h"
 #include "app/ToolIcons.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
 #include "board/NGCanvas.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
+#include "library/tcFileDlg.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
@@ -141,6 +143,9 @@ void NGFrm::SetToolMode(int mode)
 
 void NGFrm::OnCommand(wxCommandEvent& event)
 {
+    // Under an open dialog the main window is not the reader's to use: its
+    // commands would replace what the dialog works on.
+    if (ModalGuard::Innermost()) return;
     Command(event.GetId());
 }
 
@@ -327,9 +332,15 @@ void NGFrm::TakeFile(const wxString& file)
 {
     if (IsIconized()) Iconize(false);
     Raise();
-    // A dialog of the program is open (the frame is disabled under it): the
-    // file waits in the library; otherwise the issue dialog shows it chosen.
-    if (!AddFile(file) || !IsEnabled()) return;
+    if (!AddFile(file)) return;
+    // An open issue dialog shows the file chosen; under any other dialog it
+    // waits in the library; otherwise the issue dialog opens with it chosen.
+    if (wxDialog* open = ModalGuard::Innermost()) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* issues = dynamic_cast<tcFileDlg*>(window); issues && issues->IsModal()) issues->ShowLastAdded();
+        open->Raise();
+        return;
+    }
     ChooseIssue();
 }
 

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
 bool NGFrmApp::OnInit()
 {
     Toolkit::Init(m_locale);
+    m_modalGuard = std::make_unique<ModalGuard>();
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->AnotherRunning()) {
         // Opened from the file manager while running: the running copy takes it.

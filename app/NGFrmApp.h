@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
+#include "app/ModalGuard.h"
 #include "app/SingleInstance.h"
 
 class NGFrm;
@@ -17,5 +18,6 @@ public:
 private:
     NGFrm* m_frame = nullptr;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<ModalGuard> m_modalGuard;
     wxLocale m_locale;
 };

@@ -1,6 +1,8 @@
 #include "app/Toolkit.h"
 
 #include <dlfcn.h>
+#include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -23,9 +25,37 @@ void Toolkit::Init(wxLocale& locale)
 void Toolkit::ShowMaximized(wxFrame& frame)
 {
     const int display = wxDisplay::GetFromWindow(&frame);
-    frame.SetSize(RestoredRect(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea()));
+    const wxRect restored = RestoredRect(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea());
+    frame.SetSize(restored);
     frame.Show();
+    // The toolkit makes a new window 2 x 1 pixels large on the display for a
+    // moment before giving it its size; maximized then, the window manager
+    // keeps 2 x 1 as the size to restore. The window is maximized once the
+    // display has it at a real size.
+    const wxLongLong end = wxGetLocalTimeMillis() + kPlacingMs;
+    while (wxGetLocalTimeMillis() < end) {
+        const wxSize shown = DisplayedSize(frame);
+        if (frame.IsShownOnScreen() && shown.x > restored.width / 2 && shown.y > restored.height / 2) break;
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
     frame.Maximize();
+}
+
+// What the display server says, not what the toolkit believes: GDK asks
+// the server for the window's geometry. Looked up at run time, as below.
+wxSize Toolkit::DisplayedSize(wxWindow& window)
+{
+    using WindowOf = void* (*)(void*);
+    using Geometry = void (*)(void*, int*, int*, int*, int*);
+    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto geometry = reinterpret_cast<Geometry>(dlsym(RTLD_DEFAULT, "gdk_window_get_geometry"));
+    void* widget = window.GetHandle();
+    void* drawn = windowOf && geometry && widget ? windowOf(widget) : nullptr;
+    if (!drawn) return window.GetSize(); // nothing to ask: take the toolkit's word
+    int x = 0, y = 0, width = 0, height = 0;
+    geometry(drawn, &x, &y, &width, &height);
+    return wxSize(width, height);
 }
 
 wxRect Toolkit::RestoredRect(const wxRect& workArea)

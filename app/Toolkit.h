@@ -14,7 +14,11 @@ public:
     // The main window: a real restored size (four fifths of the work area,
     // centred) first, then shown and maximized.
     static void ShowMaximized(wxFrame& frame);
+    static constexpr int kPlacingMs = 2000; // the longest wait for the window manager to place it
     static wxRect RestoredRect(const wxRect& workArea);
+    // The size the display server has for the window (the toolkit's own
+    // figure where it cannot ask).
+    static wxSize DisplayedSize(wxWindow& window);
     // Scroll bars that are always drawn and take their room, instead of
     // GTK's overlay indicators that appear only under the pointer. False
     // where the toolkit gives no such setting.

@@ -40,6 +40,23 @@ wxUniChar KeywordEntry::LetterFor(wxUniChar ch, int keyCode)
     return russian[size_t(at - kLatin)];
 }
 
+KeywordEntry::KeywordEntry(const wxString& name, const wxString& title) : m_name(name), m_entry(title)
+{
+    int firstEditable = -1;
+    for (size_t i = 0; i < m_entry.length(); ++i) {
+        if (!Editable(i)) continue;
+        if (m_entry[i] == kHidden) {
+            m_cursor = int(i);
+            return;
+        }
+        if (firstEditable < 0) firstEditable = int(i);
+    }
+    if (firstEditable >= 0)
+        m_cursor = firstEditable;
+    else
+        Home();
+}
+
 void KeywordEntry::Forward()
 {
     for (size_t i = size_t(m_cursor) + 1; i < m_entry.length(); ++i)

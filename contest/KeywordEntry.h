@@ -7,7 +7,9 @@ class KeywordEntry {
 public:
     static constexpr wxChar32 kHidden = 0x0402;
 
-    KeywordEntry(const wxString& name, const wxString& title) : m_name(name), m_entry(title) {}
+    // The cursor starts where the reader can type: the first letter still
+    // to be found, else the first that can be changed.
+    KeywordEntry(const wxString& name, const wxString& title);
 
     const wxString& Entry() const { return m_entry; }
     size_t Length() const { return m_entry.length(); }

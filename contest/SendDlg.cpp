@@ -34,7 +34,7 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     : wxDialog(parent, wxID_ANY, U("Форма заявки на конкурс"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_number(issue.number), m_issueName(issue.name),
-      m_contestType(issue.pages.empty() ? 0 : issue.pages.front().contestKind), m_sink(sink)
+      m_contestType(issue.pages.empty() ? 0 : issue.pages.front().contestKind), m_personal(issue.personal), m_sink(sink)
 {
     issue.ContestAnswers(m_answers, m_keys);
     if (issue.AnyRealTime() && !issue.progressPath.empty()) m_resultsFile = issue.progressPath + ".rt";
@@ -155,7 +155,8 @@ void SendDlg::EnableButtons(bool enable)
 
 void SendDlg::Send()
 {
-    if (!CollectForm()) return;
+    // The reader's own puzzles are no contest entry: nothing of them goes out.
+    if (m_personal || !CollectForm()) return;
     wxWindow* focused = wxWindow::FindFocus();
     EnableButtons(false);
     NGOptions& o = GetOptions();

@@ -37,6 +37,7 @@ private:
     long m_number;
     wxString m_issueName;
     int m_contestType;
+    bool m_personal;
     wxString m_resultsFile;
     std::map<wxString, wxString> m_form;
     MessageSink& m_sink;

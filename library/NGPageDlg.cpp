@@ -36,8 +36,11 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     row->AddSpacer(4);
     row->Add(new wxStaticText(this, wxID_ANY, count, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL), 1,
              wxALIGN_CENTER_VERTICAL);
-    row->AddSpacer(4);
-    row->Add(new wxButton(this, 5001, wxString::FromUTF8("Отправить заявку на конкурс")), 1);
+    // Only the newspaper's issues take part in its contests.
+    if (!issue->personal) {
+        row->AddSpacer(4);
+        row->Add(new wxButton(this, 5001, wxString::FromUTF8("Отправить заявку на конкурс")), 1);
+    }
     row->AddSpacer(4);
     row->Add(new wxButton(this, wxID_OK, wxString::FromUTF8("Закрыть")), 0);
     row->AddSpacer(4);

@@ -1,4 +1,5 @@
 #include "library/PuzzleImport.h"
+#include "model/NGNumber.h"
 
 #include <algorithm>
 #include <chrono>
@@ -168,7 +169,8 @@ NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool
 
 std::string PuzzleImport::IssueBody(const std::vector<NonPuzzle>& pages)
 {
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n";
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue " + std::string(NGNumber::kPersonalMark) +
+                       "=\"1\">\n";
     for (const NonPuzzle& p : pages) body += p.PageElement();
     return body + "</issue>\n";
 }

@@ -1,4 +1,5 @@
 #include "library/SolveWait.h"
+#include "app/ModalGuard.h"
 #include "library/WorkerWait.h"
 
 #include <chrono>
@@ -15,7 +16,7 @@ void SolveWait::Run(wxWindow* parent, const PuzzleImport::Work& work)
                 wxString::FromUTF8("Решение кроссворда"),
                 wxString::FromUTF8("Программа решает кроссворды из файла: ищет решение,\n"
                                    "проверяет, что оно единственное, и оценивает сложность."),
-                100, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+                100, ModalGuard::Over(parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
         return !progress || progress->Pulse();
     });
 }

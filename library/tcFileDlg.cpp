@@ -211,6 +211,12 @@ void tcFileDlg::DeleteSelected()
     m_tree->RemoveSelectedIssue();
 }
 
+void tcFileDlg::ShowLastAdded()
+{
+    m_tree->LoadLocalIssues();
+    if (m_tree->SelectIssue(m_tree->LocalRoot(), GetOptions().LastNumber)) m_tree->ExpandToSelection();
+}
+
 void tcFileDlg::AddIssue()
 {
     wxArrayString chosen;

@@ -36,6 +36,9 @@ public:
     void OpenSelected(bool digital);
     void DeleteSelected();
     void AddIssue();
+    // The library changed behind the dialog (a file opened from outside):
+    // the tree is read again and the issue last added is chosen.
+    void ShowLastAdded();
 
 protected:
     virtual void CreateLayout();

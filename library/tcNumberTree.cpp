@@ -40,6 +40,7 @@ tcNumberTree::tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& si
     const int W = std::max(dc.GetTextExtent(wxString::FromUTF8(" все-все номера ")).x,
                            dc.GetTextExtent(" 888.888.888 ").x);
     AppendColumn(wxString::FromUTF8("Название"), wxCOL_WIDTH_DEFAULT, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+    m_otherColumns = W + W * 3 / 2;
     AppendColumn(wxString::FromUTF8("Дата"), W, wxALIGN_LEFT, wxCOL_RESIZABLE);
     AppendColumn(wxString::FromUTF8("Состояние"), W * 3 / 2, wxALIGN_LEFT, wxCOL_RESIZABLE);
     SetItemComparator(&m_comparator);
@@ -141,9 +142,10 @@ void tcNumberTree::FitNameColumn()
 
 int tcNumberTree::NeededWidth() const
 {
-    int total = 0;
-    for (unsigned c = 0; c < GetColumnCount(); ++c) total += GetColumnWidth(c);
-    return total + 24; // the vertical scroll bar and the border
+    // The widths the columns were given, not what they show: the last one
+    // stretches over the room the window has, and counting that made every
+    // refit wider than the last.
+    return GetColumnWidth(0) + m_otherColumns + 24; // the vertical scroll bar and the border
 }
 
 void tcNumberTree::CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const

@@ -93,6 +93,7 @@ private:
     wxTreeListItem m_localRoot, m_siteRoot;
     std::vector<tcNumberInfo> m_siteIssues;
     int m_currentYear;
+    int m_otherColumns = 0; // the widths given to the date and state columns
     IssueLibrary m_library;
     tcComparator m_comparator;
 };

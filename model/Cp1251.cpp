@@ -75,3 +75,33 @@ std::string Cp1251::Encode(const wxString& text)
     }
     return out;
 }
+
+bool Cp1251::IsUtf8(const std::string& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p++;
+        if (b < 0x80) continue;
+        int more;
+        char32_t c;
+        if (b >= 0xC2 && b <= 0xDF) more = 1, c = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF) more = 2, c = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4) more = 3, c = b & 0x07;
+        else return false;
+        if (end - p < more) return false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) return false;
+            c = c << 6 | (*p & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
+        if ((more == 2 && c < 0x800) || (more == 3 && c < 0x10000) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+std::string Cp1251::TextToUtf8(const std::string& bytes)
+{
+    return IsUtf8(bytes) ? bytes : ToUtf8(bytes);
+}

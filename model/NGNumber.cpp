@@ -74,6 +74,7 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
                     Le32(data, 8), Le32(data, 12));
     name = info.name;
     date = info.date;
+    personal = name.StartsWith(wxString::FromUTF8("Мои кроссворды: "));
     if (!withPages) return true;
     if (!ReadBody(data, uint8_t(data[kHeaderSize - 1]))) {
         pages.clear();
@@ -99,6 +100,7 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
     if (version >= kXmlVersion) {
         pugi::xml_document doc;
         if (!XmlReader::Parse(std::string_view(data).substr(kHeaderSize), doc) || !doc.document_element()) return false;
+        if (doc.document_element().attribute(kPersonalMark).as_bool()) personal = true;
         // A page is copied, not moved (its commands are bound to its board):
         // room for all of them spares the copies of a growing vector.
         size_t count = 0;

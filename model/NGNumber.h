@@ -29,6 +29,8 @@ public:
     // The three numbers a file's header gives (0 where it gives none); false
     // when the file is no readable issue. Says nothing to the user.
     static bool HeaderNumbers(const wxString& path, uint32_t numbers[3]);
+    // The mark that issue bodies made from the reader's puzzle files carry on their root.
+    static constexpr const char* kPersonalMark = "personal";
     wxString Extension() const override { return ".ngrm"; }
 
     // Prepares every page, restores the progress of the current mode.
@@ -47,6 +49,9 @@ public:
     wxString name;
     wxString date;
     bool loaded = false;
+    // Made by the reader from puzzle files, not by the newspaper: it takes
+    // part in no contest, and nothing of it goes to the site.
+    bool personal = false;
     int number = 0;
     int identifier = 0;
     uint32_t version = 0;

@@ -2,6 +2,7 @@
 #include "library/LibraryIcons.h"
 #include "settings/tcOptions.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -23,20 +24,25 @@ tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_options(options)
 {
-    auto field = [&](const wxString& value, int width, long style = 0) {
-        return new wxTextCtrl(this, wxID_ANY, value, wxDefaultPosition, wxSize(width, 20), wxTE_CENTRE | style);
+    // At least the width the form was drawn with, and wide enough for what
+    // the field holds (`shown`: a typical value) in this desktop's font.
+    auto field = [&](const wxString& value, int width, const char* shown, long style = 0) {
+        auto* text = new wxTextCtrl(this, wxID_ANY, value, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | style);
+        const int fits = text->GetSizeFromTextSize(text->GetTextExtent(shown).x).x;
+        text->SetMinSize(wxSize(std::max(width, fits), -1));
+        return text;
     };
-    login = field(options.Login, 112);
+    login = field(options.Login, 112, "reader.name");
     login->SetToolTip(U("Логин, под которым вы заходите на сайт"));
-    pass = field(options.Pass, 112, wxTE_PASSWORD);
+    pass = field(options.Pass, 112, "password1", wxTE_PASSWORD);
     pass->SetToolTip(U("Пароль, под которым вы заходите на сайт"));
     useProxy = new wxCheckBox(this, wxID_ANY, U("Использовать прокси-сервер:"));
     useProxy->SetValue(options.UseProxy);
     useProxy->SetToolTip(U("Если вы не знаете, что это такое, значит, вам это не нужно"));
-    proxy = field(options.Proxy, -1);
-    port = field(options.ProxyPort, 40);
-    proxyLogin = field(options.ProxyLogin, 80);
-    proxyPass = field(options.ProxyPassword, 40, wxTE_PASSWORD);
+    proxy = field(options.Proxy, -1, "proxy.example.ru");
+    port = field(options.ProxyPort, 40, "65535");
+    proxyLogin = field(options.ProxyLogin, 80, "login");
+    proxyPass = field(options.ProxyPassword, 40, "password", wxTE_PASSWORD);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* profile = new wxStaticBoxSizer(wxVERTICAL, this, U("Профиль"));
@@ -61,7 +67,8 @@ tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
     column->Add(proxyBox, 0, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("open")), 0, wxALIGN_CENTER_VERTICAL);
-    buttons->Add(new wxButton(this, wxID_OK, U("Сохранить")), 1);
+    auto* save = new wxButton(this, wxID_OK, U("Сохранить"));
+    buttons->Add(save, 1);
     buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("delete")), 0, wxALIGN_CENTER_VERTICAL);
     buttons->Add(new wxButton(this, wxID_CANCEL, U("Отмена")), 1);
     column->Add(buttons, 0, wxEXPAND);
@@ -69,6 +76,7 @@ tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
     outer->Add(column, 1, wxALL, 4);
     SetSizerAndFit(outer);
     Centre(wxBOTH);
+    save->SetDefault(); // Enter in any field saves
     login->SetFocus();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); }, wxID_OK);
 }

@@ -1,5 +1,7 @@
 #include "site/SiteClient.h"
+#include "app/ModalGuard.h"
 #include "library/tcNumberTree.h"
+#include "model/Cp1251.h"
 #include "model/MessageSink.h"
 #include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
@@ -8,6 +10,7 @@
 #include "site/SiteCatalogue.h"
 #include "site/SiteWait.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <wx/dialog.h>
 #include <wx/progdlg.h>
@@ -39,7 +42,7 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
     }
     wxString stamp = o.LastCheckedNews;
     {
-        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
+        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         SiteWait wait(o, progress);
         tree.siteIssues().clear();
@@ -72,7 +75,7 @@ void SiteClient::ShowSiteNews(tcNumberTree& tree)
     NGOptions& o = GetOptions();
     std::string body;
     {
-        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, m_parent,
+        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         SiteWait wait(o, progress);
         o.SetRequestPath("/auto/news.php");
@@ -84,25 +87,43 @@ void SiteClient::ShowSiteNews(tcNumberTree& tree)
     const wxString file = o.UserPath("lastnews.html");
     AtomicFile::Write(file, html);
     if (html.empty()) return;
-    wxDialog dialog(tree.GetParent(), wxID_ANY, U("Новости Сетчатика"), wxDefaultPosition, wxDefaultSize,
+    wxWindow* parent = tree.GetParent();
+    wxDialog dialog(parent, wxID_ANY, U("Новости Сетчатика"), wxDefaultPosition, NewsSize(parent),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     auto* window = new CustomHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_DEFAULT_STYLE,
                                         "htmlWindow");
-    window->LoadFile(wxFileName(file));
+    // A page that does not say its encoding is read as UTF-8 when it is
+    // that, else as the windows-1251 of Russian sites.
+    window->SetPage(wxString::FromUTF8(Cp1251::TextToUtf8(html)));
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(window, 1, wxEXPAND);
     dialog.SetSizer(box);
+    dialog.Centre();
+    // Read and put away: Esc closes it, as it does the program's other windows.
+    dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
     if (runDialog)
         runDialog(dialog);
     else
         dialog.ShowModal();
 }
 
+wxSize SiteClient::NewsSize(wxWindow* parent)
+{
+    // Readable: most of the window it belongs to, within sensible bounds.
+    const wxSize room = parent ? parent->GetSize() : wxSize(800, 600);
+    return wxSize(std::clamp(room.x * 3 / 4, 480, 900), std::clamp(room.y * 3 / 4, 360, 700));
+}
+
 bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
 {
     NGOptions& o = GetOptions();
     wxProgressDialog progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
-                              m_parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+                              ModalGuard::Over(m_parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
     SiteWait wait(o, progress);
     long candidate = 0;
     bool first = true;

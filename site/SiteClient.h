@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <vector>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class MessageSink;
@@ -23,6 +24,7 @@ public:
     std::function<int(wxDialog&)> runDialog;
 
 private:
+    static wxSize NewsSize(wxWindow* parent);
     wxWindow* m_parent;
     MessageSink& m_sink;
 };

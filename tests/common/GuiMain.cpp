@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/init.h>
 
+#include "app/ModalGuard.h"
 #include "app/Toolkit.h"
 #include "common/TempDir.h"
 #include "common/UnexpectedBoxGuard.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     // The program's own set-up: locale, the toolkit's translations, images.
     wxLocale locale;
     Toolkit::Init(locale);
+    ModalGuard modal; // as the program runs its dialogs
     // A failed toolkit assertion would open a modal box and hang an
     // unattended run: it fails the test instead.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {

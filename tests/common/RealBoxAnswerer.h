@@ -6,6 +6,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 
 // Lets the program's real message boxes come up on screen and answers each
@@ -22,8 +23,14 @@ public:
     explicit RealBoxAnswerer(std::vector<int> keys = {}) : m_keys(std::move(keys))
     {
         ++Active();
+        // The key goes to the box once the window manager has given it the
+        // keyboard (its title is the box's caption), as a reader answers it.
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!shown.empty()) shown.back().title = ActiveWindowTitle();
+            const std::string active = ActiveWindowTitle();
+            const bool focused = !shown.empty() && active == shown.back().caption;
+            if (!focused && wxGetLocalTimeMillis() < m_giveUp) return;
+            m_timer.Stop();
+            if (!shown.empty()) shown.back().title = active;
             wxUIActionSimulator().Char(m_pending);
         });
         Register();
@@ -52,7 +59,8 @@ protected:
         shown.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string(), ""});
         const size_t i = shown.size() - 1;
         m_pending = i < m_keys.size() ? m_keys[i] : WXK_RETURN;
-        m_timer.StartOnce(400); // the box is on screen and focused by then
+        m_giveUp = wxGetLocalTimeMillis() + 8000; // then pressed anyway: the title check fails the test
+        m_timer.Start(40);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -75,6 +83,7 @@ private:
 
     std::vector<int> m_keys;
     int m_pending = WXK_RETURN;
+    wxLongLong m_giveUp;
     wxDialog* m_last = nullptr;
     wxTimer m_timer;
 };

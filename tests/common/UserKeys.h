@@ -21,6 +21,9 @@ struct UserKeys {
         return out;
     }
 
+    // The title of the window that has the keyboard, as the window manager says.
+    static std::string ActiveTitle() { return Run("xdotool getactivewindow getwindowname 2>/dev/null"); }
+
     // Presses Escape in the window titled `title` once it is on screen.
     static std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)
     {

@@ -33,6 +33,7 @@ TEST(KeywordEntry, OnlyHiddenPositionsTakeLettersAndTheCursorSkipsPlainText)
     EXPECT_FALSE(e.Navigable(1));
     EXPECT_FALSE(e.Editable(0));
     EXPECT_TRUE(e.Editable(2));
+    e.Home();
     e.Type(wxUniChar(0x0430)); // on a visible letter: unchanged, the cursor moves on
     EXPECT_EQ(e.Entry(), U("К Ђ2ЂТ"));
     EXPECT_EQ(e.Cursor(), 2);
@@ -62,4 +63,29 @@ TEST(KeywordEntry, OnlyHiddenPositionsTakeLettersAndTheCursorSkipsPlainText)
     KeywordEntry none(U("КОТ"), U("КОТ")); // no hidden letter: every cell is read-only
     none.Type(wxUniChar(0x044F));
     EXPECT_EQ(none.Entry(), U("КОТ"));
+}
+
+// The cursor starts where typing does something: on the first letter still
+// hidden, else on the first letter that can be changed, else on the first
+// letter at all.
+TEST(KeywordEntry, TheCursorStartsWhereTheReaderCanType)
+{
+    const struct {
+        const char *name, *title;
+        int cursor;
+    } cases[] = {
+        {"КЂТЂК", "КЂТЂК", 1},       // nothing typed yet
+        {"КЂТЂК", "КоТЂК", 3},       // typed partly, reopened: the first one still to find
+        {"ЂЂТЂК", "доТаК", 0},       // all typed: the first that can be changed
+        {"1 ЂЂ", "1 ЂЂ", 2},         // plain text first
+        {"КОТ", "КОТ", 0},           // nothing hidden
+        {"12 3", "12 3", 0},         // nothing to type at all
+    };
+    for (const auto& c : cases) {
+        KeywordEntry e(U(c.name), U(c.title));
+        EXPECT_EQ(e.Cursor(), c.cursor) << c.title;
+    }
+    KeywordEntry partly(U("КЂТЂК"), U("КоТЂК"));
+    partly.Type(wxUniChar(0x0438)); // the first key goes where the reader looks
+    EXPECT_EQ(partly.Entry(), U("КоТиК"));
 }

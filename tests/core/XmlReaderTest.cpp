@@ -59,3 +59,21 @@ TEST(XmlReader, Cp1251ToUtf8KeepsEveryByte)
 {
     EXPECT_EQ(Cp1251::ToUtf8(std::string("a\0\xC0\xFF\xB9", 5)), std::string("a\0АяNo", 4).substr(0, 2) + "Ая№");
 }
+
+// Text of unknown encoding: valid UTF-8 stays, anything else is the
+// windows-1251 the program's Russian files were written in.
+TEST(XmlReader, TextIsUtf8WhenValidElseWindows1251)
+{
+    const struct {
+        std::string bytes, utf8;
+    } cases[] = {
+        {"plain", "plain"},
+        {"Кот", "Кот"},                                  // UTF-8
+        {"\xCA\xEE\xF2", "Кот"},                         // windows-1251
+        {"\xD0", "Р"},                                   // a cut UTF-8 sequence
+        {"\xC0\xAF", "А\xD0\x87"},                         // an overlong slash
+        {"\xED\xA0\x80", "н\xC2\xA0\xD0\x82"},                 // a surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // beyond the first plane
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cp1251::TextToUtf8(c.bytes), c.utf8) << c.bytes;
+}

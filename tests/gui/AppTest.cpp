@@ -23,8 +23,10 @@
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
+#include "common/RealKeys.h"
 #include "common/IssueFiles.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
 #include "library/NGFileDlg.h"
@@ -147,14 +149,8 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
         NGPage& page = canvas->renderer()->page();
         ASSERT_EQ(&page, &frame->issue()->pages[0]);
         canvas->runKeywordDialog = [](KeywordDlg& dlg) {
-            dlg.CallAfter([&dlg] {
-                for (int key : {int(WXK_RIGHT), int('J'), int(WXK_RIGHT), int('M'), int(WXK_RETURN)}) { // о, ь on the Latin layout
-                    wxKeyEvent ev(wxEVT_KEY_DOWN);
-                    ev.m_keyCode = key;
-                    ev.m_uniChar = key;
-                    dlg.panel()->GetEventHandler()->ProcessEvent(ev);
-                }
-            });
+            // о, then over М, ь on the Latin layout, typed on the real keyboard
+            TypeWhenFocused(dlg, dlg.panel(), {'J', WXK_RIGHT, 'M', WXK_RETURN});
             return dlg.ShowModal();
         };
         Shot(frame, "main-mode-0.png");
@@ -504,48 +500,66 @@ TEST(App, AFileOpenedWhileRunningGoesToTheRunningCopy)
     Settle(20);
 }
 
-// The real program started as the menu starts it, on a first start: the
-// issue dialog comes up as the centred column of the maximized main window
-// (the window manager sizes the main window only after the dialog is made).
-TEST(App, TheRealStartShowsTheIssueDialogAsAColumn)
+// The real program started as the menu starts it, twice on the same user
+// folder (a first start, then a later one): the issue dialog comes up as the
+// centred column of the maximized main window, as wide both times and after
+// the window manager's maximize button refits it; closed, the main window is
+// un-maximized through the window manager and has its restored size, not
+// the 2 x 1 pixels it once had.
+TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
 {
     TempDir home;
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
     env.env["HOME"] = wxString::FromUTF8(home.str());
     env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home / "data");
-    struct Ended : wxProcess {
-        bool done = false;
-        void OnTerminate(int, int) override { done = true; }
-    } program;
-    const long pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &program, &env);
-    ASSERT_GT(pid, 0);
-    auto geometry = [] {
-        std::string out;
-        if (FILE* p = popen("xdotool search --onlyvisible --name '^Выбор номера$' getwindowgeometry --shell 2>/dev/null",
-                            "r")) {
-            char line[256];
-            while (fgets(line, sizeof line, p)) out += line;
-            pclose(p);
-        }
-        return out;
-    };
     auto value = [](const std::string& text, const std::string& key) {
         const size_t at = text.rfind(key + "=");
         return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
     };
-    std::string g;
-    // Placed once it has its full height and keeps it.
-    WaitFor([&] { g = geometry(); return value(g, "HEIGHT") > 800; }, 15000);
-    Settle(500);
-    g = geometry();
-    EXPECT_GE(value(g, "X"), 0) << g;
-    EXPECT_GT(value(g, "HEIGHT"), 800) << g;
-    EXPECT_LT(value(g, "WIDTH"), 1200) << g;
-    const int centre = value(g, "X") + value(g, "WIDTH") / 2;
-    EXPECT_NEAR(centre, 960, 40) << g;
-    wxKill(pid, wxSIGKILL);
-    WaitFor([&] { return program.done; }, 5000);
+    auto geometry = [](const std::string& title) {
+        return UserKeys::Run("xdotool search --onlyvisible --name '^" + title +
+                             "$' getwindowgeometry --shell 2>/dev/null");
+    };
+    const wxRect restored = Toolkit::RestoredRect(wxDisplay(0u).GetClientArea());
+    std::vector<int> widths;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        struct Ended : wxProcess {
+            bool done = false;
+            void OnTerminate(int, int) override { done = true; }
+        } program;
+        const long pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &program, &env);
+        ASSERT_GT(pid, 0);
+        std::string g;
+        // Placed once it has its full height and keeps it.
+        WaitFor([&] { g = geometry("Выбор номера"); return value(g, "HEIGHT") > 800; }, 15000);
+        Settle(500);
+        g = geometry("Выбор номера");
+        EXPECT_GE(value(g, "X"), 0) << g;
+        EXPECT_GT(value(g, "HEIGHT"), 800) << g;
+        EXPECT_LT(value(g, "WIDTH"), 1200) << g;
+        EXPECT_NEAR(value(g, "X") + value(g, "WIDTH") / 2, 960, 40) << g;
+        widths.push_back(value(g, "WIDTH"));
+        // The window manager's maximize: the column is fitted again, no wider.
+        UserKeys::Run("wmctrl -r 'Выбор номера' -b add,maximized_vert,maximized_horz");
+        Settle(800);
+        EXPECT_EQ(value(geometry("Выбор номера"), "WIDTH"), widths.back());
+        UserKeys::Run("xdotool search --onlyvisible --name '^Выбор номера$' windowactivate --sync key Escape");
+        WaitFor([&] { return geometry("Выбор номера").empty(); }, 5000);
+        const std::string mainTitle = "Сетчатик - Японский 2.8";
+        UserKeys::Run("wmctrl -r '" + mainTitle + "' -b remove,maximized_vert,maximized_horz");
+        WaitFor([&] { return value(geometry(mainTitle), "WIDTH") < restored.width + 40; }, 5000);
+        Settle(300);
+        g = geometry(mainTitle);
+        EXPECT_NEAR(value(g, "WIDTH"), restored.width, 40) << g;
+        EXPECT_NEAR(value(g, "HEIGHT"), restored.height, 60) << g;
+        wxKill(pid, wxSIGTERM);
+        if (!WaitFor([&] { return program.done; }, 5000)) wxKill(pid, wxSIGKILL);
+        WaitFor([&] { return program.done; }, 5000);
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_EQ(widths[0], widths[1]);
 }
 
 // On a screen with a scale factor of 2 the toolkit takes the double-size
@@ -667,14 +681,7 @@ TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
         NGPage& page = canvas->renderer()->page();
         EXPECT_EQ(page.name, NonPuzzle::HiddenLetters(wxString::FromUTF8(title)));
         canvas->runKeywordDialog = [](KeywordDlg& dlg) {
-            dlg.CallAfter([&dlg] {
-                for (int key : {int(WXK_RIGHT), int('J'), int(WXK_RETURN)}) { // о on the Latin layout
-                    wxKeyEvent ev(wxEVT_KEY_DOWN);
-                    ev.m_keyCode = key;
-                    ev.m_uniChar = key;
-                    dlg.panel()->GetEventHandler()->ProcessEvent(ev);
-                }
-            });
+            TypeWhenFocused(dlg, dlg.panel(), {'J', WXK_RETURN}); // о on the Latin layout
             return dlg.ShowModal();
         };
         Shot(frame, std::string("puzzle-file-") + (file.back() == 'l' ? "xml" : "non") + ".png");

@@ -14,6 +14,7 @@
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
+#include "common/RealKeys.h"
 #include "common/Puzzles.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
@@ -38,10 +39,7 @@ protected:
         canvas = new NGCanvas(frame);
         canvas->runKeywordDialog = [this](KeywordDlg& dlg) {
             ++keywordDialogs;
-            if (!typed.empty())
-                dlg.CallAfter([this, &dlg] {
-                    for (int key : typed) Key(*dlg.panel(), key);
-                });
+            if (!typed.empty()) TypeWhenFocused(dlg, dlg.panel(), typed);
             return dlg.ShowModal();
         };
         frame->Show();
@@ -209,7 +207,7 @@ TEST_F(CanvasFixture, FinishingTheBoardAsksForTheKeyword)
     EXPECT_EQ(keywordDialogs, 2);
 
     // Typed on the Latin layout: Q is й; accepted, it becomes the title.
-    typed = {WXK_RIGHT, 'Q', WXK_RETURN};
+    typed = {'Q', WXK_RETURN}; // the cursor starts on the hidden letter
     canvas->ShowKeyword(true);
     EXPECT_EQ(page.title, wxString::FromUTF8("КйТ"));
     EXPECT_TRUE(page.modified);
@@ -248,7 +246,7 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
     EXPECT_EQ(page.BoardCell(5, 5), 1);
 
     // Every other run of the picture, row by row, with hints after each.
-    typed = {'O', 'B', WXK_RETURN}; // over Д (read-only), then и: the second hidden letter stays open
+    typed = {'B', WXK_RETURN}; // и on the first hidden letter: the second stays open
     for (int y = 0; y < page.height && keywordDialogs == 0; ++y) {
         for (int x = 0; x < page.width && keywordDialogs == 0;) {
             if (page.solution.At(x, y) == 0 || page.BoardCell(x, y) == 1) {
@@ -282,7 +280,7 @@ TEST_F(CanvasFixture, KeywordDialogKeysAndButtons)
     wxBitmap picture(20, 20);
     {
         KeywordDlg dlg(canvas, 0, wxString::FromUTF8("ЂЂ"), wxString::FromUTF8("ЂЂ"), picture);
-        dlg.CallAfter([&dlg] { Key(*dlg.panel(), WXK_ESCAPE); });
+        TypeWhenFocused(dlg, dlg.panel(), {WXK_ESCAPE});
         EXPECT_EQ(dlg.ShowModal(), KeywordDlg::kEscaped);
     }
     {

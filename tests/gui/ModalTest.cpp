@@ -1,0 +1,298 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/process.h>
+#include <wx/progdlg.h>
+#include <wx/textctrl.h>
+
+#include "app/ModalGuard.h"
+#include "app/NGFrm.h"
+#include "app/SingleInstance.h"
+#include "board/NGCanvas.h"
+#include "common/GuiWait.h"
+#include "common/IssueFiles.h"
+#include "common/LocalHttpServer.h"
+#include "common/Puzzles.h"
+#include "common/RealBoxAnswerer.h"
+#include "common/TempDir.h"
+#include "common/UserScript.h"
+#include "contest/SendDlg.h"
+#include "library/NGFileDlg.h"
+#include "library/NGPageDlg.h"
+#include "library/tcNumberTree.h"
+#include "model/NGNumber.h"
+#include "model/RawDeflate.h"
+#include "settings/NGOptions.h"
+#include "settings/tcProfileDlg.h"
+
+namespace {
+
+std::string Http(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Every dialog that starts a modal run, and every window that appears.
+class DialogSpy : public wxModalDialogHook {
+public:
+    DialogSpy() { Register(); }
+    ~DialogSpy() override { Unregister(); }
+    std::vector<std::string> started;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        started.push_back((box ? box->GetCaption() : dialog->GetTitle()).utf8_string());
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+template <class T> T* Shown()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w); t && t->IsShownOnScreen()) return t;
+    return nullptr;
+}
+
+bool ProgressShown(const char* title)
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxGenericProgressDialog*>(w);
+            p && p->IsShownOnScreen() && p->GetTitle() == wxString::FromUTF8(title))
+            return true;
+    return false;
+}
+
+bool Innermost(const char* title)
+{
+    wxDialog* d = ModalGuard::Innermost();
+    return d && d->GetTitle() == wxString::FromUTF8(title) && d->IsShownOnScreen();
+}
+
+// The reader reaches for the main window while a dialog is open: clicks
+// "Настройки" and "Выбор номера" on its tool column, clicks the window
+// itself and presses F1 and Tab. None of it may do anything.
+void ReachForTheMainWindow(UserScript& script, NGFrm* frame, DialogSpy& spy, const std::string& when)
+{
+    auto before = std::make_shared<size_t>(0);
+    auto windows = std::make_shared<size_t>(0);
+    auto mode = std::make_shared<int>(0);
+    script.Do("the main window's buttons and keys under " + when, [=, &spy] {
+        *before = spy.started.size();
+        *windows = wxTopLevelWindows.size();
+        *mode = frame->toolMode();
+        UserScript::Click(frame->ToolButton(NGFrm::ID_SETTINGS));
+        UserScript::Click(frame->ToolButton(NGFrm::ID_ISSUE));
+        const wxRect r = frame->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.GetRight() - 20, r.GetBottom() - 20);
+        wxYield();
+        sim.MouseClick();
+        UserScript::Key(WXK_F1);
+        UserScript::Key(WXK_TAB);
+    });
+    auto settled = std::make_shared<wxLongLong>(0);
+    script.Then(
+        "a moment for the window to answer under " + when,
+        [settled] {
+            if (*settled == 0) *settled = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *settled > 400;
+        },
+        [=, &spy] {
+            EXPECT_EQ(spy.started.size(), *before) << "a dialog opened from the main window under " << when << ": "
+                                                   << spy.started.back();
+            EXPECT_EQ(wxTopLevelWindows.size(), *windows) << "a window appeared under " << when;
+            EXPECT_EQ(frame->toolMode(), *mode) << when;
+        });
+}
+
+struct SiteOptions {
+    NGOptions& o = GetOptions();
+    std::string host = o.siteHost;
+    wxString login = o.Login, pass = o.Pass, fio = o.Fio, address = o.Address, news = o.LastCheckedNews;
+    ~SiteOptions()
+    {
+        o.siteHost = host;
+        o.Login = login;
+        o.Pass = pass;
+        o.Fio = fio;
+        o.Address = address;
+        o.LastCheckedNews = news;
+        o.Save();
+    }
+};
+
+} // namespace
+
+// Every progress box the program shows over a dialog (the catalogue after
+// the profile asked for, the news, solving a puzzle file, a download, a
+// contest answer) gives the dialog beneath back as it was: modal, with the
+// main window taking no click and no key until the dialog closes.
+TEST(Modal, TheMainWindowTakesNothingUnderADialogAfterAnyProgressBox)
+{
+    SiteOptions saved;
+    IssueHeader h;
+    h.n1 = 5;
+    h.n2 = 12;
+    h.n3 = 345;
+    h.name = "Site";
+    h.date = "01.12.26";
+    const std::string issueBytes =
+        IssueFiles::XmlIssue(h, "<page sizex=\"2\" sizey=\"1\" name=\"\xD0\x82\">10</page>");
+    LocalHttpServer server("");
+    server.SetResponder([&](const std::string& request) {
+        if (request.find("/auto/price_list.php") != std::string::npos)
+            return Http("<list lastnews=\"fresh\"><s title=\"Журнал\"><i n1=\"5\" n2=\"12\" n3=\"345\" "
+                        "date=\"01.12.26\" name=\"Site\" path=\"/a/\"/></s></list>");
+        if (request.find("/auto/news.php") != std::string::npos)
+            return Http(RawDeflate::Deflate("<html><body>Новости</body></html>", 15));
+        if (request.find("/auto/download_bought.php") != std::string::npos) return Http(issueBytes);
+        return Http("<r code=\"1\" message=\"Конкурс закрыт\"/>");
+    });
+    NGOptions& o = GetOptions();
+    o.siteHost = server.Address();
+    o.Login = "";
+    o.Pass = "";
+    o.LastCheckedNews = "old";
+    o.Fio = wxString::FromUTF8("Петров");
+    o.Address = wxString::FromUTF8("Тверь");
+    o.CurType = 0;
+    o.ShowShuffleMessage = false;
+    std::filesystem::remove(IssueFiles::UserDir() + "/5-12-345.ngrm");
+    const tcNumberInfo sample = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    o.LastNumber = int32_t(sample.IdentifierNumber());
+    TempDir dir;
+    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon());
+
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1400, 1000);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    DialogSpy spy;
+    RealBoxAnswerer boxes; // "Пустой профиль", then the contest answer: Enter each
+    UserScript script;
+    NGFileDlg* issues = nullptr;
+    script.Then("the issue dialog", [] { return Innermost("Выбор номера"); },
+                [&] {
+                    issues = Shown<NGFileDlg>();
+                    issues->chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "hard.non")); };
+                    issues->tree()->SetFocus();
+                });
+    // The site's list, with the profile asked for first: down onto "Номера на сайте".
+    script.Do("the site branch chosen with the key", [] { UserScript::Key(WXK_DOWN); });
+    script.Then("the profile dialog", [] { return Innermost("Личный профиль"); },
+                [] { wxUIActionSimulator().Text("reader"); });
+    script.Do("the password", [] {
+        UserScript::Key(WXK_TAB);
+        wxUIActionSimulator().Text("secret");
+    });
+    script.Then("the login typed", [] { return wxString(Shown<tcProfileDlg>()->pass->GetValue()) == "secret"; },
+                [] { UserScript::Key(WXK_RETURN); }); // Enter saves
+    script.Then("the news after the catalogue", [] { return Innermost("Новости Сетчатика"); },
+                [] { UserScript::Key(WXK_ESCAPE); });
+    script.Then("the issue dialog again", [] { return Innermost("Выбор номера"); }, [] {});
+    ReachForTheMainWindow(script, frame, spy, "the issue dialog after the catalogue and the news");
+    // Solving a puzzle file, stopped from its progress box.
+    script.Do("Добавить", [&] { UserScript::Click(issues->FindWindow(tcFileDlg::ID_ADD)); });
+    script.Then("the solving progress", [] { return ProgressShown("Решение кроссворда"); },
+                [] { UserScript::Key(WXK_ESCAPE); });
+    script.Then("the issue dialog after solving", [] { return !ProgressShown("Решение кроссворда"); }, [] {});
+    ReachForTheMainWindow(script, frame, spy, "the issue dialog after solving");
+    // A site issue: downloaded, then opened; the crossword dialog follows.
+    script.Do("the site issue opened", [&] {
+        tcNumberTree* tree = issues->tree();
+        ASSERT_TRUE(tree->SelectIssue(tree->SiteRoot(), 345));
+        UserScript::Click(issues->FindWindow(tcFileDlg::ID_OPEN));
+    });
+    script.Then("the crossword dialog", [] { return Innermost("Выбор кроссворда"); }, [] {});
+    ReachForTheMainWindow(script, frame, spy, "the crossword dialog after the download");
+    script.Do("the contest form", [] { UserScript::Click(Shown<NGPageDlg>()->FindWindow(5001)); });
+    script.Then("the form", [] { return Innermost("Форма заявки на конкурс"); },
+                [] { UserScript::Click(Shown<SendDlg>()->FindWindow(5002)); });
+    script.Then("the site's answer said", [&] { return boxes.shown.size() == 2 && Innermost("Форма заявки на конкурс"); },
+                [] {});
+    ReachForTheMainWindow(script, frame, spy, "the contest form after the site's answer");
+    script.Do("the form closed", [] { UserScript::Key(WXK_ESCAPE); });
+    script.Then("the crossword dialog again", [] { return Innermost("Выбор кроссворда"); }, [] {});
+    ReachForTheMainWindow(script, frame, spy, "the crossword dialog after the contest form");
+    script.Do("the crossword dialog closed", [] { UserScript::Key(WXK_ESCAPE); });
+    script.Start();
+    frame->ChooseIssue();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(script.Failed());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "Пустой профиль");
+    EXPECT_EQ(boxes.shown[1].message, "Конкурс закрыт");
+    EXPECT_EQ(o.Login, "reader");
+    ASSERT_NE(frame->issue(), nullptr);
+    EXPECT_EQ(frame->issue()->identifier, 345);
+    // The dialogs the reader opened, and nothing the main window started.
+    const std::vector<std::string> expected = {"Выбор номера", "Пустой профиль", "Личный профиль",
+                                               "Новости Сетчатика", "Выбор кроссворда", "Форма заявки на конкурс",
+                                               "Ответ сайта"};
+    std::vector<std::string> started;
+    for (const std::string& t : spy.started)
+        if (started.empty() || started.back() != t) started.push_back(t);
+    EXPECT_EQ(started, expected);
+    frame->Destroy();
+    Settle(50);
+}
+
+// A file opened from the file manager while the issue dialog is open: the
+// program started a second time hands it over; the open dialog shows it
+// chosen, and no second issue dialog comes up.
+TEST(Modal, AFileHandedOverWhileTheIssueDialogIsOpenIsChosenThere)
+{
+    const wxString savedName = wxTheApp->GetAppName();
+    wxTheApp->SetAppName("setchatik"); // the program's own lock and socket
+    TempDir dir;
+    const std::string file = dir / "номер 7-1-4444.ngrm";
+    IssueHeader h;
+    h.n1 = 7;
+    h.n2 = 1;
+    h.n3 = 4444;
+    h.name = "Passed";
+    h.date = "02.02.26";
+    TempDir::WriteFile(file, IssueFiles::XmlIssue(h, "<page sizex=\"2\" sizey=\"1\">10</page>"));
+    std::filesystem::remove(IssueFiles::UserDir() + "/7-1-4444.ngrm");
+    GetOptions().LastNumber = 2801;
+    IssueFiles::Install(NG_SAMPLE_ISSUE);
+
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1200, 900);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    {
+        SingleInstance running;
+        ASSERT_FALSE(running.AnotherRunning());
+        ASSERT_TRUE(running.Listen([frame](const wxString& f) { frame->TakeFile(f); }));
+        DialogSpy spy;
+        struct Ended : wxProcess {
+            bool done = false;
+            void OnTerminate(int, int) override { done = true; }
+        } second;
+        UserScript script(20000);
+        NGFileDlg* issues = nullptr;
+        script.Then("the issue dialog", [] { return Innermost("Выбор номера"); },
+                    [&] {
+                        issues = Shown<NGFileDlg>();
+                        ASSERT_GT(wxExecute(wxString::Format("%s \"%s\"", NG_SETCHATIK, wxString::FromUTF8(file)),
+                                            wxEXEC_ASYNC, &second),
+                                  0);
+                    });
+        script.Then("the handed file chosen in the open dialog",
+                    [&] { return second.done && issues->tree()->IdOf(issues->tree()->GetSelection()) == 4444; },
+                    [] { UserScript::Key(WXK_ESCAPE); });
+        script.Start();
+        frame->ChooseIssue();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(std::count(spy.started.begin(), spy.started.end(), "Выбор номера"), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(IssueFiles::UserDir() + "/7-1-4444.ngrm"));
+    wxTheApp->SetAppName(savedName);
+    frame->Destroy();
+    Settle(50);
+}
