@@ -25,9 +25,15 @@ int BoardGeometry::SheetWidth(int W, int Wt, int cs, bool groups)
     return (Wt - W) * cs + CellPos(W, cs, groups) + 28;
 }
 
+int BoardGeometry::BelowGrid(int cs, int rulerMargin)
+{
+    return std::max(rulerMargin + cs / 2 + 18, rulerMargin + cs / 4 + 6 + AuthorHeight(cs));
+}
+
 int BoardGeometry::SheetHeight(int H, int Ht, int cs, bool groups)
 {
-    return 62 + (Ht - H) * cs + CellPos(H, cs, groups) + std::max(cs + 16, cs / 2 + 30);
+    // The board with the widest ruler there is.
+    return 62 + (Ht - H) * cs + CellPos(H, cs, groups) + BelowGrid(cs, kRulerMargin);
 }
 
 BoardGeometry::Figures BoardGeometry::Layout(int W, int H, int Wt, int Ht, int cw, int ch, int fixed, bool groups)

@@ -32,9 +32,17 @@ public:
     // in view; the scroll range is exactly this.
     static int SheetWidth(int W, int Wt, int cs, bool groups);
     static int SheetHeight(int H, int Ht, int cs, bool groups);
+    // The author line under the board is written at half the cell size;
+    // its text is never taller than this, so the sheet and the fit sizes
+    // make room for it whatever the cell size.
+    static int AuthorHeight(int cs) { return cs * 3 / 4 + 2; }
+    // From the grid's bottom edge to the sheet's: the ruler, the author
+    // line and a margin.
+    static int BelowGrid(int cs, int rulerMargin);
     // The largest cell whose whole-board images stay within the memory
     // budget: no zoom, option or window can ask the drawing for more.
     static constexpr int kMaxCellSize = 200;
+    static constexpr int kRulerMargin = 12; // the ordinary board's rulers below and right of the grid
     static constexpr int64_t kImagePixels = 40'000'000; // 160 MB at four bytes a pixel
     static int MaxCellSize(int W, int H, int Wt, int Ht, bool groups);
     // The largest cell that shows the whole sheet in one direction; a scroll

@@ -180,8 +180,10 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
     // The white sheet, the frame's background and the board's contents are
     // painted as the sheet, the frame and its contents would be, but no pixel
     // of the board's inside is filled before the drawing that covers it.
+    // Down to the author line and a margin under it: at large cells the
+    // text is taller than the room a fixed margin leaves.
     const wxRect sheet(L - 7, T - 58, m_rulerMargin + m_rowAreaWidth + m_gridWidth + 16,
-                       m_rulerMargin + m_cellSize / 2 + m_columnAreaHeight + m_gridHeight + 76);
+                       58 + m_columnAreaHeight + m_gridHeight + BoardGeometry::BelowGrid(m_cellSize, m_rulerMargin));
     const wxRect inside(L, T, m_rowAreaWidth + m_gridWidth, m_columnAreaHeight + m_gridHeight);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);

@@ -21,7 +21,7 @@ uint16_t Key(int x, int y)
 
 NGDraw::NGDraw(NGPage& page, const wxString& caption, BoardWindow& window) : DrawBase(page, caption, window)
 {
-    m_rulerMargin = 12;
+    m_rulerMargin = BoardGeometry::kRulerMargin;
 }
 
 NGDraw::~NGDraw() = default;

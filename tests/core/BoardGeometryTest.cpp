@@ -33,12 +33,14 @@ TEST(BoardGeometry, LayoutFiguresForFitAndFixedSizes)
 {
     // 20 x 10 grid with 3 row slots and 2 column slots in a 600 x 400 window.
     auto fit = BoardGeometry::Layout(20, 10, 23, 12, 600, 400, 0, true);
-    EXPECT_EQ(fit.cellSize, 24); // the height binds: 62 + 12 * 24 + 2 + 42 = 394
+    EXPECT_EQ(fit.cellSize, 24); // the height binds: 62 + 12 * 24 + 2 + 44 = 396, at 25: 414
     EXPECT_EQ(fit.gridWidth, 20 * 24 + 4);
     EXPECT_EQ(fit.rowAreaWidth, 72);
     EXPECT_EQ(fit.columnAreaHeight, 48);
     EXPECT_EQ(fit.virtualWidth, 72 + 484 + 28);
-    EXPECT_EQ(fit.virtualHeight, 62 + 48 + 242 + 42); // below: half a cell and 30
+    // Below the grid: the ruler, the author line a quarter cell and 4 under
+    // it, its text (at most 3/4 cell + 2) and 2 under that.
+    EXPECT_EQ(fit.virtualHeight, 62 + 48 + 242 + (12 + 6 + 4 + 20 + 2));
     EXPECT_EQ(fit.left, (600 - fit.virtualWidth) / 2 + 7);
     EXPECT_EQ(fit.top, (400 - fit.virtualHeight) / 2 + 62);
     EXPECT_EQ(fit.gridX, fit.rowAreaWidth + fit.left);
@@ -77,6 +79,9 @@ TEST(BoardGeometry, FittingShowsTheWholeSheet)
         // The sheet itself: header from top - 58, ruler and author line below the board.
         EXPECT_GE(f.top - 58, 0);
         EXPECT_LE(f.top + f.columnAreaHeight + f.gridHeight + f.cellSize / 2 + 30, c.ch);
+        EXPECT_LE(f.top + f.columnAreaHeight + f.gridHeight + 12 + f.cellSize / 4 + 4 +
+                      BoardGeometry::AuthorHeight(f.cellSize),
+                  c.ch);
         EXPECT_GE(f.left - 7, 0);
         EXPECT_LE(f.left + f.rowAreaWidth + f.gridWidth + 21, c.cw);
         const auto bigger = BoardGeometry::Layout(c.W, c.H, c.Wt, c.Ht, c.cw, c.ch, f.cellSize + 1, true);

@@ -7,6 +7,7 @@
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
 #include "library/PuzzleImport.h"
+#include "model/IssueWriter.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
 #include "model/XmlPuzzle.h"
@@ -239,5 +240,46 @@ TEST(PuzzleImport, AHardPuzzleWithItsPictureIsAddedInTime)
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(added, info, true));
     EXPECT_EQ(issue.pages[0].difficulty, 5);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+// Issues made from the reader's puzzle files are personal wherever they
+// were made (the "Добавить" button or the issue tool with a name of the
+// reader's choice), and so are those an earlier version named "Мои
+// кроссворды: …"; the newspaper's issues are not.
+TEST(PuzzleImport, PersonalIssuesAreKnownAsSuch)
+{
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "heart.non", kHeartNon);
+    RecordingSink sink;
+    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink);
+    std::vector<NonPuzzle> puzzles;
+    wxString why;
+    ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(dir / "heart.non"), puzzles, why));
+    PuzzleImport::Settle(puzzles[0], std::atomic<bool>{false});
+    IssueHeader tool; // as `ngrm from-non --name Свои` makes it
+    tool.n1 = 1;
+    tool.n3 = 3000;
+    tool.name = wxString::FromUTF8("Свои");
+    TempDir::WriteFile(dir / "1-0-3000.ngrm", IssueWriter::Pack(tool, PuzzleImport::IssueBody(puzzles), 1));
+    IssueHeader older = tool; // an earlier personal issue: named, not marked
+    older.name = wxString::FromUTF8("Мои кроссворды: Сердце");
+    const std::string plainBody = "<?xml version=\"1.0\"?>\n<issue>" + puzzles[0].PageElement() + "</issue>\n";
+    TempDir::WriteFile(dir / "0-1-7.ngrm", IssueWriter::Pack(older, plainBody, 1));
+    const struct {
+        std::string file;
+        bool personal;
+    } cases[] = {
+        {added.utf8_string(), true},
+        {dir / "1-0-3000.ngrm", true},
+        {dir / "0-1-7.ngrm", true},
+        {NG_SAMPLE_ISSUE, false},
+    };
+    for (const auto& c : cases) {
+        NGNumber issue(sink);
+        tcNumberInfo info;
+        ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(c.file), info, true)) << c.file;
+        EXPECT_EQ(issue.personal, c.personal) << c.file;
+    }
     EXPECT_TRUE(sink.shown.empty());
 }

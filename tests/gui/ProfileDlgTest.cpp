@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "common/RealKeys.h"
 #include "common/TempDir.h"
 #include "settings/NGOptions.h"
 #include "settings/tcProfileDlg.h"
@@ -38,5 +39,28 @@ TEST(ProfileDialog, CancelKeepsSaveStoresAndProtectsThePassword)
     const std::string ini = TempDir::ReadFile(o.IniPath().utf8_string());
     EXPECT_NE(ini.find("Login = reader\r\n"), std::string::npos);
     EXPECT_EQ(ini.find("тайна"), std::string::npos);
+    frame->Destroy();
+}
+
+// A proxy port of five digits is seen whole in its field, and Enter in any
+// field saves, typed on the real keyboard.
+TEST(ProfileDialog, FieldsShowTheirValuesAndEnterSaves)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    frame->Show();
+    NGOptions& o = GetOptions();
+    o.ProxyPort = "";
+    o.ProxyPassword = "";
+    {
+        tcProfileDlg dlg(frame, o);
+        for (wxTextCtrl* field : {dlg.port, dlg.proxyPass, dlg.login}) {
+            const int needed = field->GetSizeFromTextSize(field->GetTextExtent("18894").x).x;
+            EXPECT_GE(field->GetSize().x, needed);
+        }
+        dlg.CallAfter([&dlg] { dlg.port->SetFocus(); });
+        TypeWhenFocused(dlg, dlg.port, {'1', '8', '8', '9', '4', WXK_RETURN});
+        EXPECT_EQ(dlg.ShowModal(), 0); // saved
+    }
+    EXPECT_EQ(o.ProxyPort, "18894");
     frame->Destroy();
 }

@@ -262,3 +262,60 @@ TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
         EXPECT_TRUE(r.image.SaveFile(file + ".png", wxBITMAP_TYPE_PNG));
     }
 }
+
+// Fitted into windows of every size, the ordinary and the digital board
+// keep the author line on the white sheet, with white under it, and inside
+// the window: at large cells its text once hung below the sheet.
+TEST(Renderer, TheAuthorLineStaysOnTheSheetAtEveryFit)
+{
+    MessageBoxSink sink; // no box is expected here: any box fails the test
+    NGNumber issue(sink);
+    tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    ASSERT_TRUE(issue.Load(info, true));
+    ASSERT_TRUE(issue.OpenForPlay());
+    issue.loaded = false;
+    const wxSize windows[] = {{1850, 1040}, {1100, 800}, {700, 480}, {3000, 2000}, {500, 1900}};
+    for (int index : {0, 1, 6}) { // the house, the heart, the night
+        for (bool digital : {false, true}) {
+            for (const wxSize& size : windows) {
+                SCOPED_TRACE(testing::Message() << "page " << index + 1 << (digital ? " digital" : "") << " in "
+                                                << size.x << "x" << size.y);
+                NGPage page = issue.pages[size_t(index)];
+                ASSERT_FALSE(page.author.empty());
+                FakeBoardWindow window(size);
+                GetOptions().CurType = digital ? 1 : 0;
+                std::unique_ptr<DrawBase> draw;
+                if (digital)
+                    draw = std::make_unique<X3Draw>(page, info.DisplayTitle(), window);
+                else
+                    draw = std::make_unique<NGDraw>(page, info.DisplayTitle(), window);
+                const Rendered r = Render(*draw, window);
+                GetOptions().CurType = 0;
+                EXPECT_LE(window.virtualSize.y, size.y);
+                // The author's text: grey pixels (R = G = B) below the grid and its ruler.
+                const int from = r.grid.y + draw->CellPos(page.DisplayHeight()) + 1;
+                int top = -1, bottom = -1, left = r.image.GetWidth(), right = -1;
+                for (int y = from; y < r.image.GetHeight(); ++y)
+                    for (int x = 0; x < r.image.GetWidth(); ++x) {
+                        const wxColour c = Pixel(r.image, x, y);
+                        if (c.Red() == c.Green() && c.Green() == c.Blue() && c.Red() < 200) {
+                            if (top < 0) top = y;
+                            bottom = y;
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                        }
+                    }
+                ASSERT_GE(bottom, 0) << "no author line";
+                EXPECT_LT(bottom + 1, size.y) << "the author line leaves the window";
+                for (int x = left; x <= right; ++x) {
+                    EXPECT_EQ(Pixel(r.image, x, bottom + 1), *wxWHITE) << "under the text at x " << x;
+                    if (HasFailure()) break;
+                }
+                if (HasFailure()) {
+                    r.image.SaveFile(ArtifactDir() + "/author-line-failure.png", wxBITMAP_TYPE_PNG);
+                    return;
+                }
+            }
+        }
+    }
+}

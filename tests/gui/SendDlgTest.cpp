@@ -11,7 +11,9 @@
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/TempDir.h"
+#include "common/UserScript.h"
 #include "contest/SendDlg.h"
+#include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
 
@@ -335,5 +337,46 @@ TEST(SendDlg, RealTimeHistoryGoesAlongOnlyWhenItExists)
     EXPECT_NE(requests[1].find("name=\"rt\""), std::string::npos);
     EXPECT_NE(requests[1].find("<page n=\"2\"/>"), std::string::npos);
     EXPECT_EQ(sink.shown.size(), 2u); // the site's answer each time, no transport error
+    frame->Destroy();
+}
+
+// The reader's own puzzles are no contest entry: the crossword selection
+// offers no contest form for them, and a form made for one anyway sends
+// nothing, not even the reader's name.
+TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
+{
+    OptionsGuard guard;
+    NGOptions& o = GetOptions();
+    LocalHttpServer server(Http("<r code=\"0\" message=\"Заявка принята\"/>"));
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));
+    frame->Show();
+    MessageBoxSink boxes(frame); // any box would fail the test
+    for (bool personal : {false, true}) {
+        NGNumber issue(boxes);
+        MakeIssue(issue, 3, 0);
+        issue.personal = personal;
+        issue.currentPage = &issue.pages.front();
+        NGPageDlg cards(frame, &issue);
+        EXPECT_EQ(cards.FindWindow(5001) != nullptr, !personal) << personal;
+    }
+    NGNumber issue(boxes);
+    MakeIssue(issue, 3, 0);
+    issue.personal = true;
+    SendDlg dlg(frame, issue, boxes);
+    dlg.fio->SetValue(U("Петров"));
+    dlg.address->SetValue(U("Тверь"));
+    dlg.CallAfter([&] {
+        wxWindow* send = dlg.FindWindow(5002);
+        WaitFor([&] { return send->IsShownOnScreen(); });
+        UserScript::Click(send);
+        Settle(500);
+        dlg.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_NE(o.Fio, U("Петров"));
     frame->Destroy();
 }
