@@ -46,11 +46,13 @@ void Header(wxDC& dc, const NGPage& page, const Geometry& g, int pageWidth)
     for (int i = 0; i < page.difficulty; ++i) {
         wxPoint points[11];
         for (int k = 0; k < 11; ++k) points[k] = wxPoint(star[k][0] * g.e / 48, star[k][1] * g.e / 48);
-        dc.DrawPolygon(11, points, L + g.m / 2 + g.e / 4 + i * g.m / 2, 1, wxODDEVEN_RULE);
+        dc.DrawPolygon(11, points, L + g.m / 2 + g.e / 4 + i * Printer::StarPitch(g.e), 1, wxODDEVEN_RULE);
     }
     const wxString& title = page.title;
     const int n = std::max<int>(int(title.length()), 1);
-    const int step = std::min((pageWidth - 2 * g.U - L - (page.difficulty + 2) * g.m / 2) / n, g.m);
+    // The tiles keep clear of the stars and half a band after them.
+    const int stars = g.m / 2 + g.e / 4 + page.difficulty * Printer::StarPitch(g.e) + g.m / 2;
+    const int step = std::min((pageWidth - 2 * g.U - L - stars) / n, g.m);
     int x = pageWidth - 2 * g.U - step * n;
     for (wxUniChar ch : title) {
         uint32_t c = ch.GetValue();

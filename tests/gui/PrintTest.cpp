@@ -122,7 +122,7 @@ TEST(Printing, PrintedPagesThroughThePrintFramework)
         // Tiles: right-aligned, one cell of margin left; the hidden letter's
         // tile is empty inside, "Ё" and "К" are written.
         const int L = 329 * e / 210, n = 4;
-        const int step = std::min((kPagePixels.x - 2 * U - L - 2 * m / 2) / n, m);
+        const int step = std::min((kPagePixels.x - 2 * U - L - (m / 2 + e / 4 + page.difficulty * Printer::StarPitch(e) + m / 2)) / n, m);
         auto inked = [&](int tile) {
             const int x0 = U + kPagePixels.x - 2 * U - step * n + tile * step;
             int dark = 0;
@@ -151,6 +151,35 @@ TEST(Printing, PrintedPagesThroughThePrintFramework)
         EXPECT_GT(centre(5, 5), 200);
         EXPECT_LT(centre(4, 1), 30); // empty: white
         EXPECT_LT(centre(0, 5), 30);
+    }
+}
+
+// The difficulty stars on paper stand apart, each its own shape, and the
+// keyword tiles begin after them.
+TEST(Printing, DifficultyStarsStandApart)
+{
+    for (int difficulty = 1; difficulty <= 5; ++difficulty) {
+        NGPage page = Puzzles::FromElement(PageXml(
+            "sizex=\"12\" sizey=\"6\" name=\"\xD0\x82\" difficult=\"" + std::to_string(difficulty) + "\"",
+            std::string(72, '1')));
+        ASSERT_EQ(page.difficulty, difficulty);
+        PagePrintout printout(Printer::Empty, page, nullptr);
+        const wxImage img = PrintToPdf(printout, "print-pdf-stars-" + std::to_string(difficulty));
+        ASSERT_TRUE(img.IsOk());
+        const double scale = 150.0 / kPpi;
+        const int m = kPpi / 2, e = m * 7 / 10, L = 329 * e / 210;
+        const int U = std::min(kPagePixels.x / (12 + page.rowDepth + 2), (kPagePixels.y - m) / (6 + page.columnDepth + 2));
+        // Columns with black ink (the grey gradient is lighter) in the stars' band, from the logo's end to the one tile.
+        const int from = int((U + L + m / 4) * scale), to = int((U + kPagePixels.x - 2 * U - m - m / 4) * scale);
+        int shapes = 0;
+        bool inked = false;
+        for (int x = from; x < to; ++x) {
+            bool dark = false;
+            for (int y = 1; y < int(e * scale); ++y) dark |= Darkness(img, x, y) > 160;
+            if (dark && !inked) ++shapes;
+            inked = dark;
+        }
+        EXPECT_EQ(shapes, difficulty) << "stars printed as separate shapes";
     }
 }
 
