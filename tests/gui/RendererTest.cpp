@@ -319,3 +319,39 @@ TEST(Renderer, TheAuthorLineStaysOnTheSheetAtEveryFit)
         }
     }
 }
+
+// The help book's picture of the board shows the sample's first crossword
+// in progress, never solved nor with its keyword: it is this rendering of
+// two rows drawn and the hints that follow, kept in the help folder.
+TEST(Renderer, TheHelpPictureShowsACrosswordInProgress)
+{
+    MessageBoxSink sink; // no box is expected here: any box fails the test
+    NGNumber issue(sink);
+    tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    ASSERT_TRUE(issue.Load(info, true));
+    ASSERT_TRUE(issue.OpenForPlay());
+    issue.loaded = false;
+    NGPage page = issue.pages[0];
+    const int saved = GetOptions().TipLevel;
+    GetOptions().TipLevel = 3;
+    FakeBoardWindow window(wxSize(470, 570));
+    NGDraw draw(page, info.DisplayTitle(), window);
+    for (int y : {5, page.height - 1})
+        for (int x = 0; x < page.width; ++x) page.SetCell(x, y, page.solution.At(x, y) ? 1 : -1);
+    draw.Hint(CellRect{});
+    GetOptions().TipLevel = saved;
+    EXPECT_EQ(draw.Check(), 2); // not finished
+    EXPECT_EQ(page.title, page.name); // no letter of the keyword shown
+    const Rendered r = Render(draw, window);
+    const wxString made = wxString::FromUTF8(ArtifactDir() + "/help-board.png");
+    ASSERT_TRUE(r.image.SaveFile(made, wxBITMAP_TYPE_PNG));
+    wxImage shipped;
+    ASSERT_TRUE(shipped.LoadFile(wxString::FromUTF8(std::string(NG_SOURCE_DIR) + "/assets/help/board.png")));
+    ASSERT_EQ(shipped.GetSize(), r.image.GetSize()) << "assets/help/board.png is to be " << made.utf8_string();
+    int64_t difference = 0;
+    for (int y = 0; y < shipped.GetHeight(); ++y)
+        for (int x = 0; x < shipped.GetWidth(); ++x)
+            difference += std::abs(int(Pixel(shipped, x, y).Red()) - int(Pixel(r.image, x, y).Red()));
+    EXPECT_LT(double(difference) / (shipped.GetWidth() * shipped.GetHeight()), 2.0)
+        << "assets/help/board.png is to be " << made.utf8_string();
+}
