@@ -308,9 +308,9 @@ void NGFrm::ChooseIssue()
         // The board must not keep showing a crossword of the issue that goes.
         m_canvas->ShowPage(nullptr, wxString());
         m_issue.reset(static_cast<NGNumber*>(chosen.release()));
-        ChooseCrossword();
-        // Closed without a choice: the new issue's current crossword is shown.
-        if (!m_canvas->renderer()) OpenCrossword();
+        // Closed without a choice: the new issue's current crossword is
+        // shown. A choice it refused was said once already.
+        if (!ChooseCrossword() && !m_canvas->renderer()) OpenCrossword();
     }
     m_canvas->Show();
     Layout();
@@ -344,29 +344,33 @@ void NGFrm::TakeFile(const wxString& file)
     ChooseIssue();
 }
 
-void NGFrm::ChooseCrossword()
+bool NGFrm::ChooseCrossword()
 {
-    if (!m_issue) return;
+    if (!m_issue) return false;
+    bool chosen = false;
     StopAutosave();
     SaveIssue(false);
     m_canvas->Hide();
     {
         NGPageDlg dialog(this, m_issue.get());
-        if (Run(dialog) == wxID_OK) OpenCrossword();
+        chosen = Run(dialog) == wxID_OK;
+        if (chosen) OpenCrossword();
     }
     m_canvas->Show();
     Layout();
     RestartAutosave();
+    return chosen;
 }
 
 void NGFrm::OpenCrossword()
 {
     if (!m_issue || !m_issue->currentPage) return;
-    if (GetOptions().CurType == 1 && !m_issue->currentPage->digitalAllowed) {
+    // The issue's own mode: the option may since have been set for another issue.
+    if (m_issue->digital && !m_issue->currentPage->digitalAllowed) {
         MessageBoxSink(this).Show(wxString::FromUTF8("Этот кроссворд не может быть открыт как цифровой!"), "Message");
         return;
     }
-    m_canvas->ShowPage(m_issue->currentPage, m_issue->date);
+    m_canvas->ShowPage(m_issue->currentPage, m_issue->date, m_issue->digital);
     m_watch->Restart();
 }
 

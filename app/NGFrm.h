@@ -32,7 +32,8 @@ public:
     // From a later start while this one runs: added, selected in the issue
     // dialog, and the window comes to the front.
     void TakeFile(const wxString& file);
-    void ChooseCrossword();
+    // True when the reader chose a crossword (rather than closing the dialog).
+    bool ChooseCrossword();
     void OpenCrossword();
     void RestartAutosave();
     void SetToolMode(int mode);

@@ -111,8 +111,9 @@ bool NGCanvas::KeyHeld(wxKeyCode key) const
 
 // ---- Pages -----------------------------------------------------------------------------------
 
-void NGCanvas::ShowPage(NGPage* page, const wxString& caption)
+void NGCanvas::ShowPage(NGPage* page, const wxString& caption, bool digital)
 {
+    m_digital = digital;
     const int fixed = m_renderer ? m_renderer->fixedCellSize() : 0;
     m_renderer.reset();
     m_indicatorText = wxString();
@@ -120,7 +121,7 @@ void NGCanvas::ShowPage(NGPage* page, const wxString& caption)
     if (page) {
         if (page->IsLink())
             m_renderer = std::make_unique<PDraw>(*page, caption, *this);
-        else if (GetOptions().CurType != 0)
+        else if (digital)
             m_renderer = std::make_unique<X3Draw>(*page, caption, *this);
         else
             m_renderer = std::make_unique<NGDraw>(*page, caption, *this);
@@ -417,7 +418,7 @@ void NGCanvas::UpdateCursor()
 void NGCanvas::UpdatePalette()
 {
     for (wxBitmapButton* b : m_palette) b->Hide();
-    if (!m_renderer || GetOptions().CurType != 0) return;
+    if (!m_renderer || m_digital) return;
     const NGPage& page = m_renderer->page();
     if (page.colourCount < 2) return;
     for (int k = 1; k <= page.colourCount && k <= 15; ++k) {

@@ -23,7 +23,9 @@ public:
     explicit NGCanvas(wxWindow* frame);
     ~NGCanvas() override;
 
-    void ShowPage(NGPage* page, const wxString& caption);
+    // The page on the board, in the digital mode when `digital` (the mode
+    // its issue was opened in).
+    void ShowPage(NGPage* page, const wxString& caption, bool digital = false);
     void UpdateCursor();
     void UpdatePalette();
     void ShowKeyword(bool manual);
@@ -83,6 +85,7 @@ private:
     wxPoint m_paletteOrigin{4, 4};
     wxPoint m_indicatorPosition{4, 200};
     std::unique_ptr<DrawBase> m_renderer;
+    bool m_digital = false; // the page is shown in the digital mode
     bool m_modifierCursor = false;
     wxTimer m_autoScroll;
     wxImage m_cursorImage;

@@ -130,7 +130,8 @@ bool NGNumber::OpenForPlay()
 {
     const wxString ext = ".ngrm";
     if (!filePath.EndsWith(ext) || pages.empty()) return false;
-    progressPath = filePath.Left(filePath.length() - ext.length()) + (GetOptions().CurType == 0 ? ".pjs" : ".xjs");
+    digital = GetOptions().CurType != 0;
+    progressPath = filePath.Left(filePath.length() - ext.length()) + (digital ? ".xjs" : ".pjs");
     for (NGPage& page : pages) page.PrepareForPlay();
     ProgressFile::Restore(*this);
     currentPage = &pages.front();

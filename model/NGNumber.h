@@ -52,6 +52,9 @@ public:
     // Made by the reader from puzzle files, not by the newspaper: it takes
     // part in no contest, and nothing of it goes to the site.
     bool personal = false;
+    // Opened for play in the digital mode (and so its crosswords are shown
+    // in it), whatever the mode option says later.
+    bool digital = false;
     int number = 0;
     int identifier = 0;
     uint32_t version = 0;

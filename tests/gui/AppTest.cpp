@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
 #include "app/ToolIcons.h"
@@ -26,6 +27,7 @@
 #include "common/RealKeys.h"
 #include "common/IssueFiles.h"
 #include "common/TempDir.h"
+#include "common/UserScript.h"
 #include "common/UserKeys.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
@@ -309,6 +311,49 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     Settle(20);
 }
 
+// The main window's keys on the real keyboard: Tab enters the marks mode,
+// Enter accepts the marks, Esc drops them, F1 opens the help.
+TEST(App, TheMainWindowsKeysOnTheKeyboard)
+{
+    NGFrm* frame = OpenSample();
+    NGCanvas* canvas = frame->canvas();
+    DrawBase* r = canvas->renderer();
+    ASSERT_NE(r, nullptr);
+    NGPage& page = r->page();
+    frame->Raise();
+    canvas->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == "Сетчатик - Японский 2.8"; }, 5000));
+    wxUIActionSimulator sim;
+    auto press = [&](int key) {
+        canvas->SetFocus();
+        Settle(30);
+        sim.Char(key);
+        Settle(80);
+    };
+    press(WXK_TAB);
+    EXPECT_EQ(frame->toolMode(), 2);
+    EXPECT_TRUE(r->IsMarksMode());
+    Drag(canvas, 0, 14, 2); // marks on the last row
+    EXPECT_EQ(page.BoardCell(1, 14), 0);
+    press(WXK_RETURN);
+    EXPECT_EQ(frame->toolMode(), 0);
+    EXPECT_FALSE(r->IsMarksMode());
+    EXPECT_EQ(page.BoardCell(1, 14), 1); // accepted
+    const Grid before = page.board.grid;
+    press(WXK_TAB);
+    Drag(canvas, 0, 7, 4);
+    press(WXK_ESCAPE);
+    EXPECT_EQ(frame->toolMode(), 0);
+    EXPECT_EQ(page.board.grid, before); // dropped
+    const size_t windows = wxTopLevelWindows.size();
+    press(WXK_F1);
+    EXPECT_TRUE(WaitFor([&] { return wxTopLevelWindows.size() > windows; }, 5000)) << "no help window";
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != frame) w->Close();
+    frame->Destroy();
+    Settle(50);
+}
+
 TEST(App, ToolModesMarksAndAutosave)
 {
     GetOptions().ShowShuffleMessage = false;
@@ -357,30 +402,60 @@ TEST(App, ToolModesMarksAndAutosave)
     Settle(50);
 }
 
-// A crossword that cannot be opened in the digital mode says so in a real box
-// whose title the window manager shows as "Message".
-TEST(App, DigitalRefusalShowsItsCaption)
+// The mode is the issue's own. Opened with "Цифровой", a crossword that has
+// no digital form says so in a real box whose title the window manager
+// shows as "Message". Opened with Enter, the issue plays in the ordinary
+// mode even when the option still holds the digital mode of another issue
+// (the sample's first crossword was once refused so).
+TEST(App, TheDigitalModeBelongsToTheOpenedIssue)
 {
     GetOptions().ShowShuffleMessage = false;
     const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     GetOptions().LastNumber = int32_t(info.IdentifierNumber());
-    NGFrm* frame = OpenFrame();
-    frame->ChooseIssue();
-    ASSERT_NE(frame->issue(), nullptr);
-    NGPage* refused = nullptr;
-    for (NGPage& page : frame->issue()->pages)
-        if (!page.digitalAllowed) refused = &page;
-    ASSERT_NE(refused, nullptr);
-    frame->issue()->currentPage = refused;
-    GetOptions().CurType = 1;
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1200, 900);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    auto innermost = [](const char* title) {
+        wxDialog* d = ModalGuard::Innermost();
+        return d && d->GetTitle() == wxString::FromUTF8(title) && d->IsShownOnScreen() &&
+               UserKeys::ActiveTitle() == title;
+    };
     {
         RealBoxAnswerer boxes;
-        frame->OpenCrossword();
+        UserScript script;
+        script.Then("the issue dialog", [&] { return innermost("Выбор номера"); },
+                    [] { UserScript::Click(ModalGuard::Innermost()->FindWindow(tcFileDlg::ID_DIGITAL)); });
+        script.Then("the crossword dialog", [&] { return innermost("Выбор кроссворда"); },
+                    [] { UserScript::Key(WXK_END); }); // the last one plays in real time only
+        script.Do("chosen", [] { UserScript::Key(WXK_RETURN); });
+        script.Start();
+        frame->ChooseIssue();
+        EXPECT_TRUE(script.Done());
+        ASSERT_NE(frame->issue(), nullptr);
+        EXPECT_TRUE(frame->issue()->digital);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].message, "Этот кроссворд не может быть открыт как цифровой!");
         EXPECT_EQ(boxes.shown[0].title, "Message");
     }
-    GetOptions().CurType = 0;
+    EXPECT_EQ(GetOptions().CurType, 1);
+    {
+        UserScript script;
+        script.Then("the issue dialog", [&] { return innermost("Выбор номера"); }, [] { UserScript::Key(WXK_RETURN); });
+        script.Then("the crossword dialog", [&] { return innermost("Выбор кроссворда"); },
+                    [] { UserScript::Key(WXK_HOME); });
+        script.Do("the first crossword chosen", [] { UserScript::Key(WXK_RETURN); });
+        script.Start();
+        GetOptions().CurType = 1; // as another issue left it
+        frame->ChooseIssue();     // any box fails the test
+        EXPECT_TRUE(script.Done());
+        ASSERT_NE(frame->issue(), nullptr);
+        EXPECT_FALSE(frame->issue()->digital);
+        ASSERT_NE(frame->canvas()->renderer(), nullptr);
+        EXPECT_NE(dynamic_cast<NGDraw*>(frame->canvas()->renderer()), nullptr);
+        EXPECT_EQ(&frame->canvas()->renderer()->page(), &frame->issue()->pages[0]);
+    }
+    EXPECT_EQ(GetOptions().CurType, 0);
     frame->Destroy();
     Settle(50);
 }
