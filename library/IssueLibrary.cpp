@@ -1,10 +1,13 @@
 #include "library/IssueLibrary.h"
+#include "base/OutsideFile.h"
 #include "model/MessageSink.h"
 #include "model/NGNumber.h"
 #include "model/TextNumber.h"
 #include "settings/AtomicFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -108,13 +111,25 @@ bool IssueLibrary::LibraryName(const wxString& fileName)
 
 wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, MessageSink& sink)
 {
+    std::string bytes;
+    wxString why;
+    if (!OutsideFile::Read(chosen, OutsideFile::kMaxIssueFile, bytes, why)) {
+        sink.Show(OutsideFile::Message(chosen, why), wxString::FromUTF8("Ошибка"));
+        return wxString();
+    }
+    return Import(chosen, bytes, userDir, sink);
+}
+
+wxString IssueLibrary::Import(const wxString& chosen, const std::string& bytes, const wxString& userDir,
+                              MessageSink& sink)
+{
     const wxFileName fn(chosen);
     const wxArrayString parts = wxSplit(fn.GetName(), '-', '\0');
     // The library lists an issue by its header, so the header's numbers name
     // the copy ("my copy 2-102-2700.ngrm" too); the file name fills in only
     // what the header leaves out.
-    uint32_t header[3] = {0, 0, 0};
-    NGNumber::HeaderNumbers(chosen, header);
+    uint32_t header[3] = {0, 0, 0}, version = 0;
+    NGNumber::HeaderOfPacked(bytes, version, header);
     if (parts.size() < 3) {
         sink.Show(wxString::FromUTF8("Имя файла номера должно состоять из трёх чисел через дефис,\nнапример 7-1-900.ngrm"),
                   wxString::FromUTF8("Ошибка"));
@@ -123,16 +138,20 @@ wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, M
     long n[3];
     for (int i = 0; i < 3; ++i)
         n[i] = header[i] != 0 ? long(header[i])
-                              : long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[size_t(i)]), LONG_MAX));
-    const wxString target = userDir + wxString::Format("/%ld-%ld-%ld.", n[0], n[1], n[2]) + fn.GetExt();
+                              : long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[size_t(i)]), UINT32_MAX));
+    // Always the library's own extension, whatever the chosen file had.
+    const wxString target = userDir + "/" + NameFor(uint32_t(n[0]), uint32_t(n[1]), uint32_t(n[2]));
     if (wxFileName::FileExists(target)) {
         if (!sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите заменить этот номер?"),
                       wxString::FromUTF8("Файл уже существует")))
             return wxString();
     }
     // The old file is replaced only once the copy is complete.
-    if (!AtomicFile::Copy(chosen, target)) {
-        sink.Show(wxString::FromUTF8("Не удалось скопировать файл номера."), wxString::FromUTF8("Ошибка"));
+    wxString why;
+    if (!AtomicFile::Write(target, bytes, why)) {
+        sink.Show(wxString::FromUTF8("Не удалось скопировать файл номера\n") + chosen + wxString::FromUTF8("\nв ") +
+                      target + wxString::FromUTF8("\n\nПричина: ") + why,
+                  wxString::FromUTF8("Ошибка"));
         return wxString();
     }
     ::chmod(target.fn_str(), 0644);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -35,6 +36,8 @@ public:
     // (n1-n2-n3 from its name, as numbers). Asks before replacing; returns
     // the new path, or empty when declined or impossible (said to the user).
     static wxString Import(const wxString& chosen, const wxString& userDir, MessageSink& sink);
+    // The same for a file already read (its bytes).
+    static wxString Import(const wxString& chosen, const std::string& bytes, const wxString& userDir, MessageSink& sink);
     // A file name the library takes: three parts joined by "-" (the issue's
     // numbers) and the issue extension.
     static bool LibraryName(const wxString& fileName);

@@ -1,5 +1,7 @@
 #include "library/PuzzleImport.h"
 #include "model/NGNumber.h"
+#include "base/OutsideFile.h"
+#include "model/Cp1251.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,23 +51,48 @@ wxString PuzzleImport::Patterns()
 
 bool PuzzleImport::Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why)
 {
-    std::error_code ec;
-    const std::string file(path.fn_str());
-    const auto size = fs::file_size(file, ec);
-    if (ec || !fs::is_regular_file(file, ec)) {
-        why = Ru("файл не читается");
+    std::string bytes;
+    if (!OutsideFile::Read(path, kMaxFileSize, bytes, why)) {
+        if (why.StartsWith(Ru("файл больше"))) why += Ru(" — это не файл кроссвордов");
         return false;
     }
-    if (size > kMaxFileSize) {
-        why = Ru("файл больше 16 МБ — это не файл кроссвордов");
-        return false;
+    return Parse(bytes, puzzles, why);
+}
+
+bool PuzzleImport::Parse(const std::string& bytes, std::vector<NonPuzzle>& puzzles, wxString& why)
+{
+    if (XmlPuzzle::LooksLikeXml(bytes)) return XmlPuzzle::Parse(bytes, puzzles, why);
+    // Text files come as UTF-8, windows-1251 or UTF-16 with its mark.
+    return NonPuzzle::ParseAll(Cp1251::TextToUtf8(bytes), puzzles, why);
+}
+
+PuzzleImport::Chosen PuzzleImport::Take(const wxString& path)
+{
+    Chosen c;
+    c.path = path;
+    wxString why;
+    if (!OutsideFile::Read(path, OutsideFile::kMaxIssueFile, c.bytes, why)) {
+        c.refusal = OutsideFile::Message(path, why);
+        return c;
     }
-    std::string text;
-    if (!AtomicFile::ReadAll(path, text)) {
-        why = Ru("файл не читается");
-        return false;
+    uint32_t version = 0, numbers[3];
+    if (NGNumber::HeaderOfPacked(c.bytes, version, numbers)) {
+        c.kind = Chosen::Kind::Issue;
+        return c;
     }
-    return XmlPuzzle::LooksLikeXml(text) ? XmlPuzzle::Parse(text, puzzles, why) : NonPuzzle::ParseAll(text, puzzles, why);
+    const bool named = IsPuzzleFile(path);
+    if (c.bytes.size() <= kMaxFileSize && Parse(c.bytes, c.puzzles, why)) {
+        c.kind = Chosen::Kind::Puzzles;
+    } else if (named) {
+        c.kind = Chosen::Kind::Puzzles; // one of the chosen puzzle files: it stops them all
+        if (c.bytes.size() > kMaxFileSize) why = Ru("файл больше 16 МБ — это не файл кроссвордов");
+        c.refusal = Ru("Не удалось прочитать кроссворд из файла\n") + path + Ru("\n\nПричина: ") + why;
+    } else {
+        c.refusal = Ru("Файл\n") + path +
+                    Ru("\nне номер газеты и не файл кроссвордов (.non, XML): программа его не берёт.");
+    }
+    c.bytes.clear();
+    return c;
 }
 
 int PuzzleImport::Difficulty(const NonogramSolver::Result& r)
@@ -97,23 +124,32 @@ uint32_t PuzzleImport::FreeNumber(const wxString& userDir)
     return next;
 }
 
-// Reads every file and solves the puzzles that come without a picture.
-// False with the message for the user, or with none when cancelled.
-bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
+// Solves the puzzles that come without a picture (and rates all). False
+// with the message for the user, or with none when cancelled.
+bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
                             std::atomic<bool>& cancel)
 {
-    for (const wxString& file : files) {
-        std::vector<NonPuzzle> puzzles;
-        wxString why;
-        if (!Read(file, puzzles, why)) {
-            refusal = Ru("Не удалось прочитать кроссворд из файла\n") + file + Ru("\n\nПричина: ") + why;
+    size_t count = 0;
+    for (const Chosen& c : files) {
+        if (c.kind != Chosen::Kind::Puzzles) continue;
+        if (!c.refusal.empty()) {
+            refusal = c.refusal;
             return false;
         }
-        for (NonPuzzle& p : puzzles) {
+        count += c.puzzles.size();
+    }
+    // Counted before any solving: a pack too large is refused at once.
+    if (count > 255) {
+        refusal = Ru("В выбранных файлах больше 255 кроссвордов: столько не помещается в один номер.");
+        return false;
+    }
+    for (Chosen& c : files) {
+        if (c.kind != Chosen::Kind::Puzzles) continue;
+        for (NonPuzzle& p : c.puzzles) {
             const NonogramSolver::Result r = Settle(p, cancel);
             if (cancel) return false;
             if (!p.HasPicture()) {
-                refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + file +
+                refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path +
                           (r.outcome == NonogramSolver::Outcome::NoSolution
                                ? Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.")
                                : Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен."));
@@ -122,31 +158,51 @@ bool PuzzleImport::SolveAll(const std::vector<wxString>& files, std::vector<NonP
             pages.push_back(std::move(p));
         }
     }
-    if (pages.size() > 255) {
-        refusal = Ru("В выбранных файлах больше 255 кроссвордов: столько не помещается в один номер.");
-        return false;
-    }
     return true;
 }
 
 wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
                                 const Runner& runner)
 {
-    std::vector<wxString> puzzles;
-    wxString added;
-    for (const wxString& file : files) {
-        if (IsPuzzleFile(file)) {
-            puzzles.push_back(file);
-            continue;
+    // Reading and solving off the GUI thread; asking and writing on it.
+    std::vector<Chosen> chosen;
+    std::vector<NonPuzzle> pages;
+    wxString refusal;
+    bool solved = false, cancelled = false;
+    const Work work = [&](std::atomic<bool>& cancel) {
+        for (const wxString& file : files) {
+            if (cancel) break;
+            chosen.push_back(Take(file));
         }
-        const wxString target = IssueLibrary::Import(file, userDir, sink);
-        if (!target.empty()) added = target;
+        solved = !cancel && SolveAll(chosen, pages, refusal, cancel);
+        cancelled = cancel;
+    };
+    if (runner) {
+        runner(work);
+    } else {
+        std::atomic<bool> never{false};
+        work(never);
     }
-    if (!puzzles.empty()) {
-        const wxString target = AddToLibrary(puzzles, userDir, sink, runner);
-        if (!target.empty()) added = target;
+    if (cancelled) return wxString();
+    wxString added;
+    bool anyPuzzles = false;
+    for (const Chosen& c : chosen) {
+        if (c.kind == Chosen::Kind::Refused) sink.Show(c.refusal, Ru("Ошибка"));
+        if (c.kind == Chosen::Kind::Issue) {
+            const wxString target = IssueLibrary::Import(c.path, c.bytes, userDir, sink);
+            if (!target.empty()) added = target;
+        }
+        anyPuzzles = anyPuzzles || c.kind == Chosen::Kind::Puzzles;
     }
-    return added;
+    if (!anyPuzzles) return added;
+    if (!solved) {
+        if (!refusal.empty()) sink.Show(refusal, Ru("Ошибка"));
+        return added;
+    }
+    const auto firstPuzzles = std::find_if(chosen.begin(), chosen.end(),
+                                           [](const Chosen& c) { return c.kind == Chosen::Kind::Puzzles; });
+    const wxString target = WritePersonalIssue(pages, firstPuzzles->path, userDir, sink);
+    return target.empty() ? added : target;
 }
 
 NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool>& cancel)
@@ -175,29 +231,14 @@ std::string PuzzleImport::IssueBody(const std::vector<NonPuzzle>& pages)
     return body + "</issue>\n";
 }
 
-wxString PuzzleImport::AddToLibrary(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
-                                    const Runner& runner)
+wxString PuzzleImport::WritePersonalIssue(const std::vector<NonPuzzle>& pages, const wxString& firstFile,
+                                          const wxString& userDir, MessageSink& sink)
 {
-    if (files.empty()) return wxString();
-    std::vector<NonPuzzle> pages;
-    wxString refusal;
-    bool ok = false;
-    const Work work = [&](std::atomic<bool>& cancel) { ok = SolveAll(files, pages, refusal, cancel); };
-    if (runner) {
-        runner(work);
-    } else {
-        std::atomic<bool> never{false};
-        work(never);
-    }
-    if (!ok) {
-        if (!refusal.empty()) sink.Show(refusal, Ru("Ошибка"));
-        return wxString();
-    }
     IssueHeader header;
     header.n1 = 0;
     header.n2 = 1;
     header.n3 = FreeNumber(userDir);
-    const wxString title = pages.size() == 1 ? pages[0].title : wxFileName(files[0]).GetName();
+    const wxString title = pages.size() == 1 ? pages[0].title : wxFileName(firstFile).GetName();
     header.name = IssueName(title);
     header.date = wxDateTime::Now().Format("%d.%m.%y");
     const std::string body = IssueBody(pages);

@@ -6,10 +6,10 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "model/NonPuzzle.h"
 #include "solver/NonogramSolver.h"
 
 class MessageSink;
-class NonPuzzle;
 
 // Puzzles from open formats (".non", webpbn's XML) made into a personal
 // issue of the library: the puzzles of the chosen files become the pages of
@@ -34,13 +34,23 @@ public:
     // The file's puzzles: .non (also several joined by "====") or XML by its
     // content. False with the reason (in Russian) when it cannot be read.
     static bool Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why);
-    // Makes the issue; answers its path, or empty when nothing was added
-    // (refusals said to the user, a cancel silently).
-    static wxString AddToLibrary(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
-                                 const Runner& runner = {});
+    static bool Parse(const std::string& bytes, std::vector<NonPuzzle>& puzzles, wxString& why);
+    // One chosen file, read once (bounded, never waiting on a pipe or a
+    // device) and told by its content, whatever its name says.
+    struct Chosen {
+        enum class Kind { Refused, Issue, Puzzles };
+        wxString path;
+        Kind kind = Kind::Refused;
+        std::string bytes;              // an issue file as it is
+        std::vector<NonPuzzle> puzzles; // a puzzle file's puzzles
+        wxString refusal;               // why it is not taken, for the reader
+    };
+    static Chosen Take(const wxString& path);
     // What "Добавить" and a file given to the program do: issue files are
-    // imported one by one, puzzle files together become one personal issue.
-    // Answers the path of the last issue added, or empty.
+    // imported one by one, puzzle files together become one personal issue
+    // (none when one of them is refused); anything else is refused with its
+    // name. Answers the path of the last issue added, or empty (refusals
+    // said to the user, a cancel silently).
     static wxString AddFiles(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
                              const Runner& runner = {});
     // The issue name its header gets; the library files these under the
@@ -58,6 +68,8 @@ public:
     static int Difficulty(const NonogramSolver::Result& result);
 
 private:
-    static bool SolveAll(const std::vector<wxString>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
+    static bool SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
                          std::atomic<bool>& cancel);
+    static wxString WritePersonalIssue(const std::vector<NonPuzzle>& pages, const wxString& firstFile,
+                                       const wxString& userDir, MessageSink& sink);
 };

@@ -101,7 +101,56 @@ bool Cp1251::IsUtf8(const std::string& bytes)
     return true;
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf16ToUtf8(const std::string& bytes, bool little)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](size_t i) {
+        const unsigned a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+        return char32_t(little ? a | b << 8 : a << 8 | b);
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        // A lone half of a pair is no character.
+        AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : c);
+    }
+    return out;
+}
+
+} // namespace
+
 std::string Cp1251::TextToUtf8(const std::string& bytes)
 {
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return TextToUtf8(bytes.substr(3));
+    if (bytes.rfind("\xFF\xFE", 0) == 0) return Utf16ToUtf8(bytes, true);
+    if (bytes.rfind("\xFE\xFF", 0) == 0) return Utf16ToUtf8(bytes, false);
     return IsUtf8(bytes) ? bytes : ToUtf8(bytes);
 }

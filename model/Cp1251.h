@@ -10,8 +10,9 @@ public:
     static wxString Decode(const char* bytes, size_t size);
     // Every byte, NULs included, as UTF-8.
     static std::string ToUtf8(const std::string& bytes);
-    // Text of unknown encoding as UTF-8: kept when it is valid UTF-8, else
-    // read as windows-1251 (what the program's Russian files were written in).
+    // Text of unknown encoding as UTF-8: UTF-8 or UTF-16 by a byte-order
+    // mark, kept when it is valid UTF-8, else read as windows-1251 (what the
+    // program's Russian files were written in).
     static std::string TextToUtf8(const std::string& bytes);
     static bool IsUtf8(const std::string& bytes);
     // Characters the code page lacks become '?'.

@@ -86,10 +86,23 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
 bool NGNumber::HeaderNumbers(const wxString& path, uint32_t numbers[3])
 {
     std::string data;
-    if (RawDeflate::InflateFile(path, data, kHeaderSize) == RawDeflate::Result::Damaged || data.size() < kHeaderSize)
-        return false;
-    const uint32_t version = Le32(data, 0);
-    if (version == 0 || version > kNewestVersion) return false;
+    if (RawDeflate::InflateFile(path, data, kHeaderSize) == RawDeflate::Result::Damaged) return false;
+    uint32_t version = 0;
+    return HeaderOf(data, version, numbers) && version <= kNewestVersion;
+}
+
+bool NGNumber::HeaderOfPacked(const std::string& packed, uint32_t& version, uint32_t numbers[3])
+{
+    std::string data;
+    if (RawDeflate::Inflate(packed, data, kHeaderSize) == RawDeflate::Result::Damaged) return false;
+    return HeaderOf(data, version, numbers);
+}
+
+bool NGNumber::HeaderOf(const std::string& data, uint32_t& version, uint32_t numbers[3])
+{
+    if (data.size() < kHeaderSize) return false;
+    version = Le32(data, 0);
+    if (version == 0) return false;
     for (int i = 0; i < 3; ++i) numbers[i] = Le32(data, 4 + 4 * size_t(i));
     return true;
 }
@@ -99,7 +112,9 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
     pages.clear();
     if (version >= kXmlVersion) {
         pugi::xml_document doc;
-        if (!XmlReader::Parse(std::string_view(data).substr(kHeaderSize), doc) || !doc.document_element()) return false;
+        if (XmlReader::Read(std::string_view(data).substr(kHeaderSize), doc, kMaxBodyMarkup) != XmlReader::Outcome::Ok ||
+            !doc.document_element())
+            return false;
         if (doc.document_element().attribute(kPersonalMark).as_bool()) personal = true;
         // A page is copied, not moved (its commands are bound to its board):
         // room for all of them spares the copies of a growing vector.

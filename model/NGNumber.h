@@ -16,6 +16,11 @@ public:
     static constexpr uint32_t kNewestVersion = 133120;
     static constexpr uint32_t kXmlVersion = 132608;
     static constexpr size_t kHeaderSize = 128;
+    // Elements and attributes an issue body may hold: 255 pages of the
+    // largest size with every line special and thousands of link numbers
+    // stay far below; a body of millions of empty elements is refused
+    // before it is parsed, so no file costs more than a few hundred MB.
+    static constexpr size_t kMaxBodyMarkup = 4'000'000;
 
     explicit NGNumber(MessageSink& sink);
     ~NGNumber() override;
@@ -29,6 +34,9 @@ public:
     // The three numbers a file's header gives (0 where it gives none); false
     // when the file is no readable issue. Says nothing to the user.
     static bool HeaderNumbers(const wxString& path, uint32_t numbers[3]);
+    // The version and numbers of a packed issue file's header (of any
+    // version): false when the bytes are no issue file.
+    static bool HeaderOfPacked(const std::string& packed, uint32_t& version, uint32_t numbers[3]);
     // The mark that issue bodies made from the reader's puzzle files carry on their root.
     static constexpr const char* kPersonalMark = "personal";
     wxString Extension() const override { return ".ngrm"; }
@@ -67,6 +75,7 @@ public:
     Failure lastFailure = Failure::None;
 
 private:
+    static bool HeaderOf(const std::string& inflated, uint32_t& version, uint32_t numbers[3]);
     bool Damaged(const tcNumberInfo& info);
     bool ReadBody(const std::string& data, int pageCount);
 

@@ -1,7 +1,10 @@
 #include "model/RawDeflate.h"
+#include "base/OutsideFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -49,22 +52,25 @@ RawDeflate::Result RawDeflate::Inflate(const std::string& in, std::string& out, 
 
 RawDeflate::Result RawDeflate::InflateFile(const wxString& path, std::string& out, size_t limit, int windowBits)
 {
-    std::ifstream file(std::string(path.fn_str()), std::ios::binary | std::ios::ate);
-    if (!file) return out.clear(), Result::Damaged;
+    wxString why;
+    const int fd = OutsideFile::Open(path, OutsideFile::kMaxIssueFile, why);
+    if (fd < 0) return out.clear(), Result::Damaged;
     // Room for what the file will likely inflate to: growing a large string
     // step by step costs more than the inflating itself.
-    const std::streamoff packed = file.tellg();
-    file.seekg(0);
-    if (packed > 0) out.reserve(std::min<size_t>(limit, size_t(packed) * 4));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min<size_t>(limit, size_t(st.st_size) * 4));
     bool failed = false;
     std::vector<char> buffer(65536);
     const Result result = InflateFrom(
         [&] {
-            file.read(buffer.data(), std::streamsize(buffer.size()));
-            failed = file.bad();
-            return std::string_view(buffer.data(), failed ? 0 : size_t(file.gcount()));
+            ssize_t n;
+            do n = ::read(fd, buffer.data(), buffer.size());
+            while (n < 0 && errno == EINTR);
+            failed = failed || n < 0;
+            return std::string_view(buffer.data(), n > 0 ? size_t(n) : 0);
         },
         out, limit, windowBits);
+    ::close(fd);
     return failed ? Result::Damaged : result;
 }
 

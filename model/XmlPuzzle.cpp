@@ -177,8 +177,10 @@ bool XmlPuzzle::Parse(const std::string& text, std::vector<NonPuzzle>& puzzles, 
 {
     puzzles.clear();
     pugi::xml_document doc;
-    if (!XmlReader::Parse(text, doc) || !doc.document_element()) {
-        why = Ru("файл XML повреждён");
+    const XmlReader::Outcome read = XmlReader::Read(text, doc);
+    if (read != XmlReader::Outcome::Ok || !doc.document_element()) {
+        why = read == XmlReader::Outcome::TooLarge ? Ru("файл XML слишком велик для кроссворда")
+                                                   : Ru("файл XML повреждён");
         return false;
     }
     pugi::xml_node root = doc.document_element();

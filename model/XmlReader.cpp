@@ -81,18 +81,30 @@ std::string XmlReader::DeclaredEncoding(std::string_view bytes)
     return Lower(decl.substr(q + 1, close - q - 1));
 }
 
-bool XmlReader::Parse(std::string_view bytes, pugi::xml_document& doc)
+size_t XmlReader::MarkupCount(std::string_view text)
+{
+    // Elements and attributes: each start tag has a '<', each attribute an '='.
+    return size_t(std::count(text.begin(), text.end(), '<') + std::count(text.begin(), text.end(), '='));
+}
+
+XmlReader::Outcome XmlReader::Read(std::string_view bytes, pugi::xml_document& doc, size_t maxMarkup)
 {
     (void)t_installed;
     doc.reset();
+    if (MarkupCount(bytes) > maxMarkup) return Outcome::TooLarge;
     const std::string declared = DeclaredEncoding(bytes);
     const bool cp1251 = declared == "windows-1251" || declared == "cp1251";
     const std::string converted = cp1251 ? Cp1251::ToUtf8(std::string(bytes)) : std::string();
     const std::string_view text = cp1251 ? std::string_view(converted) : bytes;
     BudgetScope budget(text.size());
-    if (doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                        cp1251 ? pugi::encoding_utf8 : pugi::encoding_auto))
-        return true;
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default,
+                                                          cp1251 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    if (result) return Outcome::Ok;
     doc.reset();
-    return false;
+    return result.status == pugi::status_out_of_memory ? Outcome::TooLarge : Outcome::Malformed;
+}
+
+bool XmlReader::Parse(std::string_view bytes, pugi::xml_document& doc)
+{
+    return Read(bytes, doc) == Outcome::Ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ public:
     // UTF-8 first, anything undeclared is UTF-8. A failure leaves `doc`
     // without a root.
     static bool Parse(std::string_view bytes, pugi::xml_document& doc);
+    // The same, telling a document too large for the memory budget, or
+    // with more elements and attributes (`maxMarkup`) than its kind can
+    // have, from a malformed one. The count is made before parsing.
+    enum class Outcome { Ok, Malformed, TooLarge };
+    static Outcome Read(std::string_view bytes, pugi::xml_document& doc, size_t maxMarkup = SIZE_MAX);
+    static size_t MarkupCount(std::string_view text);
 
     // The encoding named in an XML declaration at the start of `bytes`, in
     // lower case; empty when there is none.

@@ -1,4 +1,5 @@
 #include "settings/AtomicFile.h"
+#include "base/OutsideFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -6,8 +7,6 @@
 #include <filesystem>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -67,21 +66,12 @@ bool AtomicFile::Write(const wxString& path, const std::string& bytes, wxString&
     return false;
 }
 
-bool AtomicFile::ReadAll(const wxString& path, std::string& bytes)
+bool AtomicFile::ReadAll(const wxString& path, std::string& bytes, size_t limit)
 {
-    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = ss.str();
-    return true;
-}
-
-bool AtomicFile::Copy(const wxString& from, const wxString& to)
-{
-    std::string bytes;
-    return ReadAll(from, bytes) && Write(to, bytes);
+    // The program's own files too: whatever lies in the folder under their
+    // names is read only when it is a regular file of sensible size.
+    wxString why;
+    return OutsideFile::Read(path, limit, bytes, why);
 }
 
 bool AtomicFile::IsLeftover(const std::string& name)

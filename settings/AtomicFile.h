@@ -12,9 +12,9 @@ public:
     static bool Write(const wxString& path, const std::string& bytes, unsigned mode = 0644);
     // The same, telling why it failed (the system's words).
     static bool Write(const wxString& path, const std::string& bytes, wxString& why, unsigned mode = 0644);
-    // Copies a file the same way; false leaves the target untouched.
-    static bool Copy(const wxString& from, const wxString& to);
-    static bool ReadAll(const wxString& path, std::string& bytes);
+    // The whole file, when it is a regular file of at most `limit` bytes.
+    static bool ReadAll(const wxString& path, std::string& bytes, size_t limit = kMaxOwnFile);
+    static constexpr size_t kMaxOwnFile = size_t(64) << 20;
     // Removes the temporary files that writes cut short (a crash, a kill)
     // left in the folder: "<a file of the program>.XXXXXX". Answers how many.
     // Only while no other copy of the program can be writing there.

@@ -164,8 +164,9 @@ void tcOptions::PrepareFolder(const OptionFolders& folders)
     fs::create_directories(user, ec);
     if (ec) return;
     const fs::path seed = FirstIssueFile(fs::path(folders.seedDir.utf8_string()), m_issueExt.utf8_string());
-    if (!seed.empty())
-        AtomicFile::Copy(wxString::FromUTF8(seed.string()), wxString::FromUTF8((user / seed.filename()).string()));
+    std::string bytes;
+    if (!seed.empty() && AtomicFile::ReadAll(wxString::FromUTF8(seed.string()), bytes))
+        AtomicFile::Write(wxString::FromUTF8((user / seed.filename()).string()), bytes);
 }
 
 void tcOptions::Register(const wxString& key, tcOptionsItem* item)

@@ -12,6 +12,8 @@
 #include "model/NGNumber.h"
 #include "model/ProgressFile.h"
 #include "model/RawDeflate.h"
+#include "model/XmlReader.h"
+#include "model/IssueWriter.h"
 
 namespace {
 
@@ -126,4 +128,42 @@ TEST(IssueCorruption, HeadersAreReadFromTheStartOnly)
     uint32_t numbers[3];
     EXPECT_FALSE(NGNumber::HeaderNumbers(wxString::FromUTF8(big), numbers));
     EXPECT_EQ(RawDeflate::InflateFile(wxString::FromUTF8(big), out, NGNumber::kHeaderSize), RawDeflate::Result::Damaged);
+}
+
+// A small file whose body inflates to millions of empty elements is
+// refused by counting them, before any tree is built; a body of the largest
+// real pages reads.
+TEST(IssueCorruption, MillionsOfEmptyElementsAreRefusedBeforeParsing)
+{
+    std::string body = "<?xml version=\"1.0\"?><issue>";
+    body.reserve(NGNumber::kMaxBodyMarkup * 4 + 64);
+    for (size_t i = 0; i <= NGNumber::kMaxBodyMarkup; ++i) body += "<a/>";
+    body += "</issue>";
+    pugi::xml_document doc;
+    EXPECT_EQ(XmlReader::Read(body, doc, NGNumber::kMaxBodyMarkup), XmlReader::Outcome::TooLarge);
+    EXPECT_FALSE(doc.document_element());
+    IssueHeader h;
+    h.n1 = 3;
+    h.n2 = 1;
+    h.n3 = 3;
+    h.name = "Bomb";
+    h.date = "01.01.26";
+    const std::string packed = IssueWriter::Pack(h, body, 1);
+    EXPECT_LT(packed.size(), size_t(1) << 20);
+    const tcNumberInfo info = IssueFiles::Info("3", "1", "3");
+    IssueFiles::Write(info, packed);
+    RecordingSink sink;
+    NGNumber issue(sink);
+    tcNumberInfo read = info;
+    EXPECT_FALSE(issue.Load(read, true));
+    EXPECT_TRUE(issue.pages.empty());
+
+    // 255 pages of 255 × 255 with every line special: far inside the count.
+    std::string big = "<issue>";
+    for (int p = 0; p < 255; ++p) {
+        big += "<page sizex=\"255\" sizey=\"255\">" + std::string(255 * 255, '0');
+        for (int l = 0; l < 510; ++l) big += "<line number=\"" + std::to_string(l) + "\" dest=\"0\" mixed=\"1\"/>";
+        big += "</page>";
+    }
+    EXPECT_LT(XmlReader::MarkupCount(big), NGNumber::kMaxBodyMarkup / 2);
 }

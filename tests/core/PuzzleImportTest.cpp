@@ -98,7 +98,7 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
         ASSERT_EQ(puzzles.size(), 1u);
         TempDir lib;
         RecordingSink sink;
-        const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(file)}, lib.wx(), sink);
+        const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(file)}, lib.wx(), sink);
         ASSERT_FALSE(added.empty());
         EXPECT_TRUE(sink.shown.empty());
         EXPECT_EQ(wxFileName(added).GetFullName(), "0-1-1000001.ngrm");
@@ -120,7 +120,7 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
     TempDir::WriteFile(dir / "heart.non", kHeartNon);
     NGNumber issue(sink);
     tcNumberInfo info;
-    ASSERT_TRUE(issue.LoadFrom(PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink),
+    ASSERT_TRUE(issue.LoadFrom(PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink),
                                info, true));
     EXPECT_EQ(issue.pages[0].name, NonPuzzle::HiddenLetters(wxString::FromUTF8("Сердце")));
     EXPECT_EQ(issue.pages[0].author.utf8_string(), "Автор");
@@ -143,8 +143,8 @@ TEST(PuzzleImport, SeveralFilesMakeOneIssueUnderItsOwnSection)
     TempDir::WriteFile(dir / "b.xml", Xml(false));
     RecordingSink sink;
     const wxString first =
-        PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "a.non"), wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
-    const wxString second = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
+        PuzzleImport::AddFiles({wxString::FromUTF8(dir / "a.non"), wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
+    const wxString second = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
     EXPECT_EQ(wxFileName(first).GetFullName(), "0-1-1000001.ngrm");
     EXPECT_EQ(wxFileName(second).GetFullName(), "0-1-1000002.ngrm");
     NGNumber issue(sink);
@@ -192,14 +192,14 @@ TEST(PuzzleImport, RefusesWhatCannotBePlayedAndChangesNothing)
     TempDir dir, lib;
     TempDir::WriteFile(dir / "good.non", kHeartNon);
     RecordingSink quiet;
-    PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "good.non")}, lib.wx(), quiet);
+    PuzzleImport::AddFiles({wxString::FromUTF8(dir / "good.non")}, lib.wx(), quiet);
     const std::vector<std::string> before = Listing(lib);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir::WriteFile(dir / c.file, c.text);
         RecordingSink sink;
         // A good file chosen with it changes nothing either.
-        EXPECT_TRUE(PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "good.non"), wxString::FromUTF8(dir / c.file)},
+        EXPECT_TRUE(PuzzleImport::AddFiles({wxString::FromUTF8(dir / "good.non"), wxString::FromUTF8(dir / c.file)},
                                                lib.wx(), sink)
                         .empty());
         ASSERT_EQ(sink.shown.size(), 1u);
@@ -216,7 +216,7 @@ TEST(PuzzleImport, ACancelledAdditionAddsNothing)
     TempDir dir, lib;
     TempDir::WriteFile(dir / "heart.non", kHeartNon);
     RecordingSink sink;
-    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink,
+    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink,
                                                       [](const PuzzleImport::Work& work) {
                                                           std::atomic<bool> cancel{true};
                                                           work(cancel);
@@ -234,7 +234,7 @@ TEST(PuzzleImport, AHardPuzzleWithItsPictureIsAddedInTime)
     TempDir dir, lib;
     TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon(true));
     RecordingSink sink;
-    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "hard.non")}, lib.wx(), sink);
+    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "hard.non")}, lib.wx(), sink);
     ASSERT_FALSE(added.empty());
     NGNumber issue(sink);
     tcNumberInfo info;
@@ -252,7 +252,7 @@ TEST(PuzzleImport, PersonalIssuesAreKnownAsSuch)
     TempDir dir, lib;
     TempDir::WriteFile(dir / "heart.non", kHeartNon);
     RecordingSink sink;
-    const wxString added = PuzzleImport::AddToLibrary({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink);
+    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink);
     std::vector<NonPuzzle> puzzles;
     wxString why;
     ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(dir / "heart.non"), puzzles, why));
@@ -282,4 +282,46 @@ TEST(PuzzleImport, PersonalIssuesAreKnownAsSuch)
         EXPECT_EQ(issue.personal, c.personal) << c.file;
     }
     EXPECT_TRUE(sink.shown.empty());
+}
+
+// A pack of more puzzles than an issue holds is refused before any of them
+// is solved (these 256 are each the hard 40 × 40 one), and text files in
+// UTF-16 with its mark or in windows-1251 read as they are; an XML file
+// too large for the memory budget says so.
+TEST(PuzzleImport, FilesAreJudgedBeforeTheWorkAndReadInTheirEncodings)
+{
+    TempDir dir, lib;
+    std::string pack;
+    for (int i = 0; i < 256; ++i) pack += (i ? "====\n" : "") + Puzzles::HardNon();
+    TempDir::WriteFile(dir / "pack.non", pack);
+    RecordingSink sink;
+    EXPECT_TRUE(PuzzleImport::AddFiles({wxString::FromUTF8(dir / "pack.non")}, lib.wx(), sink).empty());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_NE(sink.shown[0].text.find("больше 255"), std::string::npos);
+
+    const wxString wide = wxString::FromUTF8(kHeartNon);
+    std::string utf16 = "\xFF\xFE";
+    for (wxUniChar c : wide) {
+        const uint32_t v = c.GetValue();
+        utf16 += char(v & 0xFF);
+        utf16 += char(v >> 8);
+    }
+    TempDir::WriteFile(dir / "wide.non", utf16);
+    TempDir::WriteFile(dir / "cyrillic.non", "title \"\xD1\xE5\xF0\xE4\xF6\xE5\"\n" + std::string(kHeartNon).substr(std::string(kHeartNon).find('\n') + 1));
+    for (const char* file : {"wide.non", "cyrillic.non"}) {
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(dir / file), puzzles, why)) << file << ": " << why.utf8_string();
+        ASSERT_EQ(puzzles.size(), 1u);
+        EXPECT_EQ(puzzles[0].title.utf8_string(), "Сердце") << file;
+        EXPECT_EQ(puzzles[0].width, 5) << file;
+    }
+
+    std::string huge = "<puzzleset>";
+    for (int i = 0; i < 3'000'000; ++i) huge += "<a/>";
+    TempDir::WriteFile(dir / "huge.xml", huge + "</puzzleset>");
+    std::vector<NonPuzzle> puzzles;
+    wxString why;
+    EXPECT_FALSE(PuzzleImport::Read(wxString::FromUTF8(dir / "huge.xml"), puzzles, why));
+    EXPECT_NE(why.utf8_string().find("слишком велик"), std::string::npos) << why.utf8_string();
 }

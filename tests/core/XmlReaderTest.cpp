@@ -74,6 +74,10 @@ TEST(XmlReader, TextIsUtf8WhenValidElseWindows1251)
         {"\xC0\xAF", "А\xD0\x87"},                         // an overlong slash
         {"\xED\xA0\x80", "н\xC2\xA0\xD0\x82"},                 // a surrogate
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // beyond the first plane
+        {"\xEF\xBB\xBF\xCA\xEE\xF2", "Кот"},                // a UTF-8 mark on windows-1251 text
+        {"\xFF\xFE\x1A\x04\x3E\x04\x42\x04", "Кот"},          // UTF-16, little end first
+        {"\xFE\xFF\x04\x1A\x04\x3E\x04\x42", "Кот"},          // UTF-16, big end first
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE\x00\xD8", 8), "\xF0\x9F\x98\x80\xEF\xBF\xBD"}, // a pair, then half of one
     };
     for (const auto& c : cases) EXPECT_EQ(Cp1251::TextToUtf8(c.bytes), c.utf8) << c.bytes;
 }
