@@ -1,9 +1,9 @@
 #include "app/NGFrm.h"
 #include "library/IssueLibrary.h"
+#include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
-#include "library/SolveWait.h"
-#include "app/MessageBoxSink.h"
-#include "app/ModalGuard.h"
+#include "gui/MessageBoxSink.h"
+#include "gui/ModalGuard.h"
 #include "app/ToolIcons.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
@@ -321,7 +321,8 @@ bool NGFrm::AddFile(const wxString& file)
 {
     MessageBoxSink sink(this);
     const wxString added = PuzzleImport::AddFiles({file}, GetOptions().UserDir(), sink,
-                                                   [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
+                                                   WorkWindow::Behind(this, wxString::FromUTF8(PuzzleImport::kWorkTitle),
+                                           wxString::FromUTF8(PuzzleImport::kWorkMessage), PuzzleImport::kQuietMs));
     if (added.empty()) return false;
     const long number = IssueLibrary::NumberFromLibraryName(added);
     if (number != 0) GetOptions().LastNumber = int32_t(number);

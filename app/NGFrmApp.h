@@ -3,7 +3,7 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 #include "app/SingleInstance.h"
 
 class NGFrm;

@@ -1,7 +1,7 @@
 #include "board/NGCanvas.h"
 #include <wx/settings.h>
 #include "print/Printer.h"
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "board/Assets.h"
 #include "board/ColourRules.h"
 #include "board/NGDraw.h"

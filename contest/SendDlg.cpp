@@ -5,7 +5,7 @@
 #include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
 #include "settings/tcProfileDlg.h"
-#include "site/SiteWait.h"
+#include "gui/WorkWindow.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -170,7 +170,7 @@ void SendDlg::Send()
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Отправка ответов на сайт"), 100, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        SiteWait wait(o, progress);
+        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         answered = o.SiteRequestXml(true, m_sink, answer);
     }
     EnableButtons(true);

@@ -1,5 +1,5 @@
 #include "library/NGPageDlg.h"
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "contest/SendDlg.h"
 #include "library/PageCanvas.h"
 #include "model/NGNumber.h"

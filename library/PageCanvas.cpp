@@ -1,5 +1,5 @@
 #include "library/PageCanvas.h"
-#include "app/Toolkit.h"
+#include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordEntry.h"
 #include "library/NGPageDlg.h"

@@ -127,7 +127,7 @@ uint32_t PuzzleImport::FreeNumber(const wxString& userDir)
 // Solves the puzzles that come without a picture (and rates all). False
 // with the message for the user, or with none when cancelled.
 bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
-                            std::atomic<bool>& cancel)
+                            LongWork::Control& control)
 {
     size_t count = 0;
     for (const Chosen& c : files) {
@@ -143,11 +143,15 @@ bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& 
         refusal = Ru("В выбранных файлах больше 255 кроссвордов: столько не помещается в один номер.");
         return false;
     }
+    size_t done = 0;
     for (Chosen& c : files) {
         if (c.kind != Chosen::Kind::Puzzles) continue;
         for (NonPuzzle& p : c.puzzles) {
-            const NonogramSolver::Result r = Settle(p, cancel);
-            if (cancel) return false;
+            control.Report(double(done) / double(count),
+                           wxString::Format(Ru("Кроссворд %zu из %zu: «%s»"), done + 1, count, p.title).utf8_string());
+            ++done;
+            const NonogramSolver::Result r = Settle(p, control.cancelFlag());
+            if (control.Cancelled()) return false;
             if (!p.HasPicture()) {
                 refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path +
                           (r.outcome == NonogramSolver::Outcome::NoSolution
@@ -168,22 +172,22 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
     std::vector<Chosen> chosen;
     std::vector<NonPuzzle> pages;
     wxString refusal;
-    bool solved = false, cancelled = false;
-    const Work work = [&](std::atomic<bool>& cancel) {
+    bool solved = false;
+    const LongWork::Task work = [&](LongWork::Control& control) {
         for (const wxString& file : files) {
-            if (cancel) break;
+            if (control.Cancelled()) return;
+            control.Report(-1, (Ru("Чтение файла ") + wxFileName(file).GetFullName()).utf8_string());
             chosen.push_back(Take(file));
         }
-        solved = !cancel && SolveAll(chosen, pages, refusal, cancel);
-        cancelled = cancel;
+        solved = SolveAll(chosen, pages, refusal, control);
     };
-    if (runner) {
-        runner(work);
-    } else {
-        std::atomic<bool> never{false};
-        work(never);
+    const LongWork::Result run = runner ? runner(work) : LongWork::RunHere(work);
+    if (run.status == LongWork::Status::Cancelled) return wxString();
+    if (run.status == LongWork::Status::Failed) {
+        // Said, not mistaken for a cancel: nothing was added.
+        sink.Show(Ru("Не удалось добавить выбранные файлы: ") + wxString::FromUTF8(run.failure) + ".", Ru("Ошибка"));
+        return wxString();
     }
-    if (cancelled) return wxString();
     wxString added;
     bool anyPuzzles = false;
     for (const Chosen& c : chosen) {

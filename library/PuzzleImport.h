@@ -6,6 +6,7 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "base/LongWork.h"
 #include "model/NonPuzzle.h"
 #include "solver/NonogramSolver.h"
 
@@ -18,10 +19,15 @@ class MessageSink;
 // and the library stays as it was.
 class PuzzleImport {
 public:
-    // Solving may take long: the program runs the work off its own thread
-    // with a way to stop it; without a runner it runs here.
-    using Work = std::function<void(std::atomic<bool>& cancel)>;
-    using Runner = std::function<void(const Work&)>;
+    // Reading and solving may take long: the program runs the work off its
+    // own thread behind its progress window; without a runner it runs here.
+    using Runner = LongWork::Runner;
+    // What the program's progress window says while it works, shown only
+    // for work longer than kQuietMs.
+    static constexpr const char* kWorkTitle = "Решение кроссворда";
+    static constexpr const char* kWorkMessage = "Программа решает кроссворды из файла: ищет решение,\n"
+                                                "проверяет, что оно единственное, и оценивает сложность.";
+    static constexpr int kQuietMs = 300;
 
     static constexpr uint32_t kFirstNumber = 1000001; // personal issues' identifiers start here
     static constexpr size_t kMaxFileSize = size_t(16) << 20;
@@ -69,7 +75,7 @@ public:
 
 private:
     static bool SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
-                         std::atomic<bool>& cancel);
+                         LongWork::Control& control);
     static wxString WritePersonalIssue(const std::vector<NonPuzzle>& pages, const wxString& firstFile,
                                        const wxString& userDir, MessageSink& sink);
 };

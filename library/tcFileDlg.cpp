@@ -1,6 +1,6 @@
 #include "library/tcFileDlg.h"
+#include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
-#include "library/SolveWait.h"
 #include "library/LibraryIcons.h"
 #include "library/tcNumberTree.h"
 #include "model/MessageSink.h"
@@ -236,6 +236,7 @@ void tcFileDlg::AddIssue()
     }
     const wxString added = PuzzleImport::AddFiles(
         std::vector<wxString>(chosen.begin(), chosen.end()), GetOptions().UserDir(), m_sink,
-        [this](const PuzzleImport::Work& work) { SolveWait::Run(this, work); });
+        WorkWindow::Behind(this, wxString::FromUTF8(PuzzleImport::kWorkTitle),
+                                           wxString::FromUTF8(PuzzleImport::kWorkMessage), PuzzleImport::kQuietMs));
     if (!added.empty()) m_tree->SelectIssueByFile(added);
 }

@@ -126,22 +126,26 @@ std::string tcOptions::SiteRequest(bool withLogin, MessageSink& sink)
     for (const auto& [name, path] : m_requestFiles) post.AddFile(name, path);
     m_requestFiles.clear();
     std::string body;
-    const Transfer transfer = [&](std::atomic<bool>& cancel) {
-        post.cancel = &cancel;
+    const LongWork::Task transfer = [&](LongWork::Control& control) {
+        post.cancel = &control.cancelFlag();
         body = post.Transfer();
         post.cancel = nullptr;
     };
-    if (runTransfer) {
-        runTransfer(transfer);
-    } else {
-        std::atomic<bool> never{false};
-        transfer(never);
+    const LongWork::Result run = runTransfer ? runTransfer(transfer) : LongWork::RunHere(transfer);
+    if (run.status == LongWork::Status::Failed) {
+        // The exchange broke down on its thread (out of memory, say): said, not lost.
+        m_requestCancelled = false;
+        sink.Show(wxString::FromUTF8(run.failure), wxString::FromUTF8("Ошибка соединения!"));
+        return std::string();
     }
     m_requestCancelled = post.Cancelled();
     post.ReportError();
     if (m_requestCancelled) return std::string();
     if (post.IsOk()) return body;
-    sink.Show(Cp1251::Decode(body.data(), body.size()), wxString::FromUTF8("Не могу соединиться с сайтом!"));
+    const wxString text = post.status() != 0
+                              ? wxString::Format(wxString::FromUTF8("Сайт ответил ошибкой %d."), post.status())
+                              : Cp1251::Decode(body.data(), body.size());
+    sink.Show(text, wxString::FromUTF8("Не могу соединиться с сайтом!"));
     return std::string();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/LongWork.h"
+#include <utility>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -56,10 +58,25 @@ public:
     bool SiteRequestXml(bool withLogin, MessageSink& sink, pugi::xml_document& doc);
     // The site's host; a build setting, changed only by tests.
     std::string siteHost;
-    // Runs one exchange with the site. The program runs it on a worker
-    // thread behind a dialog whose Cancel sets the flag; unset, it runs here.
-    using Transfer = std::function<void(std::atomic<bool>& cancel)>;
-    std::function<void(const Transfer&)> runTransfer;
+    // Runs the exchanges with the site. The program runs them on a worker
+    // thread behind its progress window, whose Cancel stops them; unset,
+    // they run here.
+    LongWork::Runner runTransfer;
+    // Sets the runner while it lives.
+    class TransferRunner {
+    public:
+        TransferRunner(tcOptions& options, LongWork::Runner runner)
+            : m_options(options), m_saved(std::exchange(options.runTransfer, std::move(runner)))
+        {
+        }
+        ~TransferRunner() { m_options.runTransfer = std::move(m_saved); }
+        TransferRunner(const TransferRunner&) = delete;
+        TransferRunner& operator=(const TransferRunner&) = delete;
+
+    private:
+        tcOptions& m_options;
+        LongWork::Runner m_saved;
+    };
     // Whether the user stopped the last request.
     bool RequestCancelled() const { return m_requestCancelled; }
     // Limits of an exchange; changed only by tests.

@@ -95,6 +95,8 @@ void CurlPost::ReportError()
 std::string CurlPost::Transfer()
 {
     m_cancelled = false;
+    m_ok = true;
+    m_status = 0;
     m_errorCode = 0;
     m_errorText.clear();
     Receiver receiver{std::string(), maxAnswer};
@@ -148,6 +150,13 @@ std::string CurlPost::Transfer()
     } else if (code != CURLE_OK) {
         m_errorCode = int(code);
         m_errorText = error[0] ? error : curl_easy_strerror(code);
+    } else {
+        // An error page is no answer: the caller says the site's status
+        // instead of finding nothing in it.
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        m_status = int(status);
+        m_ok = status == 0 || (status >= 200 && status < 300);
     }
     curl_mime_free(form);
     curl_slist_free_all(headers);

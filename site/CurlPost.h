@@ -39,7 +39,9 @@ public:
     std::atomic<bool>* cancel = nullptr;
     void AddFile(const std::string& name, const std::string& path) override;
     void AddField(const std::string& name, const std::string& value) override;
+    // False when the site answered with an HTTP status other than 2xx.
     bool IsOk() const override { return m_ok; }
+    int status() const { return m_status; }
 
     const std::string& proxy() const { return m_proxy; }
     const std::string& credentials() const { return m_credentials; }
@@ -53,6 +55,7 @@ private:
     std::vector<Part> m_parts;
     bool m_ok = true;
     bool m_cancelled = false;
+    int m_status = 0;
     int m_errorCode = 0;
     std::string m_errorText;
     std::string m_host, m_path, m_proxy, m_port, m_credentials;

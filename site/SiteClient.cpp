@@ -1,5 +1,5 @@
 #include "site/SiteClient.h"
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 #include "library/tcNumberTree.h"
 #include "model/Cp1251.h"
 #include "model/MessageSink.h"
@@ -8,7 +8,7 @@
 #include "settings/tcProfileDlg.h"
 #include "site/CustomHtmlWindow.h"
 #include "site/SiteCatalogue.h"
-#include "site/SiteWait.h"
+#include "gui/WorkWindow.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,7 +44,7 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        SiteWait wait(o, progress);
+        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         tree.siteIssues().clear();
         o.SetRequestPath("/auto/price_list.php");
         o.AddRequestField("ext", "ngrm");
@@ -77,7 +77,7 @@ void SiteClient::ShowSiteNews(tcNumberTree& tree)
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        SiteWait wait(o, progress);
+        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         o.SetRequestPath("/auto/news.php");
         o.AddRequestField("from", o.LastCheckedNews);
         body = o.SiteRequest(false, m_sink);
@@ -124,7 +124,7 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
     NGOptions& o = GetOptions();
     wxProgressDialog progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
                               ModalGuard::Over(m_parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-    SiteWait wait(o, progress);
+    tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
     long candidate = 0;
     bool first = true;
     int done = 0;

@@ -5,8 +5,8 @@
 #include <wx/intl.h>
 #include <wx/init.h>
 
-#include "app/ModalGuard.h"
-#include "app/Toolkit.h"
+#include "gui/ModalGuard.h"
+#include "gui/Toolkit.h"
 #include "common/TempDir.h"
 #include "common/UnexpectedBoxGuard.h"
 

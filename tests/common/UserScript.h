@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 #include "common/Artifacts.h"
 
 // What a reader does, step by step, each step once its moment has come

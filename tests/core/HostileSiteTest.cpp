@@ -109,12 +109,11 @@ TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
         if (!send(std::string(kHeader) + "Content-Length: 100000\r\n\r\n")) return;
         while (send("x")) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     });
-    GetOptions().runTransfer = [](const tcOptions::Transfer& transfer) {
-        std::atomic<bool> cancel{false};
-        std::thread worker([&] { transfer(cancel); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        cancel = true;
-        worker.join();
+    GetOptions().runTransfer = [](const LongWork::Task& transfer) {
+        const auto start = std::chrono::steady_clock::now();
+        return LongWork::Run(transfer, [&](const LongWork::Control&) {
+            return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500);
+        });
     };
     sink.shown.clear();
     EXPECT_EQ(site.Request(sink), "");

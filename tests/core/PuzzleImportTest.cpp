@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
@@ -216,13 +218,49 @@ TEST(PuzzleImport, ACancelledAdditionAddsNothing)
     TempDir dir, lib;
     TempDir::WriteFile(dir / "heart.non", kHeartNon);
     RecordingSink sink;
-    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink,
-                                                      [](const PuzzleImport::Work& work) {
-                                                          std::atomic<bool> cancel{true};
-                                                          work(cancel);
-                                                      });
+    const wxString added =
+        PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink, [](const LongWork::Task& work) {
+            return LongWork::Run(work, [](const LongWork::Control&) { return false; }); // Cancel at once
+        });
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(Listing(lib).empty());
+}
+
+// Work that fails on its thread is said, never taken for a cancel: the
+// failure comes back with its reason, and nothing is added.
+TEST(PuzzleImport, AFailureOnTheWorkerIsSaid)
+{
+    const struct {
+        std::function<void()> fail;
+        std::string says;
+    } failures[] = {
+        {[] { throw std::bad_alloc(); }, "не хватило памяти"},
+        {[] { throw std::runtime_error("сломалось"); }, "сломалось"},
+        {[] { throw 42; }, "внутренняя ошибка"},
+    };
+    for (const auto& f : failures) {
+        const LongWork::Result r = LongWork::Run([&](LongWork::Control&) { f.fail(); },
+                                                 [](const LongWork::Control&) { return true; });
+        EXPECT_EQ(r.status, LongWork::Status::Failed);
+        EXPECT_EQ(r.failure, f.says);
+    }
+    TempDir dir, lib;
+    TempDir::WriteFile(dir / "heart.non", kHeartNon);
+    RecordingSink sink;
+    // The work meets a failure while it runs (here: thrown as it reports).
+    const wxString added =
+        PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink, [](const LongWork::Task& work) {
+            return LongWork::Run(
+                [&](LongWork::Control& control) {
+                    work(control);
+                    throw std::bad_alloc();
+                },
+                [](const LongWork::Control&) { return true; });
+        });
+    EXPECT_TRUE(added.empty());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, "Не удалось добавить выбранные файлы: не хватило памяти.");
     EXPECT_TRUE(Listing(lib).empty());
 }
 

@@ -73,7 +73,9 @@ TEST(SiteRequest, FormPartsGoInTheirOrderWithTheSiteLogin)
 
 TEST(SiteRequest, FilesProxiesAndFailures)
 {
-    LocalHttpServer server(Http("500 Internal Server Error", "<html><body>oops</body></html"));
+    // A well-formed error page: read as XML it would be an answer without
+    // anything in it, so the status decides.
+    LocalHttpServer server(Http("500 Internal Server Error", "<html><body>oops</body></html>"));
     Options options(server.Address());
     NGOptions& o = GetOptions();
     RecordingSink sink;
@@ -83,11 +85,11 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     o.AddRequestFile("file", wxString::FromUTF8(dir / "answers.xml"));
     o.AddRequestField("fio", "F");
     pugi::xml_document doc;
-    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc)); // an error page: handed over, then not XML
+    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc)); // an error page: the site's failure with its status
     EXPECT_FALSE(doc.document_element());
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].caption, "Невозможно разобрать ответ!");
-    EXPECT_NE(sink.shown[0].text.find("oops"), std::string::npos);
+    EXPECT_EQ(sink.shown[0].caption, "Не могу соединиться с сайтом!");
+    EXPECT_EQ(sink.shown[0].text, "Сайт ответил ошибкой 500.");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(PartNames(requests[0]), (std::vector<std::string>{"fio", "file"}));

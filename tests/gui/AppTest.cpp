@@ -11,11 +11,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
 #include "app/ToolIcons.h"
-#include "app/Toolkit.h"
+#include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "board/BoardGeometry.h"
 #include "board/NGCanvas.h"

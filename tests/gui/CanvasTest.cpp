@@ -7,7 +7,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"

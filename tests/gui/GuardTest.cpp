@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "common/ExpectBox.h"
 
 // What the GUI tests rely on: a message box nobody waits for, and a GTK

@@ -3,8 +3,11 @@
 #include <wx/dcscreen.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+#include <stdexcept>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
@@ -14,6 +17,7 @@
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
+#include "gui/WorkWindow.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "library/PageCanvas.h"
@@ -349,20 +353,70 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
 // A clue-only puzzle that takes the solver long: the progress dialog comes
 // up, Escape on it (through the window manager) stops the solving, and
 // nothing is added or said.
-TEST_F(LibraryFixture, SolvingALongPuzzleCanBeCancelled)
+// The progress window of long work: it shows what the work reports, and
+// Escape on it (pressed through the window manager) stops work that would
+// otherwise never end.
+TEST_F(LibraryFixture, LongWorkShowsItsProgressAndStopsOnCancel)
 {
-    TempDir dir;
-    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon());
-    NGFileDlg dlg(frame, boxes);
-    dlg.Show();
-    dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "hard.non")); };
     std::atomic<bool> pressed{false};
-    std::thread user = UserKeys::EscapeWhenShown("Решение кроссворда", pressed);
-    dlg.AddIssue(); // a message box would fail the test
+    std::thread user = UserKeys::EscapeWhenShown("Долгая работа", pressed);
+    wxString seen;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxGenericProgressDialog*>(w)) seen = p->GetMessage();
+    });
+    look.Start(50);
+    const LongWork::Result r = WorkWindow::Run(frame, wxString::FromUTF8("Долгая работа"), "...",
+                                               [](LongWork::Control& control) {
+                                                   for (int step = 0; !control.Cancelled(); ++step) {
+                                                       control.Report(0.25, "шаг " + std::to_string(step % 3));
+                                                       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                                   }
+                                               });
+    look.Stop();
     const bool escaped = pressed;
     pressed = true;
     user.join();
     EXPECT_TRUE(escaped);
+    EXPECT_EQ(r.status, LongWork::Status::Cancelled);
+    EXPECT_TRUE(seen.StartsWith(wxString::FromUTF8("шаг "))) << seen.utf8_string();
+
+    // Work that fails comes back failed, with its reason.
+    const LongWork::Result failed =
+        WorkWindow::Run(frame, "t", "t", [](LongWork::Control&) { throw std::runtime_error("сбой"); });
+    EXPECT_EQ(failed.status, LongWork::Status::Failed);
+    EXPECT_EQ(failed.failure, "сбой");
+}
+
+// Solving puzzle files added with "Добавить" runs behind that window,
+// which names the puzzle being solved; Escape stops it and nothing is
+// added. (255 of the hard puzzles: no solver finishes them in the time.)
+TEST_F(LibraryFixture, SolvingPuzzleFilesShowsWhichAndCanBeCancelled)
+{
+    TempDir dir;
+    std::string pack;
+    for (int i = 0; i < 255; ++i) pack += (i ? "====\n" : "") + Puzzles::HardNon();
+    TempDir::WriteFile(dir / "hard.non", pack);
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "hard.non")); };
+    wxString seen;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxGenericProgressDialog*>(w)) seen = p->GetMessage();
+    });
+    look.Start(50);
+    std::atomic<bool> pressed{false};
+    std::thread user = UserKeys::EscapeWhenShown("Решение кроссворда", pressed);
+    dlg.AddIssue(); // a message box would fail the test
+    look.Stop();
+    const bool escaped = pressed;
+    pressed = true;
+    user.join();
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(seen.StartsWith(wxString::FromUTF8("Кроссворд 1 из 255"))) << seen.utf8_string();
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }
 

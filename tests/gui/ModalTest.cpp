@@ -6,7 +6,7 @@
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
 #include "board/NGCanvas.h"
@@ -239,6 +239,7 @@ TEST(Modal, TheMainWindowTakesNothingUnderADialogAfterAnyProgressBox)
     EXPECT_EQ(started, expected);
     frame->Destroy();
     Settle(50);
+    std::filesystem::remove(IssueFiles::UserDir() + "/5-12-345.ngrm");
 }
 
 // A file opened from the file manager while the issue dialog is open: the

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "board/DrawBase.h"
 #include "board/NGDraw.h"
 #include "board/PDraw.h"

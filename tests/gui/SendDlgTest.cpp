@@ -3,7 +3,7 @@
 #include <wx/grid.h>
 #include <wx/xml/xml.h>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/PageXml.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "app/MessageBoxSink.h"
+#include "gui/MessageBoxSink.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
 #include "common/LocalHttpServer.h"

@@ -1,5 +1,5 @@
-#include "app/MessageBoxSink.h"
-#include "app/ModalGuard.h"
+#include "gui/MessageBoxSink.h"
+#include "gui/ModalGuard.h"
 
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h> // after msgdlg.h, which it builds on

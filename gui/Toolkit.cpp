@@ -1,4 +1,4 @@
-#include "app/Toolkit.h"
+#include "gui/Toolkit.h"
 
 #include <dlfcn.h>
 #include <wx/app.h>

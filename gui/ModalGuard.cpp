@@ -1,4 +1,4 @@
-#include "app/ModalGuard.h"
+#include "gui/ModalGuard.h"
 
 #include <wx/dialog.h>
 #include <wx/utils.h>
