@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 wxIMPLEMENT_APP_NO_MAIN(NGFrmApp);
 
@@ -61,7 +62,10 @@ bool NGFrmApp::OnInit()
     m_frame->SetIcon(icon);
     Toolkit::ShowMaximized(*m_frame);
     SetTopWindow(m_frame);
-    m_instance->Listen([this](const wxString& file) { m_frame->TakeFile(file); });
+    // A file may come while the program is closing: only a living window takes it.
+    m_instance->Listen([frame = wxWeakRef<NGFrm>(m_frame)](const wxString& file) {
+        if (frame) frame->TakeFile(file);
+    });
     Yield(true);
     if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();

@@ -1,55 +1,20 @@
 #include "app/SingleInstance.h"
+#include "base/HandOverSocket.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/ipc.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
-
-namespace {
-
-const char* kTopic = "open";
-
-class FileConnection : public wxConnection {
-public:
-    explicit FileConnection(const std::function<void(const wxString&)>& open) : m_open(open) {}
-    bool OnExec(const wxString& topic, const wxString& data) override
-    {
-        if (topic != kTopic || data.empty() || data.length() > 4096) return false;
-        const wxString file = data;
-        const auto open = m_open;
-        // Answer the other copy first; the file is taken once it has gone.
-        wxTheApp->CallAfter([open, file] { open(file); });
-        return true;
-    }
-
-private:
-    std::function<void(const wxString&)> m_open;
-};
-
-class FileServer : public wxServer {
-public:
-    explicit FileServer(std::function<void(const wxString&)> open) : m_open(std::move(open)) {}
-    wxConnectionBase* OnAcceptConnection(const wxString& topic) override
-    {
-        return topic == kTopic ? new FileConnection(m_open) : nullptr;
-    }
-
-private:
-    std::function<void(const wxString&)> m_open;
-};
-
-} // namespace
 
 SingleInstance::SingleInstance() : m_checker(std::make_unique<wxSingleInstanceChecker>()) {}
 
 SingleInstance::~SingleInstance()
 {
-    if (!m_server) return;
-    m_server.reset();
+    if (!m_listening) return;
+    m_socket.Stop();
     ::unlink(SocketPath().fn_str());
 }
 
@@ -78,25 +43,18 @@ bool SingleInstance::HandOver(const wxString& file) const
     if (socket.empty()) return false;
     wxFileName absolute(file);
     absolute.MakeAbsolute();
-    wxClient client;
-    std::unique_ptr<wxConnectionBase> connection(client.MakeConnection("localhost", socket, kTopic));
-    if (!connection) return false;
-    const bool taken = connection->Execute(absolute.GetFullPath());
-    connection->Disconnect();
-    return taken;
+    return HandOverSocket::Send(std::string(socket.fn_str()), absolute.GetFullPath().utf8_string());
 }
 
 bool SingleInstance::Listen(std::function<void(const wxString&)> open)
 {
     const wxString socket = SocketPath();
     if (socket.empty()) return false;
-    ::unlink(socket.fn_str()); // left by a copy that crashed; we hold the lock now
-    const mode_t old = ::umask(077);
-    auto server = std::make_unique<FileServer>(std::move(open));
-    const bool created = server->Create(socket);
-    ::umask(old);
-    if (!created) return false;
-    ::chmod(socket.fn_str(), 0600);
-    m_server = std::move(server);
-    return true;
+    // The listener has a thread of its own; the file is taken on the GUI
+    // thread once the other copy has had its answer.
+    m_listening = m_socket.Listen(std::string(socket.fn_str()), [open](const std::string& file) {
+        const wxString path = wxString::FromUTF8(file);
+        if (!path.empty()) wxTheApp->CallAfter([open, path] { open(path); });
+    });
+    return m_listening;
 }

@@ -3,8 +3,9 @@
 #include <memory>
 #include <wx/string.h>
 
+#include "base/HandOverSocket.h"
+
 class wxSingleInstanceChecker;
-class wxServerBase;
 
 // One copy of the program per user. A later start with an issue file hands
 // the file to the running copy over a socket only this user can reach, as
@@ -26,5 +27,6 @@ public:
 
 private:
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
-    std::unique_ptr<wxServerBase> m_server;
+    HandOverSocket m_socket;
+    bool m_listening = false;
 };

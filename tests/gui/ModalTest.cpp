@@ -1,4 +1,8 @@
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -16,6 +20,7 @@
 #include "common/Puzzles.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
 #include "common/UserScript.h"
 #include "contest/SendDlg.h"
 #include "library/NGFileDlg.h"
@@ -296,4 +301,90 @@ TEST(Modal, AFileHandedOverWhileTheIssueDialogIsOpenIsChosenThere)
     wxTheApp->SetAppName(savedName);
     frame->Destroy();
     Settle(50);
+}
+
+// The real program, attacked on its hand-over socket and handed a pipe:
+// a message that declares 4 GB is dropped without the memory, a thousand
+// idle connections shut nothing, a FIFO named like an issue is refused in a
+// box instead of freezing the window, and a real issue handed over after
+// all that still arrives.
+TEST(Modal, TheRunningProgramHoldsAgainstItsSocketAndPipes)
+{
+    TempDir home, runtime, files;
+    ::chmod(runtime.str().c_str(), 0700);
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["HOME"] = wxString::FromUTF8(home.str());
+    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home / "data");
+    env.env["XDG_RUNTIME_DIR"] = wxString::FromUTF8(runtime.str());
+    struct Ended : wxProcess {
+        bool done = false;
+        int code = -1;
+        void OnTerminate(int, int status) override { done = true, code = status; }
+    };
+    Ended program;
+    const long pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &program, &env);
+    ASSERT_GT(pid, 0);
+    const std::string socket = runtime / "setchatik.socket";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return std::filesystem::exists(socket) &&
+                   !UserKeys::Run("xdotool search --onlyvisible --name '^Выбор номера$'").empty();
+        },
+        15000));
+    auto residentMb = [pid] {
+        const std::string status = TempDir::ReadFile("/proc/" + std::to_string(pid) + "/status");
+        const size_t at = status.find("VmRSS:");
+        return at == std::string::npos ? -1L : std::atol(status.c_str() + at + 6) / 1024;
+    };
+    auto connectTo = [&] {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return fd;
+    };
+    // 13 bytes that declare a length of 0xFFFFFFF0.
+    const int evil = connectTo();
+    ASSERT_GE(evil, 0);
+    ASSERT_EQ(::send(evil, "\xF0\xFF\xFF\xFF" "123456789", 13, MSG_NOSIGNAL), 13);
+    char c;
+    EXPECT_LE(::recv(evil, &c, 1, 0), 0); // closed on it
+    ::close(evil);
+    Settle(300);
+    EXPECT_LT(residentMb(), 400);
+    std::vector<int> crowd;
+    for (int i = 0; i < 1020; ++i)
+        if (const int fd = connectTo(); fd >= 0) crowd.push_back(fd);
+
+    // A pipe named like an issue, opened from the file manager.
+    const std::string fifo = files / "5-5-5.ngrm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto secondStart = [&](const std::string& file) {
+        Ended second;
+        const long child = wxExecute(wxString::Format("%s \"%s\"", NG_SETCHATIK, wxString::FromUTF8(file)),
+                                     wxEXEC_ASYNC, &second, &env);
+        EXPECT_GT(child, 0);
+        EXPECT_TRUE(WaitFor([&] { return second.done; }, 15000)) << file;
+        return second.code;
+    };
+    EXPECT_EQ(secondStart(fifo), 0);
+    // The running copy says so in a box, and its window stays alive.
+    ASSERT_TRUE(WaitFor([] { return !UserKeys::Run("xdotool search --onlyvisible --name '^Ошибка$'").empty(); },
+                        10000));
+    UserKeys::Run("xdotool search --onlyvisible --name '^Ошибка$' windowactivate --sync key Return");
+    for (int fd : crowd) ::close(fd);
+
+    TempDir::WriteFile(files / "номер 7-1-4444.ngrm", TempDir::ReadFile(NG_SAMPLE_ISSUE));
+    EXPECT_EQ(secondStart(files / "номер 7-1-4444.ngrm"), 0);
+    // Stored under its header's numbers.
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(home / "data/setchatik/1-101-2801.ngrm"); }, 10000));
+    EXPECT_FALSE(program.done);
+    wxKill(pid, wxSIGTERM);
+    if (!WaitFor([&] { return program.done; }, 5000)) wxKill(pid, wxSIGKILL);
+    WaitFor([&] { return program.done; }, 5000);
 }
