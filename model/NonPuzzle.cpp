@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -50,6 +51,59 @@ uint32_t StoredFor(uint32_t rgb)
         out |= uint32_t(stored) << shift;
     }
     return out;
+}
+
+// What the board shows for a stored colour, component by component.
+uint32_t Displayed(uint32_t stored)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int c = int(stored >> shift & 0xFF);
+        out |= uint32_t(std::min(c > 239 ? c - 16 : c + 32, 255)) << shift;
+    }
+    return out;
+}
+
+int Difference(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return most;
+}
+
+// Stored colours for the wanted ones that the player can tell apart: the
+// board cannot show components below 32, so black and a near-black came out
+// as one colour. A colour too close to one before it is moved, lighter or
+// darker as a whole, until it stands clearly apart.
+std::vector<uint32_t> DistinctStored(const std::vector<uint32_t>& wanted)
+{
+    constexpr int kApart = 24;
+    std::vector<uint32_t> stored, shown;
+    for (uint32_t rgb : wanted) {
+        const uint32_t first = StoredFor(rgb);
+        uint32_t chosen = first;
+        auto clear = [&](uint32_t candidate) {
+            for (uint32_t s : shown)
+                if (Difference(Displayed(candidate), s) < kApart) return false;
+            return true;
+        };
+        for (int step = 1; !clear(chosen) && step < 224; ++step) {
+            for (int sign : {1, -1}) {
+                uint32_t candidate = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int c = std::clamp(int(first >> shift & 0xFF) + sign * step, 0, 223);
+                    candidate |= uint32_t(c) << shift;
+                }
+                if (clear(candidate)) {
+                    chosen = candidate;
+                    break;
+                }
+            }
+        }
+        stored.push_back(chosen);
+        shown.push_back(Displayed(chosen));
+    }
+    return stored;
 }
 
 // One clue line of designated blocks: "3,1", "2a,1b", "3 1", "0" or empty.
@@ -125,7 +179,8 @@ bool NonPuzzle::FromParts(NonPuzzle& p, const std::vector<uint32_t>& rgb, const 
     }
     const bool black = rgb.size() <= 1 && (rgb.empty() || rgb[0] == 0);
     p.m_colourCount = black ? 1 : int(rgb.size());
-    for (size_t k = 0; k < rgb.size(); ++k) p.m_table[k + 1] = StoredFor(rgb[k]);
+    const std::vector<uint32_t> stored = DistinctStored(rgb);
+    for (size_t k = 0; k < rgb.size(); ++k) p.m_table[k + 1] = stored[k];
     p.m_picture = picture ? *picture : std::vector<uint8_t>();
     for (uint8_t c : p.m_picture)
         if (c > rgb.size()) {

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "common/Puzzles.h"
+#include "model/NGPage.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
@@ -362,4 +363,46 @@ TEST(PuzzleImport, FilesAreJudgedBeforeTheWorkAndReadInTheirEncodings)
     wxString why;
     EXPECT_FALSE(PuzzleImport::Read(wxString::FromUTF8(dir / "huge.xml"), puzzles, why));
     EXPECT_NE(why.utf8_string().find("слишком велик"), std::string::npos) << why.utf8_string();
+}
+
+// Colours the file tells apart stay apart on the board: the board shows no
+// component below 32, so black and a near-black were one colour; a colour
+// too close to one before it is moved until the two differ clearly, and
+// colours far apart keep their place.
+TEST(PuzzleImport, DistinctColoursStayDistinctOnTheBoard)
+{
+    const struct {
+        std::vector<std::string> colours;
+    } cases[] = {
+        {{"#000000", "#101010"}},
+        {{"#ff0000", "#f80000", "#0000ff"}},
+        {{"#000000", "#080808", "#101010", "#181818"}},
+    };
+    for (const auto& c : cases) {
+        std::string non = "width " + std::to_string(c.colours.size()) + "\nheight 1\n";
+        std::string goal;
+        for (size_t k = 0; k < c.colours.size(); ++k) {
+            non += "color " + std::string(1, char('a' + k)) + " " + c.colours[k] + "\n";
+            goal += char('1' + k);
+        }
+        non += "goal \"" + goal + "\"\n";
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        ASSERT_TRUE(PuzzleImport::Parse(non, puzzles, why)) << why.utf8_string();
+        NGPage page = Puzzles::FromElement(puzzles[0].PageElement());
+        for (size_t a = 1; a <= c.colours.size(); ++a)
+            for (size_t b = a + 1; b <= c.colours.size(); ++b) {
+                int apart = 0;
+                for (int shift : {0, 8, 16})
+                    apart = std::max(apart, std::abs(int(page.colours[a] >> shift & 255) - int(page.colours[b] >> shift & 255)));
+                EXPECT_GE(apart, 24) << c.colours[a - 1] << " and " << c.colours[b - 1];
+            }
+    }
+    // Colours far apart are shown as the Part's rule shows them.
+    std::vector<NonPuzzle> puzzles;
+    wxString why;
+    ASSERT_TRUE(PuzzleImport::Parse("width 2\nheight 1\ncolor a #ff0000\ncolor b #0000ff\ngoal \"12\"\n", puzzles, why));
+    NGPage page = Puzzles::FromElement(puzzles[0].PageElement());
+    EXPECT_EQ(page.colours[1], 255u + 32 * 256 + 32 * 65536);
+    EXPECT_EQ(page.colours[2], 32u + 32 * 256 + 255 * 65536);
 }
