@@ -194,6 +194,20 @@ bool IssueLibrary::ParseDate(const wxString& date, wxDateTime& out)
     return out.ParseFormat(date, "%d.%m.%y", &end);
 }
 
+int IssueLibrary::DateKey(const wxString& date)
+{
+    if (date.length() != 8 || date[2] != '.' || date[5] != '.') return 0;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const wxUniChar a = date[size_t(3 * i)], b = date[size_t(3 * i + 1)];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
+        parts[i] = int(a.GetValue() - '0') * 10 + int(b.GetValue() - '0');
+    }
+    if (parts[0] < 1 || parts[0] > 31 || parts[1] < 1 || parts[1] > 12) return 0;
+    const int year = parts[2] < 69 ? 2000 + parts[2] : 1900 + parts[2]; // as the C library reads %y
+    return year * 10000 + parts[1] * 100 + parts[0];
+}
+
 bool IssueLibrary::IsRecent(const wxString& date, const wxDateTime& now)
 {
     wxDateTime when;

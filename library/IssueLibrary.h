@@ -55,6 +55,9 @@ public:
     // Dated later than eight days before now.
     static bool IsRecent(const wxString& date, const wxDateTime& now);
     static bool ParseDate(const wxString& date, wxDateTime& out);
+    // A date "dd.mm.yy" as the number yyyymmdd, for ordering many dates
+    // quickly (no time zone work); 0 when it is no such date.
+    static int DateKey(const wxString& date);
 
 private:
     wxString m_userDir;

@@ -24,6 +24,9 @@ int tcNumberTree::tcComparator::Compare(wxTreeListCtrl* tree, unsigned, wxTreeLi
     }
     const int32_t a = self->IdOf(first), b = self->IdOf(second);
     if (a != b) return b > a ? 1 : -1;
+    // Parts of a large group keep the order they were made in.
+    const wxString ka = self->KeyOf(first), kb = self->KeyOf(second);
+    if (!ka.empty() && !kb.empty()) return ka.compare(kb);
     const wxString ta = tree->GetItemText(first, 0), tb = tree->GetItemText(second, 0);
     return -ta.compare(tb);
 }
@@ -50,6 +53,12 @@ tcNumberTree::tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& si
     LoadLocalIssues();
     Expand(m_localRoot);
     Bind(wxEVT_TREELIST_SELECTION_CHANGED, &tcNumberTree::OnSelectionChanged, this);
+}
+
+wxString tcNumberTree::KeyOf(wxTreeListItem item) const
+{
+    auto* data = item.IsOk() ? static_cast<tcClientData*>(GetItemData(item)) : nullptr;
+    return data ? data->key : wxString();
 }
 
 int32_t tcNumberTree::IdOf(wxTreeListItem item) const
@@ -83,7 +92,9 @@ void tcNumberTree::LoadLocalIssues()
     {
         ViewDetached detached(*this);
         m_localRoot = PrependItem(GetRootItem(), wxString::FromUTF8(kLocalRoot), 2, 2, new tcClientData(-1));
-        for (const tcNumberInfo& record : m_library.Issues()) AddIssueItem(m_localRoot, record);
+        std::vector<const tcNumberInfo*> issues;
+        for (const tcNumberInfo& record : m_library.Issues()) issues.push_back(&record);
+        Fill(m_localRoot, issues);
     }
     FitNameColumn();
     Thaw();
@@ -122,21 +133,40 @@ tcNumberTree::ViewDetached::~ViewDetached()
     if (select.IsOk()) m_tree.Select(select);
 }
 
-int tcNumberTree::WidestName(wxTreeListItem from, int depth) const
+void tcNumberTree::LongestNames(wxTreeListItem from, int depth, std::vector<std::vector<wxString>>& longest) const
 {
+    if (int(longest.size()) <= depth) longest.resize(size_t(depth) + 1);
+    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c)) {
+        std::vector<wxString>& level = longest[size_t(depth)]; // the list of lists grows below
+        const wxString text = GetItemText(c, 0);
+        // Kept: the longest few by characters, the shortest of them last.
+        if (level.size() < kMeasured || text.length() > level.back().length()) {
+            level.push_back(text);
+            std::sort(level.begin(), level.end(), [](const wxString& a, const wxString& b) { return a.length() > b.length(); });
+            if (level.size() > kMeasured) level.pop_back();
+        }
+        if (GetFirstChild(c).IsOk()) LongestNames(c, depth + 1, longest);
+    }
+}
+
+int tcNumberTree::WidestName() const
+{
+    // Measuring every name of a catalogue of a hundred thousand issues took
+    // seconds; the widest name is among the longest ones at its depth.
+    std::vector<std::vector<wxString>> longest;
+    LongestNames(GetRootItem(), 0, longest);
     // Each level is indented by the expander; the image and some air follow.
     constexpr int kIndent = 24, kImageAndPadding = 16 + 24;
     int widest = 0;
-    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c)) {
-        widest = std::max(widest, (depth + 1) * kIndent + kImageAndPadding + WidthFor(GetItemText(c, 0)));
-        widest = std::max(widest, WidestName(c, depth + 1));
-    }
+    for (size_t depth = 0; depth < longest.size(); ++depth)
+        for (const wxString& text : longest[depth])
+            widest = std::max(widest, int(depth + 1) * kIndent + kImageAndPadding + WidthFor(text));
     return widest;
 }
 
 void tcNumberTree::FitNameColumn()
 {
-    const int widest = std::max(WidestName(GetRootItem(), 0), WidthFor(wxString::FromUTF8("Название")) + 40);
+    const int widest = std::max(WidestName(), WidthFor(wxString::FromUTF8("Название")) + 40);
     SetColumnWidth(0, std::min(widest, 900));
 }
 
@@ -181,59 +211,79 @@ wxTreeListItem tcNumberTree::FindChild(wxTreeListItem parent, const wxString& te
     return wxTreeListItem();
 }
 
-wxTreeListItem tcNumberTree::FindOrAppendGroup(wxTreeListItem parent, const wxString& text)
+void tcNumberTree::StartFill(Branch& branch)
 {
-    wxTreeListItem found = FindChild(parent, text);
-    if (found.IsOk()) return found;
-    return AppendItem(parent, text, 0, 0, new tcClientData(-1));
+    branch = Branch();
+    m_recentAfter = IssueLibrary::DateKey((wxDateTime::Now() - wxTimeSpan::Days(8)).Format("%d.%m.%y"));
 }
 
-wxTreeListItem tcNumberTree::AddIssueItem(wxTreeListItem top, const tcNumberInfo& record)
+tcNumberTree::Branch& tcNumberTree::BranchOf(wxTreeListItem top)
+{
+    return top == m_siteRoot ? m_site : m_local;
+}
+
+// A branch is made from its shape: items go in first (the toolkit appends
+// by walking to the last child; the sort puts them in order), issues are
+// found again by number through a map.
+void tcNumberTree::Fill(wxTreeListItem top, const std::vector<const tcNumberInfo*>& issues)
 {
     const bool site = top == m_siteRoot;
-    wxTreeListItem group = top;
-    for (const wxString& name : IssueLibrary::GroupPath(record, site, GetOptions().YearFolding, m_currentYear))
-        group = FindOrAppendGroup(group, name);
-    wxDateTime recordDate, groupDate;
-    const wxString groupText = GetItemText(group, 1);
-    const bool parsed = IssueLibrary::ParseDate(record.date, recordDate);
-    if (groupText.empty() || (parsed && IssueLibrary::ParseDate(groupText, groupDate) && groupDate < recordDate))
-        SetItemText(group, 1, record.date);
-    if (IssueLibrary::IsRecent(record.date, wxDateTime::Now())) SetItemImage(group, 3, 3);
+    Branch& branch = BranchOf(top);
+    StartFill(branch);
+    std::vector<IssueTreeShape::Entry> entries;
+    entries.reserve(issues.size());
+    for (const tcNumberInfo* issue : issues)
+        entries.push_back({issue, IssueLibrary::GroupPath(*issue, site, GetOptions().YearFolding, m_currentYear)});
+    const IssueTreeShape shape(entries, m_recentAfter);
+    Emit(shape.root(), top, branch, site);
+}
 
-    const uint32_t number = record.IdentifierNumber();
-    const int image = m_library.PresenceOf(number) == IssueLibrary::OnComputer ? 2 : 1;
-    const wxTreeListItem item = AppendItem(group, record.DisplayTitle(), image, image, new tcClientData(int32_t(number)));
-    SetItemText(item, 1, record.date);
-    if (!site) SetItemText(item, 2, SolvedStatus::Shared().Get(int32_t(number)));
-    if (!site && int32_t(number) == GetOptions().LastNumber) {
-        if (m_detached)
-            m_selectWhenShown = item;
-        else
-            Select(item);
+void tcNumberTree::Emit(const IssueTreeShape::Node& node, wxTreeListItem parent, Branch& branch, bool site)
+{
+    for (auto at = node.children.rbegin(); at != node.children.rend(); ++at) {
+        const IssueTreeShape::Node* child = *at;
+        if (!child->issue) {
+            const int image = child->recent ? 3 : 0;
+            const wxTreeListItem group =
+                PrependItem(parent, child->text, image, image, new tcClientData(-1, child->part < 0 ? wxString() : wxString::Format("%08d", child->part)));
+            if (!child->date.empty()) SetItemText(group, 1, child->date);
+            Emit(*child, group, branch, site);
+            continue;
+        }
+        const tcNumberInfo& record = *child->issue;
+        const int32_t number = int32_t(child->number);
+        const int image = m_library.PresenceOf(uint32_t(number)) == IssueLibrary::OnComputer ? 2 : 1;
+        const wxTreeListItem item = PrependItem(parent, child->text, image, image, new tcClientData(number));
+        SetItemText(item, 1, record.date);
+        if (!site) SetItemText(item, 2, SolvedStatus::Shared().Get(number));
+        branch.items.emplace(number, item);
+        branch.records.emplace(number, &record);
+        if (!site && number == GetOptions().LastNumber) {
+            if (m_detached)
+                m_selectWhenShown = item;
+            else
+                Select(item);
+        }
     }
-    return item;
 }
 
 const tcNumberInfo* tcNumberTree::GetSelectedIssue() const
 {
-    const int32_t id = IdOf(GetSelection());
+    const wxTreeListItem selected = GetSelection();
+    const int32_t id = IdOf(selected);
     if (id < 1) return nullptr;
-    for (const tcNumberInfo& i : m_library.Issues())
-        if (int32_t(i.IdentifierNumber()) == id) return &i;
-    for (const tcNumberInfo& i : m_siteIssues)
-        if (int32_t(i.IdentifierNumber()) == id) return &i;
+    for (const Branch* branch : {&m_local, &m_site}) {
+        const auto item = branch->items.find(id);
+        if (item != branch->items.end() && item->second == selected) return branch->records.at(id);
+    }
     return nullptr;
 }
 
-wxTreeListItem tcNumberTree::Find(wxTreeListItem from, int32_t number) const
+wxTreeListItem tcNumberTree::Find(wxTreeListItem top, int32_t number) const
 {
-    for (wxTreeListItem c = GetFirstChild(from); c.IsOk(); c = GetNextSibling(c)) {
-        if (IdOf(c) == number) return c;
-        const wxTreeListItem inner = Find(c, number);
-        if (inner.IsOk()) return inner;
-    }
-    return wxTreeListItem();
+    const Branch& branch = top == m_siteRoot ? m_site : m_local;
+    const auto found = branch.items.find(number);
+    return found == branch.items.end() ? wxTreeListItem() : found->second;
 }
 
 bool tcNumberTree::SelectIssue(wxTreeListItem top, int32_t number)
@@ -262,6 +312,11 @@ void tcNumberTree::RemoveSelectedIssue()
     if (!item.IsOk()) return;
     const int32_t number = IdOf(item);
     wxTreeListItem parent = GetItemParent(item);
+    wxTreeListItem top = parent;
+    while (top.IsOk() && top != m_localRoot && top != m_siteRoot) top = GetItemParent(top);
+    Branch& branch = BranchOf(top);
+    branch.items.erase(number);
+    branch.records.erase(number);
     Rebuilding guard(*this);
     UnselectAll();
     KeepScrollOff(m_localRoot);
@@ -273,6 +328,12 @@ void tcNumberTree::RemoveSelectedIssue()
         parent = up;
     }
     if (number > 0) m_library.Forget(uint32_t(number));
+    // The library's list moved up behind the one it forgot.
+    if (&branch == &m_local)
+        for (const tcNumberInfo& record : m_library.Issues()) {
+            const int32_t n = int32_t(record.IdentifierNumber());
+            if (m_local.records.count(n)) m_local.records[n] = &record;
+        }
 }
 
 bool tcNumberTree::SelectNewestLocal()
@@ -301,10 +362,11 @@ void tcNumberTree::RebuildSiteBranch(bool hideLocal)
     {
         ViewDetached detached(*this);
         m_siteRoot = AppendItem(GetRootItem(), wxString::FromUTF8(kSiteRoot), 1, 1, new tcClientData(-1));
-        for (const tcNumberInfo& issue : m_siteIssues) {
-            const int presence = m_library.PresenceOf(issue.IdentifierNumber());
-            if (!hideLocal || presence != IssueLibrary::OnComputer) AddIssueItem(m_siteRoot, issue);
-        }
+        std::vector<const tcNumberInfo*> issues;
+        for (const tcNumberInfo& issue : m_siteIssues)
+            if (!hideLocal || m_library.PresenceOf(issue.IdentifierNumber()) != IssueLibrary::OnComputer)
+                issues.push_back(&issue);
+        Fill(m_siteRoot, issues);
     }
     FitNameColumn();
     Resort();

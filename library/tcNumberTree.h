@@ -1,11 +1,16 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <unordered_map>
+#include <utility>
 #include <memory>
 #include <vector>
 #include <wx/clntdata.h>
+#include <wx/datetime.h>
 #include <wx/treelist.h>
 
 #include "library/IssueLibrary.h"
+#include "library/IssueTreeShape.h"
 
 class MessageSink;
 class tcNumberBase;
@@ -29,7 +34,6 @@ public:
     tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& sink);
 
     void LoadLocalIssues();
-    wxTreeListItem AddIssueItem(wxTreeListItem top, const tcNumberInfo& record);
     const tcNumberInfo* GetSelectedIssue() const;
     bool SelectIssue(wxTreeListItem top, int32_t number);
     void SelectIssueByFile(const wxString& path);
@@ -81,14 +85,27 @@ private:
         wxTreeListItem m_selected;
     };
     void CollectExpanded(wxTreeListItem from, std::vector<wxTreeListItem>& out) const;
-    int WidestName(wxTreeListItem from, int depth) const;
+    static constexpr size_t kMeasured = 24; // names measured at each depth
+    void LongestNames(wxTreeListItem from, int depth, std::vector<std::vector<wxString>>& longest) const;
+    int WidestName() const;
     bool m_detached = false;
     wxTreeListItem m_selectWhenShown; // chosen while the view was detached
     void KeepScrollOff(wxTreeListItem staying);
     void StopSorting();
     void OnSelectionChanged(wxTreeListEvent& event);
-    wxTreeListItem FindOrAppendGroup(wxTreeListItem parent, const wxString& text);
-    wxTreeListItem Find(wxTreeListItem from, int32_t number) const;
+    // What a branch holds, found without walking it.
+    struct Branch {
+        std::unordered_map<int32_t, wxTreeListItem> items; // issues by number
+        std::unordered_map<int32_t, const tcNumberInfo*> records; // in the library's or the site's list
+    };
+    Branch& BranchOf(wxTreeListItem top);
+    void Fill(wxTreeListItem top, const std::vector<const tcNumberInfo*>& issues);
+    void Emit(const IssueTreeShape::Node& node, wxTreeListItem parent, Branch& branch, bool site);
+    wxString KeyOf(wxTreeListItem item) const;
+    wxTreeListItem Find(wxTreeListItem top, int32_t number) const;
+    Branch m_local, m_site;
+    int m_recentAfter = 0; // DateKey eight days ago, for a whole fill
+    void StartFill(Branch& branch);
 
     wxTreeListItem m_localRoot, m_siteRoot;
     std::vector<tcNumberInfo> m_siteIssues;
