@@ -47,19 +47,28 @@ bool ReadFrom(Peer& peer, const std::function<void(const std::string&)>& receive
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
     if (n < 0) return true;
     peer.got.append(buffer, size_t(n));
-    if (peer.got.size() < 4) return true;
-    const auto* b = reinterpret_cast<const unsigned char*>(peer.got.data());
-    const uint32_t length = b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24;
-    // Refused before anything is made of it: no path is that long.
-    if (length == 0 || length > HandOverSocket::kMaxPath || peer.got.size() > 4 + length) return false;
-    if (peer.got.size() < 4 + length) return true;
-    received(peer.got.substr(4));
+    std::string path;
+    const HandOverSocket::Message message = HandOverSocket::Read(peer.got, path);
+    if (message != HandOverSocket::Message::Whole) return message == HandOverSocket::Message::More;
+    received(path);
     const char yes = '1';
     (void)::send(peer.fd, &yes, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     return false;
 }
 
 } // namespace
+
+HandOverSocket::Message HandOverSocket::Read(const std::string& got, std::string& path)
+{
+    if (got.size() < 4) return Message::More;
+    const auto* b = reinterpret_cast<const unsigned char*>(got.data());
+    const uint32_t length = b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24;
+    // Refused before anything is made of it: no path is that long.
+    if (length == 0 || length > kMaxPath || got.size() > 4 + size_t(length)) return Message::Refused;
+    if (got.size() < 4 + size_t(length)) return Message::More;
+    path = got.substr(4);
+    return Message::Whole;
+}
 
 HandOverSocket::~HandOverSocket()
 {

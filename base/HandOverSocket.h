@@ -29,6 +29,11 @@ public:
     void Stop();
     // Gives `file` to the copy listening at `path`; true once it answered.
     static bool Send(const std::string& path, const std::string& file, int timeoutMs = 5000);
+    // What the bytes a peer sent so far make: wait for more, a whole path,
+    // or a message refused (a length of nothing, beyond a path, or more
+    // bytes than it declared).
+    enum class Message { More, Whole, Refused };
+    static Message Read(const std::string& got, std::string& path);
 
 private:
     void Serve();

@@ -7,7 +7,9 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "base/HandOverSocket.h"
 #include "library/IssueLibrary.h"
+#include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
 #include "model/SilentSink.h"
 #include "model/NGNumber.h"
@@ -155,9 +157,7 @@ void Puzzle(const uint8_t* data, size_t size)
     const std::string text = Bytes(data, size);
     std::vector<NonPuzzle> puzzles;
     wxString why;
-    const bool read = XmlPuzzle::LooksLikeXml(text) ? XmlPuzzle::Parse(text, puzzles, why)
-                                                    : NonPuzzle::ParseAll(text, puzzles, why);
-    if (!read) return;
+    if (!PuzzleImport::Parse(text, puzzles, why)) return;
     for (size_t i = 0; i < puzzles.size() && i < 4; ++i) {
         NonPuzzle& p = puzzles[i];
         if (p.width * p.height > 64) continue;
@@ -176,6 +176,19 @@ void Puzzle(const uint8_t* data, size_t size)
     }
 }
 
+// What a peer sends over the hand-over socket, arriving in two pieces: a
+// whole message is the path it declared, never more than a path can be.
+void HandOver(const uint8_t* data, size_t size)
+{
+    const std::string bytes = Bytes(data, size);
+    const size_t cut = size ? data[0] % (size + 1) : 0;
+    std::string path;
+    HandOverSocket::Message m = HandOverSocket::Read(bytes.substr(0, cut), path);
+    if (m == HandOverSocket::Message::More) m = HandOverSocket::Read(bytes, path);
+    if (m != HandOverSocket::Message::Whole) return;
+    if (path.empty() || path.size() > HandOverSocket::kMaxPath || path.size() + 4 > bytes.size()) std::abort();
+}
+
 } // namespace
 
 const std::string& FuzzFolder()
@@ -192,7 +205,7 @@ const std::vector<FuzzTarget>& FuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"issue", Issue},       {"body", Body},         {"progress", Progress}, {"ini", Ini},
         {"numbers", Numbers},   {"solution", Solution}, {"catalogue", Catalogue}, {"news", News},
-        {"puzzle", Puzzle},
+        {"puzzle", Puzzle},     {"handover", HandOver},
     };
     return targets;
 }
