@@ -74,25 +74,33 @@ bool SecretBox::SecretServiceRunning()
     return owned;
 }
 
-bool SecretBox::KeyFromService()
+bool SecretBox::KeyFromService(Key& out)
 {
     GError* error = nullptr;
     gchar* stored = secret_password_lookup_sync(KeySchema(), nullptr, &error, "purpose", kPurpose, nullptr);
     g_clear_error(&error);
     if (!stored) return false;
     std::vector<unsigned char> key;
-    bool ok = FromBase64(stored, key) && key.size() == m_key.size();
+    bool ok = FromBase64(stored, key) && key.size() == out.size();
     secret_password_free(stored);
-    if (ok) std::copy(key.begin(), key.end(), m_key.begin());
+    if (ok) std::copy(key.begin(), key.end(), out.begin());
     return ok;
 }
 
-bool SecretBox::KeyFromFile()
+bool SecretBox::KeyFromFile(Key& out)
 {
     std::string bytes;
-    if (!AtomicFile::ReadAll(m_keyFile, bytes) || bytes.size() != m_key.size()) return false;
-    std::copy(bytes.begin(), bytes.end(), m_key.begin());
+    if (!AtomicFile::ReadAll(m_keyFile, bytes) || bytes.size() != out.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), out.begin());
     return true;
+}
+
+void SecretBox::LoadKeys()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    m_haveService = m_useService && SecretServiceRunning() && KeyFromService(m_serviceKey);
+    m_haveFile = KeyFromFile(m_fileKey);
 }
 
 bool SecretBox::StoreKey()
@@ -108,19 +116,21 @@ bool SecretBox::StoreKey()
     return AtomicFile::Write(m_keyFile, std::string(m_key.begin(), m_key.end()), 0600);
 }
 
-bool SecretBox::EnsureKey(bool create)
+bool SecretBox::EnsureKey()
 {
     if (m_haveKey) return true;
-    if (m_useService && SecretServiceRunning() && KeyFromService()) return m_haveKey = true;
-    if (KeyFromFile()) return m_haveKey = true;
-    if (!create) return false;
+    LoadKeys();
+    if (m_haveService || m_haveFile) {
+        m_key = m_haveService ? m_serviceKey : m_fileKey;
+        return m_haveKey = true;
+    }
     randombytes_buf(m_key.data(), m_key.size());
     return m_haveKey = StoreKey();
 }
 
 wxString SecretBox::Protect(const wxString& clear)
 {
-    if (clear.empty() || !EnsureKey(true)) return wxString();
+    if (clear.empty() || !EnsureKey()) return wxString();
     const wxScopedCharBuffer utf8 = clear.utf8_str();
     std::vector<unsigned char> buf(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + utf8.length());
     unsigned char* nonce = buf.data();
@@ -130,17 +140,24 @@ wxString SecretBox::Protect(const wxString& clear)
     return wxString(kPrefix) + wxString::FromAscii(ToBase64(buf.data(), buf.size()).c_str());
 }
 
-wxString SecretBox::Unprotect(const wxString& text)
+bool SecretBox::Unprotect(const wxString& text, wxString& out)
 {
-    if (!IsProtected(text) || !EnsureKey(false)) return wxString();
+    out.clear();
+    if (!IsProtected(text)) return false;
+    LoadKeys();
     std::vector<unsigned char> buf;
     const std::string b64 = text.Mid(wxStrlen(kPrefix)).ToStdString();
-    if (!FromBase64(b64, buf) || buf.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return wxString();
+    if (!FromBase64(b64, buf) || buf.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return false;
     const size_t cipherLen = buf.size() - crypto_secretbox_NONCEBYTES;
     std::vector<unsigned char> clear(cipherLen - crypto_secretbox_MACBYTES);
-    if (crypto_secretbox_open_easy(clear.data(), buf.data() + crypto_secretbox_NONCEBYTES, cipherLen, buf.data(),
-                                   m_key.data()) != 0)
-        return wxString();
-    return wxString::FromUTF8(reinterpret_cast<const char*>(clear.data()), clear.size());
+    // Stored under the key of another session (the Secret Service then,
+    // the key file now, or the other way round): each key is tried.
+    for (const Key* key : {m_haveService ? &m_serviceKey : nullptr, m_haveFile ? &m_fileKey : nullptr}) {
+        if (!key || crypto_secretbox_open_easy(clear.data(), buf.data() + crypto_secretbox_NONCEBYTES, cipherLen,
+                                               buf.data(), key->data()) != 0)
+            continue;
+        out = wxString::FromUTF8(reinterpret_cast<const char*>(clear.data()), clear.size());
+        return true;
+    }
+    return false;
 }

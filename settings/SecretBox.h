@@ -15,8 +15,9 @@ public:
     // Empty stays empty; anything else becomes kPrefix + base64(nonce, box).
     // If no key can be had the result is empty: never the clear text.
     wxString Protect(const wxString& clear);
-    // A value that cannot be opened reads as empty.
-    wxString Unprotect(const wxString& text);
+    // Opens a protected value with whichever key of this session fits (the
+    // Secret Service's and the key file's); false when none does here.
+    bool Unprotect(const wxString& text, wxString& clear);
     static bool IsProtected(const wxString& text) { return text.StartsWith(kPrefix); }
 
     // Whether the Secret Service answers on the session bus right now; never
@@ -24,13 +25,18 @@ public:
     static bool SecretServiceRunning();
 
 private:
-    bool EnsureKey(bool create);
-    bool KeyFromService();
-    bool KeyFromFile();
+    using Key = std::array<unsigned char, 32>;
+    bool EnsureKey();
+    void LoadKeys();
+    bool KeyFromService(Key& key);
+    bool KeyFromFile(Key& key);
     bool StoreKey();
 
     wxString m_keyFile;
     bool m_useService;
-    bool m_haveKey = false;
-    std::array<unsigned char, 32> m_key{};
+    bool m_loaded = false;
+    bool m_haveService = false, m_haveFile = false;
+    Key m_serviceKey{}, m_fileKey{};
+    bool m_haveKey = false; // the key new values are protected with
+    Key m_key{};
 };

@@ -173,6 +173,14 @@ void tcOptions::PrepareFolder(const OptionFolders& folders)
         AtomicFile::Write(wxString::FromUTF8((user / seed.filename()).string()), bytes);
 }
 
+bool tcOptions::UnreadablePasswords() const
+{
+    for (const auto& [key, item] : m_items)
+        if (auto* password = dynamic_cast<const tcOptionsItem_Password*>(item.get()); password && password->Unreadable())
+            return true;
+    return false;
+}
+
 void tcOptions::Register(const wxString& key, tcOptionsItem* item)
 {
     m_items[key].reset(item);
@@ -200,9 +208,9 @@ wxString tcOptions::DecodeText(const std::string& bytes)
     if (starts({0x00, 0x00, 0xFE, 0xFF})) return wxString(bytes.data() + 4, wxMBConvUTF32BE(), bytes.size() - 4);
     if (starts({0xFF, 0xFE})) return wxString(bytes.data() + 2, wxMBConvUTF16LE(), bytes.size() - 2);
     if (starts({0xFE, 0xFF})) return wxString(bytes.data() + 2, wxMBConvUTF16BE(), bytes.size() - 2);
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return text;
+    // Not UTF-8: the windows-1251 the Windows version wrote, not Latin-1,
+    // which garbled every Russian name and address at the next save.
+    return wxString::FromUTF8(Cp1251::TextToUtf8(bytes));
 }
 
 void tcOptions::Load()
@@ -220,8 +228,12 @@ void tcOptions::Load()
         const wxString line = text.substr(start, end - start);
         const size_t at = line.find(sep);
         if (at != wxString::npos) {
-            auto it = m_items.find(line.substr(0, at));
-            if (it != m_items.end()) it->second->FromString(line.substr(at + sep.length()));
+            const wxString key = line.substr(0, at), value = line.substr(at + sep.length());
+            auto it = m_items.find(key);
+            if (it != m_items.end())
+                it->second->FromString(value);
+            else
+                m_unknown[key] = value; // another version's option: kept as it is
         }
         if (end < text.length() && text[end] == '\r' && end + 1 < text.length() && text[end + 1] == '\n') ++end;
         start = end + 1;
@@ -230,8 +242,10 @@ void tcOptions::Load()
 
 bool tcOptions::Save()
 {
+    std::map<wxString, wxString, Utf16Less> lines = m_unknown;
+    for (const auto& [key, item] : m_items) lines[key] = item->ToString();
     wxString text;
-    for (const auto& [key, item] : m_items) text << key << " = " << item->ToString() << "\r\n";
+    for (const auto& [key, value] : lines) text << key << " = " << value << "\r\n";
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return AtomicFile::Write(m_iniPath, std::string(utf8.data(), utf8.length()));
 }

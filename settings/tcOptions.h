@@ -83,6 +83,10 @@ public:
     size_t answerLimit;
     long silenceSeconds;
 
+    // A stored password that cannot be opened in this session (kept in the
+    // file for the session that can).
+    bool UnreadablePasswords() const;
+
     int32_t LastNumber = -1;
     wxString Login, Pass, LastCheckedNews;
     bool UseProxy = false;
@@ -101,6 +105,7 @@ private:
     static wxString DecodeText(const std::string& bytes);
 
     std::map<wxString, std::unique_ptr<tcOptionsItem>, Utf16Less> m_items;
+    std::map<wxString, wxString, Utf16Less> m_unknown; // lines of other versions, written back unchanged
     wxString m_userDir;
     wxString m_iniPath;
     wxString m_issueExt;

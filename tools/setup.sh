@@ -9,7 +9,7 @@ packages=(
   libsodium-dev libsecret-1-dev googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-liberation2 fonts-dejavu-core locales
   wx3.2-i18n libcairo2-dev poppler-utils openbox xdotool clang libclang-rt-dev
-  dpkg-dev lintian appstream desktop-file-utils wmctrl
+  dpkg-dev lintian appstream desktop-file-utils wmctrl dbus-daemon dbus-bin gnome-keyring
 )
 
 sudo_if_needed() {

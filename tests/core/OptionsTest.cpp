@@ -110,7 +110,7 @@ TEST(OptionStore, DetectsEncodings)
         const char* fioUtf8;
     };
     const Case cases[] = {
-        {"Fio = M\xFCller\r\n", "Müller"},                                // not UTF-8: ISO-8859-1
+        {"Fio = \xCF\xB8\xF2\xF0\r\n", "Пётр"},                          // not UTF-8: the Windows version's windows-1251
         {"\xEF\xBB\xBF" "Fio = Пётр\r\n", "Пётр"},                       // UTF-8 with BOM
         {std::string("\xFF\xFE" "F\0i\0o\0 \0=\0 \0\x1F\x04\x35\x04", 18), "Пе"}, // UTF-16 LE
         {std::string("\xFE\xFF\0F\0i\0o\0 \0=\0 \x04\x1F", 16), "П"},           // UTF-16 BE
@@ -122,15 +122,17 @@ TEST(OptionStore, DetectsEncodings)
     }
 }
 
-TEST(OptionStore, SaveDropsUnknownKeysAndSortsByCodeUnits)
+// Lines of options this version does not know (another version's) are
+// written back as they were; everything is sorted by UTF-16 code units.
+TEST(OptionStore, SaveKeepsUnknownKeysAndSortsByCodeUnits)
 {
     TempDir dir;
     {
-        NGOptions opts(WithIni(dir, "YearFolding = N\r\nZzz = 1\r\nActiveEmptyPomet = N\r\n"));
+        NGOptions opts(WithIni(dir, "YearFolding = N\r\nZzz = 1 два\r\nActiveEmptyPomet = N\r\n"));
         EXPECT_FALSE(opts.YearFolding);
     }
     const std::string ini = TempDir::ReadFile(dir / "user/ng.ini");
-    EXPECT_EQ(ini.find("Zzz"), std::string::npos);
+    EXPECT_NE(ini.find("Zzz = 1 два\r\n"), std::string::npos);
     EXPECT_EQ(ini.rfind("ActiveEmptyPomet = N\r\n", 0), 0u);
     EXPECT_NE(ini.find("YearFolding = N\r\n"), std::string::npos);
     std::vector<std::string> keys;
@@ -179,7 +181,10 @@ TEST(OptionStore, PasswordsAreNeverStoredInClear)
     EXPECT_EQ(again.ProxyPassword, "pp");
 }
 
-TEST(OptionStore, ProtectedValueThatCannotBeOpenedReadsEmpty)
+// A value this session cannot open reads empty, is kept byte for byte in
+// the file (no start without its key wipes it), and opens again when the
+// key is back.
+TEST(OptionStore, AProtectedValueThatCannotBeOpenedIsKeptForLater)
 {
     TempDir dir;
     {
@@ -187,11 +192,28 @@ TEST(OptionStore, ProtectedValueThatCannotBeOpenedReadsEmpty)
         opts.Pass = "one";
     }
     std::string ini = TempDir::ReadFile(dir / "user/ng.ini");
-    // Another key (the file lost or replaced): the old value cannot be opened.
+    const size_t at = ini.find("Pass = ");
+    const std::string stored = ini.substr(at, ini.find("\r\n", at) - at);
+    // Without its key (elsewhere, or the file lost) the value cannot be opened.
+    const std::string key = TempDir::ReadFile(dir / "user/ng.key");
     fs::remove(dir / "user/ng.key");
     {
         NGOptions opts(FoldersIn(dir));
         EXPECT_EQ(opts.Pass, "");
+        EXPECT_TRUE(opts.UnreadablePasswords());
+    }
+    // Quitting wrote it back as it was, not empty; with its key back it opens.
+    EXPECT_NE(TempDir::ReadFile(dir / "user/ng.ini").find(stored + "\r\n"), std::string::npos);
+    TempDir::WriteFile(dir / "user/ng.key", key);
+    {
+        NGOptions opts(FoldersIn(dir));
+        EXPECT_EQ(opts.Pass, "one");
+        EXPECT_FALSE(opts.UnreadablePasswords());
+        opts.Pass = "two"; // the reader's own change replaces it
+    }
+    {
+        NGOptions opts(FoldersIn(dir));
+        EXPECT_EQ(opts.Pass, "two");
     }
     for (const char* broken : {"Pass = protected:", "Pass = protected:@@@", "Pass = protected:AAAA"}) {
         TempDir d2;
