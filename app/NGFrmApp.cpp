@@ -67,6 +67,13 @@ bool NGFrmApp::OnInit()
         if (frame) frame->TakeFile(file);
     });
     Yield(true);
+    if (GetOptions().UnreadablePasswords())
+        MessageBoxSink(m_frame).Show(
+            wxString::FromUTF8("Сохранённый пароль не удаётся прочитать: хранилище паролей рабочего стола\n"
+                               "сейчас недоступно или заперто.\n\n"
+                               "Пароль не потерян: он останется сохранённым и прочитается, когда хранилище\n"
+                               "снова будет доступно. Чтобы войти на сайт сейчас, введите пароль в «Профиле»."),
+            wxString::FromUTF8("Пароль"));
     if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();
     return true;

@@ -1,4 +1,6 @@
 #include "library/IssueLibrary.h"
+#include "model/Cp1251.h"
+#include "base/FolderNames.h"
 #include "base/OutsideFile.h"
 #include "model/MessageSink.h"
 #include "model/NGNumber.h"
@@ -15,6 +17,11 @@
 #include <wx/tokenzr.h>
 
 namespace fs = std::filesystem;
+
+wxString IssueLibrary::CachePath() const
+{
+    return FolderNames::Existing(m_userDir, "numbers.lst");
+}
 
 int IssueLibrary::PresenceOf(uint32_t number) const
 {
@@ -38,9 +45,8 @@ std::vector<tcNumberInfo> IssueLibrary::ReadCache(const wxString& path)
     std::vector<tcNumberInfo> cache;
     std::string bytes;
     if (!AtomicFile::ReadAll(path, bytes)) return cache;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    // UTF-8 or UTF-16 by their mark, UTF-8 when valid, else the Windows version's windows-1251.
+    wxString text = wxString::FromUTF8(Cp1251::TextToUtf8(bytes));
     text.Replace("\r\n", "\n");
     for (const wxString& line : wxSplit(text, '\n', '\0')) {
         if (line.empty()) break; // reading stops at the first empty line
@@ -71,7 +77,8 @@ bool IssueLibrary::Scan()
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(m_userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".ngrm") files.push_back(it->path());
+        if (it->is_regular_file(ec) && FolderNames::HasExtension(wxString::FromUTF8(it->path().filename().string()), ".ngrm"))
+            files.push_back(it->path());
     if (files.empty()) return false;
     std::sort(files.begin(), files.end());
     m_issues.clear();
@@ -106,7 +113,7 @@ bool IssueLibrary::Scan()
 bool IssueLibrary::LibraryName(const wxString& fileName)
 {
     const wxFileName fn(fileName);
-    return fn.GetExt() == "ngrm" && wxSplit(fn.GetName(), '-', '\0').size() >= 3;
+    return FolderNames::SameName(fn.GetExt(), "ngrm") && wxSplit(fn.GetName(), '-', '\0').size() >= 3;
 }
 
 wxString IssueLibrary::Import(const wxString& chosen, const wxString& userDir, MessageSink& sink)
@@ -139,8 +146,9 @@ wxString IssueLibrary::Import(const wxString& chosen, const std::string& bytes, 
     for (int i = 0; i < 3; ++i)
         n[i] = header[i] != 0 ? long(header[i])
                               : long(std::min<int64_t>(TextNumber::LeadingUnsigned(parts[size_t(i)]), UINT32_MAX));
-    // Always the library's own extension, whatever the chosen file had.
-    const wxString target = userDir + "/" + NameFor(uint32_t(n[0]), uint32_t(n[1]), uint32_t(n[2]));
+    // A new copy has the library's own extension, whatever the chosen file
+    // had; one already there under another case of its name is replaced.
+    const wxString target = FolderNames::Existing(userDir, NameFor(uint32_t(n[0]), uint32_t(n[1]), uint32_t(n[2])));
     if (wxFileName::FileExists(target)) {
         if (!sink.Ask(wxString::FromUTF8("Вы уверены,\nчто хотите заменить этот номер?"),
                       wxString::FromUTF8("Файл уже существует")))
@@ -171,8 +179,9 @@ void IssueLibrary::DeleteCompanions(const wxString& path)
     // Progress of both modes and their histories: a re-added issue must not
     // meet a stale history.
     std::error_code ec;
-    const wxString base = path.EndsWith(".ngrm") ? path.Left(path.length() - 5) : path;
-    for (const char* ext : {".pjs", ".xjs", ".pjs.rt", ".xjs.rt"}) fs::remove(std::string((base + ext).fn_str()), ec);
+    const wxString base = FolderNames::HasExtension(path, ".ngrm") ? path.Left(path.length() - 5) : path;
+    for (const char* ext : {".pjs", ".xjs", ".pjs.rt", ".xjs.rt"})
+        fs::remove(std::string(FolderNames::Existing(base + ext).fn_str()), ec);
 }
 
 std::vector<wxString> IssueLibrary::GroupPath(const tcNumberInfo& issue, bool site, bool yearFolding, int currentYear)

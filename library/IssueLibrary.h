@@ -28,7 +28,7 @@ public:
     void Forget(uint32_t number); // the record, not its presence
     size_t headerReads() const { return m_headerReads; }
 
-    wxString CachePath() const { return m_userDir + "/numbers.lst"; }
+    wxString CachePath() const;
     static std::vector<tcNumberInfo> ReadCache(const wxString& path);
     static bool WriteCache(const wxString& path, const std::vector<tcNumberInfo>& issues);
 

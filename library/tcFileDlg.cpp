@@ -89,6 +89,13 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddIssue(); }, ID_ADD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
+    // The tree view keeps Esc for itself: the dialog closes on it wherever the focus is.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 
     const int32_t last = GetOptions().LastNumber;
     if (!m_tree->SelectIssue(m_tree->LocalRoot(), last) && !m_tree->SelectIssue(m_tree->SiteRoot(), last))

@@ -1,4 +1,5 @@
 #include "model/NGNumber.h"
+#include "base/FolderNames.h"
 #include "model/Cp1251.h"
 #include "model/MessageSink.h"
 #include "model/ProgressFile.h"
@@ -144,9 +145,10 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
 bool NGNumber::OpenForPlay()
 {
     const wxString ext = ".ngrm";
-    if (!filePath.EndsWith(ext) || pages.empty()) return false;
+    if (!FolderNames::HasExtension(filePath, ext) || pages.empty()) return false;
     digital = GetOptions().CurType != 0;
-    progressPath = filePath.Left(filePath.length() - ext.length()) + (digital ? ".xjs" : ".pjs");
+    // The progress file as it is there ("1-2-3.PJS" from the Windows version), else a new one.
+    progressPath = FolderNames::Existing(filePath.Left(filePath.length() - ext.length()) + (digital ? ".xjs" : ".pjs"));
     for (NGPage& page : pages) page.PrepareForPlay();
     ProgressFile::Restore(*this);
     currentPage = &pages.front();

@@ -1,4 +1,5 @@
 #include "model/ProgressFile.h"
+#include "base/FolderNames.h"
 #include "model/Cp1251.h"
 #include "model/NGNumber.h"
 #include "model/RealTimeHistory.h"
@@ -138,7 +139,7 @@ void ProgressFile::Restore(NGNumber& issue)
     if (AtomicFile::ReadAll(issue.progressPath, bytes)) Decode(bytes, issue.pages);
     if (!issue.AnyRealTime()) return;
     std::string xml;
-    if (AtomicFile::ReadAll(issue.progressPath + ".rt", xml)) RealTimeHistory::Read(xml, issue.pages);
+    if (AtomicFile::ReadAll(FolderNames::Existing(issue.progressPath + ".rt"), xml)) RealTimeHistory::Read(xml, issue.pages);
 }
 
 bool ProgressFile::Save(NGNumber& issue, wxString& failedFile, wxString& why)
@@ -152,7 +153,8 @@ bool ProgressFile::Save(NGNumber& issue, wxString& failedFile, wxString& why)
         return false;
     };
     if (!write(issue.progressPath, Encode(issue.pages))) return false;
-    if (issue.AnyRealTime() && !write(issue.progressPath + ".rt", RealTimeHistory::Write(issue.pages))) return false;
+    if (issue.AnyRealTime() && !write(FolderNames::Existing(issue.progressPath + ".rt"), RealTimeHistory::Write(issue.pages)))
+        return false;
     if (SolvedStatus::Store(issue.identifier, wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total)))
         return true;
     failedFile = SolvedStatus::DefaultPath();

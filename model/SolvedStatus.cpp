@@ -1,4 +1,5 @@
 #include "model/SolvedStatus.h"
+#include "model/Cp1251.h"
 #include "model/TextNumber.h"
 #include "settings/AtomicFile.h"
 #include "settings/NGOptions.h"
@@ -34,9 +35,8 @@ SolvedStatus SolvedStatus::Load(const wxString& path)
     SolvedStatus status;
     std::string bytes;
     if (!AtomicFile::ReadAll(path, bytes)) return status;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    // UTF-8 or UTF-16 by their mark, UTF-8 when valid, else the Windows version's windows-1251.
+    const wxString text = wxString::FromUTF8(Cp1251::TextToUtf8(bytes));
     size_t start = 0;
     while (start < text.length()) {
         size_t end = text.find_first_of("\r\n", start);

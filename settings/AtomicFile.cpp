@@ -1,4 +1,5 @@
 #include "settings/AtomicFile.h"
+#include "base/FolderNames.h"
 #include "base/OutsideFile.h"
 
 #include <cctype>
@@ -80,11 +81,9 @@ bool AtomicFile::IsLeftover(const std::string& name)
     if (name.size() < 8 || name[name.size() - 7] != '.') return false;
     for (size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    const std::string base = name.substr(0, name.size() - 7);
-    for (const char* ext : kOwn) {
-        const size_t n = std::strlen(ext);
-        if (base.size() > n && base.compare(base.size() - n, n, ext) == 0) return true;
-    }
+    const wxString base = wxString::FromUTF8(name.substr(0, name.size() - 7));
+    for (const char* ext : kOwn)
+        if (FolderNames::HasExtension(base, ext)) return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "settings/tcOptions.h"
+#include "base/FolderNames.h"
 #include "model/Cp1251.h"
 #include "model/MessageSink.h"
 #include "model/XmlReader.h"
@@ -70,9 +71,9 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const Op
       answerLimit(CurlPost::kMaxAnswer),
       silenceSeconds(CurlPost::kSilenceSeconds),
       m_userDir(folders.userDir),
-      m_iniPath(folders.userDir + "/" + iniName),
+      m_iniPath(FolderNames::Existing(folders.userDir, iniName)),
       m_issueExt(issueExt),
-      m_secrets(folders.userDir + "/ng.key", folders.useSecretService)
+      m_secrets(FolderNames::Existing(folders.userDir, "ng.key"), folders.useSecretService)
 {
     PrepareFolder(folders);
     RegisterString("Login", &Login);
@@ -91,6 +92,11 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const Op
 }
 
 tcOptions::~tcOptions() = default;
+
+wxString tcOptions::UserPath(const wxString& name) const
+{
+    return FolderNames::Existing(m_userDir, name);
+}
 
 void tcOptions::SetRequestPath(const wxString& path)
 {

@@ -44,7 +44,8 @@ public:
     const wxString& UserDir() const { return m_userDir; }
     const wxString& IniPath() const { return m_iniPath; }
     const wxString& IssueExt() const { return m_issueExt; }
-    wxString UserPath(const wxString& name) const { return m_userDir + "/" + name; }
+    // A file of the user folder, found whatever the case of its name.
+    wxString UserPath(const wxString& name) const;
 
     // The next site request: its path and form fields (names in ascending
     // byte order, the first value of a name kept).

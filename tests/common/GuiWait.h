@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 // Lets the toolkit run until the condition holds or the time is up; never a
 // fixed sleep.

@@ -21,6 +21,17 @@ struct UserKeys {
         return out;
     }
 
+    // Brings the window titled `title` to the front through the window
+    // manager and presses `key` on the real keyboard (a key sent to a
+    // window directly is a synthetic event, which some widgets ignore).
+    static void Press(const std::string& title, const std::string& key)
+    {
+        const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | tail -1");
+        if (id.empty()) return;
+        Run("xdotool windowactivate --sync " + id + " 2>/dev/null");
+        Run("xdotool key " + key + " 2>/dev/null");
+    }
+
     // The title of the window that has the keyboard, as the window manager says.
     static std::string ActiveTitle() { return Run("xdotool getactivewindow getwindowname 2>/dev/null"); }
 
@@ -32,7 +43,8 @@ struct UserKeys {
                 const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
                 if (!id.empty()) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    Run("xdotool windowactivate --sync " + id + " key Escape 2>/dev/null");
+                    Run("xdotool windowactivate --sync " + id + " 2>/dev/null");
+                    Run("xdotool key Escape 2>/dev/null");
                     pressed = true;
                     return;
                 }

@@ -620,8 +620,8 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
         UserKeys::Run("wmctrl -r 'Выбор номера' -b add,maximized_vert,maximized_horz");
         Settle(800);
         EXPECT_EQ(value(geometry("Выбор номера"), "WIDTH"), widths.back());
-        UserKeys::Run("xdotool search --onlyvisible --name '^Выбор номера$' windowactivate --sync key Escape");
-        WaitFor([&] { return geometry("Выбор номера").empty(); }, 5000);
+        UserKeys::Press("Выбор номера", "Escape");
+        EXPECT_TRUE(WaitFor([&] { return geometry("Выбор номера").empty(); }, 5000)) << "Escape closes it";
         const std::string mainTitle = "Сетчатик - Японский 2.8";
         UserKeys::Run("wmctrl -r '" + mainTitle + "' -b remove,maximized_vert,maximized_horz");
         WaitFor([&] { return value(geometry(mainTitle), "WIDTH") < restored.width + 40; }, 5000);

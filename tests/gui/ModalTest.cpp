@@ -376,7 +376,8 @@ TEST(Modal, TheRunningProgramHoldsAgainstItsSocketAndPipes)
     // The running copy says so in a box, and its window stays alive.
     ASSERT_TRUE(WaitFor([] { return !UserKeys::Run("xdotool search --onlyvisible --name '^Ошибка$'").empty(); },
                         10000));
-    UserKeys::Run("xdotool search --onlyvisible --name '^Ошибка$' windowactivate --sync key Return");
+    UserKeys::Press("Ошибка", "Return");
+    EXPECT_TRUE(WaitFor([] { return UserKeys::Run("xdotool search --onlyvisible --name '^Ошибка$'").empty(); }, 5000));
     for (int fd : crowd) ::close(fd);
 
     TempDir::WriteFile(files / "номер 7-1-4444.ngrm", TempDir::ReadFile(NG_SAMPLE_ISSUE));

@@ -1,0 +1,134 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include "common/GuiWait.h"
+#include "common/TempDir.h"
+#include "common/UserKeys.h"
+#include "common/WindowsFolder.h"
+#include "model/NGNumber.h"
+#include "model/SilentSink.h"
+#include "model/SolvedStatus.h"
+#include "settings/NGOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real program on a home folder, started as the menu starts it.
+class RealProgram {
+public:
+    explicit RealProgram(const TempDir& home)
+    {
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env["HOME"] = wxString::FromUTF8(home.str());
+        env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home / "data");
+        m_pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &m_process, &env);
+    }
+    bool Started() const { return m_pid > 0; }
+    static bool Shows(const std::string& title)
+    {
+        return !UserKeys::Run("xdotool search --onlyvisible --name '^" + title + "$'").empty();
+    }
+    static void Press(const std::string& title, const std::string& key) { UserKeys::Press(title, key); }
+    // Closed as the reader closes it, through the window manager.
+    bool Quit()
+    {
+        UserKeys::Run("wmctrl -c 'Сетчатик - Японский 2.8'");
+        if (WaitFor([&] { return m_process.done; }, 10000)) return true;
+        wxKill(m_pid, wxSIGKILL);
+        WaitFor([&] { return m_process.done; }, 5000);
+        return false;
+    }
+
+private:
+    struct Ended : wxProcess {
+        bool done = false;
+        void OnTerminate(int, int) override { done = true; }
+    } m_process;
+    long m_pid = 0;
+};
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A reader moves from the Windows version with the user folder: after a
+// start and a quit of the real program every issue is listed, the options
+// and the progress are read, nothing the reader typed is garbled and no
+// second file is written beside one of another case.
+TEST(WindowsFolder, AFolderOfTheWindowsVersionIsTakenAsItIs)
+{
+    for (const auto ini : {WindowsFolder::Ini::Windows1251, WindowsFolder::Ini::Utf16}) {
+        SCOPED_TRACE(ini == WindowsFolder::Ini::Utf16 ? "UTF-16 ng.ini" : "windows-1251 ng.ini");
+        TempDir home;
+        const std::string folder = home / "data/setchatik";
+        WindowsFolder::Make(folder, ini);
+        const std::string progress = TempDir::ReadFile(folder + "/1-101-2801.PJS");
+        std::vector<std::string> before = Names(folder);
+        before.push_back("ng.key"); // the program's own key for the password it now protects
+        std::sort(before.begin(), before.end());
+        RealProgram program(home);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Выбор номера"); }, 15000));
+        RealProgram::Press("Выбор номера", "Escape");
+        EXPECT_TRUE(program.Quit());
+
+        EXPECT_EQ(Names(folder), before) << "no file beside another of another case";
+        const std::string list = TempDir::ReadFile(folder + "/Numbers.lst");
+        EXPECT_NE(list.find("1-101-2801.NGRM|Сетчатик. Японские кроссворды|05.01.26"), std::string::npos) << list;
+        EXPECT_NE(list.find("2-102-2700.Ngrm|Старый номер|12.12.25"), std::string::npos) << list;
+        const std::string options = TempDir::ReadFile(folder + "/NG.INI");
+        for (const std::string& line : {std::string("Fio = ") + WindowsFolder::kFio,
+                                       std::string("Address = ") + WindowsFolder::kAddress,
+                                       std::string("Login = ") + WindowsFolder::kLogin, std::string("TipLevel = 1"),
+                                       std::string("LastNumber = 2801"), std::string("WindowLeft = 120")})
+            EXPECT_NE(options.find(line + "\r\n"), std::string::npos) << line << " in\n" << options;
+        EXPECT_NE(options.find("Pass = protected:"), std::string::npos); // kept, protected now
+        EXPECT_EQ(SolvedStatus::Load(wxString::FromUTF8(folder + "/Solution.sav")).Get(2801),
+                  wxString::FromUTF8(WindowsFolder::kSolved));
+        EXPECT_EQ(TempDir::ReadFile(folder + "/1-101-2801.PJS"), progress);
+
+        // The progress of "1-101-2801.PJS" is the issue's progress.
+        NGOptions opts(OptionFolders{wxString::FromUTF8(folder), wxString::FromUTF8(home.str()), false});
+        EXPECT_EQ(opts.Pass, wxString::FromUTF8(WindowsFolder::kPass));
+        EXPECT_EQ(opts.TipLevel, 1);
+        SilentSink sink;
+        NGNumber issue(sink);
+        tcNumberInfo info;
+        ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(folder + "/1-101-2801.NGRM"), info, true));
+        ASSERT_TRUE(issue.OpenForPlay());
+        issue.loaded = false;
+        const NGPage& page = issue.pages[0];
+        EXPECT_EQ(page.BoardCell(0, 0), -1);
+        for (int x = 0; x < page.width; ++x) EXPECT_EQ(page.BoardCell(x, page.height - 1), 1) << x;
+    }
+}
+
+// A password stored where this session cannot open it (another desktop's
+// keyring) is said once at the start, and quitting keeps it as it was.
+TEST(WindowsFolder, APasswordThatCannotBeReadHereIsSaidAndKept)
+{
+    TempDir home;
+    const std::string folder = home / "data/setchatik";
+    fs::create_directories(folder);
+    fs::copy_file(NG_SAMPLE_ISSUE, folder + "/1-101-2801.ngrm");
+    const std::string stored = "Pass = protected:" + std::string(60, 'A') + "==";
+    TempDir::WriteFile(folder + "/ng.ini", stored + "\r\nLastNumber = 2801\r\n");
+    RealProgram program(home);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Пароль"); }, 15000));
+    RealProgram::Press("Пароль", "Return");
+    ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Выбор номера"); }, 15000));
+    RealProgram::Press("Выбор номера", "Escape");
+    EXPECT_TRUE(program.Quit());
+    EXPECT_NE(TempDir::ReadFile(folder + "/ng.ini").find(stored + "\r\n"), std::string::npos);
+}
