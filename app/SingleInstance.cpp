@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 #include "base/HandOverSocket.h"
+#include "base/PrivateFolder.h"
+#include "settings/UserFolders.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -9,7 +11,20 @@
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-SingleInstance::SingleInstance() : m_checker(std::make_unique<wxSingleInstanceChecker>()) {}
+SingleInstance::SingleInstance() : m_checker(std::make_unique<wxSingleInstanceChecker>())
+{
+    // The lock in the private folder: the toolkit's default place, the home
+    // folder, may be missing or shared.
+    const std::string folder = Folder();
+    if (!folder.empty()) m_checker->Create(wxTheApp ? wxTheApp->GetAppName() + ".lock" : wxString("setchatik.lock"),
+                                           wxString::FromUTF8(folder));
+}
+
+std::string SingleInstance::Folder()
+{
+    const std::string name = wxTheApp ? wxTheApp->GetAppName().utf8_string() : "setchatik";
+    return PrivateFolder::Find(name, UserFolders::UserDataDir().utf8_string());
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -25,16 +40,10 @@ bool SingleInstance::AnotherRunning() const
 
 wxString SingleInstance::SocketPath()
 {
+    const std::string folder = Folder();
+    if (folder.empty()) return wxString(); // no private place: no hand-over
     const wxString name = wxTheApp ? wxTheApp->GetAppName() : wxString("setchatik");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/' && wxDirExists(runtime)) return wxString::FromUTF8(runtime) + "/" + name + ".socket";
-    // No runtime folder: one of our own that only this user may enter.
-    const wxString dir = wxString::Format("/tmp/%s-%lu", name, (unsigned long)::getuid());
-    ::mkdir(dir.fn_str(), 0700);
-    struct stat st {};
-    if (::lstat(dir.fn_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077))
-        return wxString(); // taken by someone else: no hand-over
-    return dir + "/socket";
+    return wxString::FromUTF8(folder) + "/" + name + ".socket";
 }
 
 bool SingleInstance::HandOver(const wxString& file) const

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <wx/string.h>
 
 #include "base/HandOverSocket.h"
@@ -22,8 +23,9 @@ public:
     bool HandOver(const wxString& file) const;
     // In the running copy: files from later starts go to `open`, on the GUI thread.
     bool Listen(std::function<void(const wxString&)> open);
-    // The socket: in the user's runtime folder, else in a private folder of /tmp.
+    // The socket: in the user's private runtime folder (see PrivateFolder).
     static wxString SocketPath();
+    static std::string Folder();
 
 private:
     std::unique_ptr<wxSingleInstanceChecker> m_checker;

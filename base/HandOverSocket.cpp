@@ -1,4 +1,5 @@
 #include "base/HandOverSocket.h"
+#include "base/PrivateFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -139,6 +140,8 @@ bool HandOverSocket::Send(const std::string& path, const std::string& file, int 
 {
     sockaddr_un address;
     if (!Address(path, address) || file.empty() || file.size() > kMaxPath) return false;
+    // Another user's socket under our name is not our program.
+    if (!PrivateFolder::OwnedByUs(path)) return false;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const uint32_t n = uint32_t(file.size());
     const std::string message = std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} + file;
@@ -155,9 +158,11 @@ bool HandOverSocket::Send(const std::string& path, const std::string& file, int 
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
         char answer = 0;
         const bool sent = ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
-        const bool answered = sent && ::recv(fd, &answer, 1, 0) == 1 && answer == '1';
+        const ssize_t got = sent ? ::recv(fd, &answer, 1, 0) : -1;
+        const bool silent = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         ::close(fd);
-        if (answered) return true;
+        if (got == 1 && answer == '1') return true;
+        if (silent) return false; // a second without an answer: nobody of ours is there
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;

@@ -507,23 +507,34 @@ TEST(App, WindowSizesAndHelp)
 
 TEST(App, OneCopyPerUser)
 {
-    // The program holds the toolkit's default per-user checker from start to
-    // exit; another process of the same user then sees it.
+    // The program holds its per-user lock from start to exit (in its private
+    // folder, not the home folder, which may be missing); another process of
+    // the same user then sees it.
     auto anotherProcessSeesACopy = [] {
         const pid_t child = fork();
         if (child == 0) {
-            wxSingleInstanceChecker probe;
-            _exit(probe.IsAnotherRunning() ? 0 : 1);
+            SingleInstance probe;
+            _exit(probe.AnotherRunning() ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
-    auto first = std::make_unique<wxSingleInstanceChecker>();
-    ASSERT_FALSE(first->IsAnotherRunning());
-    EXPECT_TRUE(anotherProcessSeesACopy());
-    first.reset();
-    EXPECT_FALSE(anotherProcessSeesACopy());
+    const std::string home = std::getenv("HOME");
+    setenv("HOME", "/nonexistent/home", 1);
+    {
+        wxLogBuffer* log = new wxLogBuffer;
+        wxLog* previous = wxLog::SetActiveTarget(log);
+        auto first = std::make_unique<SingleInstance>();
+        EXPECT_FALSE(first->AnotherRunning());
+        EXPECT_TRUE(anotherProcessSeesACopy());
+        first.reset();
+        EXPECT_FALSE(anotherProcessSeesACopy());
+        EXPECT_TRUE(log->GetBuffer().empty()) << log->GetBuffer().utf8_string(); // no complaint about the lock
+        wxLog::SetActiveTarget(previous);
+        delete log;
+    }
+    setenv("HOME", home.c_str(), 1);
 }
 
 // Opening an issue file from the file manager while the program runs: the
