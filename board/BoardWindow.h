@@ -17,4 +17,7 @@ public:
     virtual bool KeyHeld(wxKeyCode key) const = 0;
     // How much of the window a scroll bar takes when it appears.
     virtual int ScrollbarThickness() const { return 0; }
+    // Device pixels per window pixel (2 on a screen at GDK_SCALE=2): the
+    // board's prepared images are made at this scale to stay sharp.
+    virtual double PixelScale() const { return 1; }
 };

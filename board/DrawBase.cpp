@@ -44,7 +44,39 @@ void DrawBase::Put(wxDC& dc, const wxBitmap& bitmap, int x, int y)
     if (!bitmap.IsOk()) return;
     wxMemoryDC source;
     source.SelectObjectAsSource(bitmap);
-    dc.Blit(x, y, bitmap.GetWidth(), bitmap.GetHeight(), &source, 0, 0);
+    dc.Blit(x, y, int(bitmap.GetLogicalWidth()), int(bitmap.GetLogicalHeight()), &source, 0, 0);
+}
+
+wxBitmap DrawBase::NewBitmap(int width, int height) const
+{
+    // In window pixels, with as many device pixels behind each as the
+    // screen has: lines and text stay sharp at any scale factor.
+    wxBitmap bitmap;
+    const double scale = m_window.PixelScale();
+    if (scale > 1)
+        bitmap.CreateWithDIPSize(wxSize(width, height), scale);
+    else
+        bitmap.Create(width, height);
+    return bitmap;
+}
+
+const wxFont& DrawBase::FitFont(wxDC& dc, int size, bool bold, const wxString& text, const wxSize& room) const
+{
+    // Digits stand for any digits of their count: one font per count and box.
+    const wxString sample = text.find_first_not_of("0123456789") == wxString::npos ? wxString('8', text.length()) : text;
+    const wxString key = wxString::Format("%d %d %d %d ", size, int(bold), room.x, room.y) + sample;
+    auto found = m_fitted.find(key);
+    if (found != m_fitted.end()) return found->second;
+    // A larger text setting of the desktop (GDK_DPI_SCALE) grows the text
+    // but not the cells: the font shrinks until the text fits its box.
+    wxFont font = Font(size, bold);
+    for (int points = font.GetPointSize(); points > 1; --points) {
+        dc.SetFont(font);
+        const wxSize extent = dc.GetTextExtent(sample);
+        if (extent.x <= room.x && extent.y <= room.y) break;
+        font.SetPointSize(points - 1);
+    }
+    return m_fitted.emplace(key, font).first->second;
 }
 
 bool DrawBase::Held(int key) const
@@ -134,6 +166,7 @@ void DrawBase::Layout()
 {
     const int resolution = m_window.ScreenResolution();
     if (resolution != m_resolution) m_fonts.clear();
+    m_fitted.clear();
     m_resolution = resolution;
     LayoutOnce();
     LayoutOnce();
@@ -214,7 +247,7 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
 void DrawBase::BuildHeader()
 {
     const int B = m_rulerMargin + m_rowAreaWidth + m_gridWidth;
-    m_header = wxBitmap(B + 6, 56);
+    m_header = NewBitmap(B + 6, 56);
     wxMemoryDC dc(m_header);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -253,7 +286,7 @@ void DrawBase::DrawKeyword(wxDC& dc, int B, int& labelLeft)
             dc.DrawBitmap(tile, x, 27);
             const bool cyrillic = (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
             if (cyrillic) {
-                dc.SetFont(Font(10, true));
+                dc.SetFont(FitFont(dc, 10, true, text, wxSize(16, 18)));
                 dc.SetTextForeground(*wxBLACK);
                 const wxSize e = dc.GetTextExtent(text);
                 dc.DrawText(text, x + 9 - e.x / 2, 27 + (18 - e.y) / 2);
@@ -311,7 +344,7 @@ void DrawBase::DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool h
             return;
         }
     }
-    wxBitmap box(s - 1, s - 1);
+    wxBitmap box = NewBitmap(s - 1, s - 1);
     {
         wxMemoryDC mdc(box);
         const bool faded = marked && !hide;
@@ -325,9 +358,9 @@ void DrawBase::DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool h
         mdc.SetBrush(wxBrush(Colour(fill)));
         mdc.DrawRectangle(1, 1, s - 3, s - 3);
         if (n != 0 && (!marked || !hide) && s / 2 > 0) {
-            mdc.SetFont(Font(s / 2, false));
-            mdc.SetTextForeground(Colour(text));
             const wxString label = n > 127 ? wxString("*") : wxString::Format("%d", int(n));
+            mdc.SetFont(FitFont(mdc, s / 2, false, label, wxSize(s - 3, s - 1)));
+            mdc.SetTextForeground(Colour(text));
             wxSize extent;
             if (s == m_cellSize) {
                 auto found = m_numberSizes.find(n > 127 ? -1 : n);

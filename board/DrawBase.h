@@ -65,6 +65,11 @@ public:
     // Copies an opaque prepared bitmap: a plain blit, without the per-draw
     // conversion that drawing a bitmap costs.
     static void Put(wxDC& dc, const wxBitmap& bitmap, int x, int y);
+    // The font of `size` (as Font), smaller where needed for `text` to fit
+    // `room` (digits stand for all numbers of as many digits).
+    const wxFont& FitFont(wxDC& dc, int size, bool bold, const wxString& text, const wxSize& room) const;
+    // A bitmap of this size in window pixels, at the screen's pixel scale.
+    wxBitmap NewBitmap(int width, int height) const;
     // Fills many rectangles of one colour (no pen) as one shape.
     static void FillRects(wxDC& dc, const wxColour& colour, const std::vector<wxRect>& rects);
 
@@ -109,6 +114,7 @@ protected:
     std::unordered_map<int, wxSize> m_numberSizes; // text extents at the cell size
     std::vector<std::pair<int, int>> m_path;
     mutable std::unordered_map<int, wxFont> m_fonts; // by size and weight, at the current resolution
+    mutable std::unordered_map<wxString, wxFont> m_fitted; // fonts fitted to their boxes
 
 private:
     void LayoutOnce();

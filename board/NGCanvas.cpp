@@ -1,4 +1,5 @@
 #include "board/NGCanvas.h"
+#include "gui/Toolkit.h"
 #include <wx/settings.h>
 #include "print/Printer.h"
 #include "gui/MessageBoxSink.h"
@@ -94,8 +95,14 @@ void NGCanvas::SetVirtual(const wxSize& size, int scrollRate)
 
 int NGCanvas::ScreenResolution() const
 {
-    const int ppi = wxScreenDC().GetPPI().y;
-    return ppi > 0 ? ppi : 96;
+    // In window pixels: at a scale factor of 2 the screen reports twice the
+    // pixels per inch, and fonts sized from that came out half as large.
+    return Toolkit::LogicalPpi(this);
+}
+
+double NGCanvas::PixelScale() const
+{
+    return GetContentScaleFactor();
 }
 
 int NGCanvas::ScrollbarThickness() const

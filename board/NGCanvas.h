@@ -51,6 +51,7 @@ public:
     wxPoint ViewStart() const override { return GetViewStart(); }
     void SetVirtual(const wxSize& size, int scrollRate) override;
     int ScreenResolution() const override;
+    double PixelScale() const override;
     bool KeyHeld(wxKeyCode key) const override;
     int ScrollbarThickness() const override;
 

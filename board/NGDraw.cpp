@@ -177,7 +177,7 @@ void NGDraw::BuildRulers()
 {
     const wxSize sizes[2] = {{m_gridWidth + m_rowAreaWidth + 17, 14}, {14, m_gridHeight + m_columnAreaHeight + 17}};
     for (int r = 0; r < 2; ++r) {
-        m_rulers[r] = wxBitmap(sizes[r]);
+        m_rulers[r] = NewBitmap(sizes[r].x, sizes[r].y);
         wxMemoryDC dc(m_rulers[r]);
         dc.SetBackground(wxBrush(kRulerBack));
         dc.Clear();
@@ -205,7 +205,7 @@ void NGDraw::BuildCrosses()
     const uint32_t fills[2] = {back, ColourRules::Lighter(back)};
     wxBitmap* targets[2] = {&m_cross, &m_crossLit};
     for (int k = 0; k < 2; ++k) {
-        *targets[k] = wxBitmap(a, a);
+        *targets[k] = NewBitmap(a, a);
         wxMemoryDC dc(*targets[k]);
         dc.SetBackground(wxBrush(Colour(fills[k])));
         dc.Clear();
@@ -237,7 +237,7 @@ void NGDraw::BuildClueImages()
             m_clues[side] = wxBitmap();
             continue;
         }
-        m_clues[side] = wxBitmap(sizes[side]);
+        m_clues[side] = NewBitmap(sizes[side].x, sizes[side].y);
         wxMemoryDC dc(m_clues[side]);
         dc.SetBackground(wxBrush(wxColour(175, 175, 175)));
         dc.Clear();
@@ -326,7 +326,7 @@ void NGDraw::BuildBoardImage()
     }
     // Drawn at the sheet's own coordinates, so that every pixel comes out
     // exactly as a full paint draws it.
-    m_boardImage = wxBitmap(r.GetRight() + 1, r.GetBottom() + 1);
+    m_boardImage = NewBitmap(r.GetRight() + 1, r.GetBottom() + 1);
     wxMemoryDC dc(m_boardImage);
     DrawFrame(dc, true);
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -443,7 +443,8 @@ void NGDraw::DrawContestLabels(wxDC& dc)
     if (!GetOptions().ShowKonkurs) return;
     const auto cells = m_page.ContestCells();
     if (cells.empty() || m_cellSize / 2 <= 0) return;
-    dc.SetFont(Font(m_cellSize / 2, false));
+    // Every label is one letter: the widest decides the font.
+    dc.SetFont(FitFont(dc, m_cellSize / 2, false, wxString::FromUTF8("Ж"), wxSize(m_cellSize - 2, m_cellSize - 1)));
     for (const ContestCell& c : cells) {
         const int8_t v = std::max<int8_t>(m_page.BoardCell(c.x, c.y), 0);
         dc.SetTextForeground(ColourRules::IsDark(m_page.colours[v]) ? *wxWHITE : *wxBLACK);
@@ -511,7 +512,7 @@ wxBitmap NGDraw::MakeStrip(int side, int line, int length, uint32_t runColour, b
     const int m = P + 2 * F, longSide = m + (std::max(n, 1) - 1 + (length > 1 ? 2 : 0)) * P;
     const wxSize size = horizontal ? wxSize(longSide, m) : wxSize(m, longSide);
     if (size.x <= 0 || size.y <= 0) return wxBitmap();
-    wxBitmap strip(size);
+    wxBitmap strip = NewBitmap(size.x, size.y);
     wxMemoryDC dc(strip);
     const wxDirection dir = horizontal ? wxSOUTH : wxEAST;
     const wxRect first = horizontal ? wxRect(0, 0, size.x, size.y / 2) : wxRect(0, 0, size.x / 2, size.y);

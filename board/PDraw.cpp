@@ -118,9 +118,9 @@ void PDraw::DrawStroke(wxDC& dc)
         dc.SetBrush(*wxWHITE_BRUSH);
         const int d = 2 * (s / 2) - 4;
         if (d > 0) dc.DrawEllipse(x + 2, y + 2, d, d);
-        dc.SetFont(Font(s / 2, true));
-        dc.SetTextForeground(wxColour(255, 0, 0));
         const wxString count = wxString::Format("%d", int(m_path.size()));
+        dc.SetFont(FitFont(dc, s / 2, true, count, wxSize(std::max(d - 2, 1), std::max(d, 1))));
+        dc.SetTextForeground(wxColour(255, 0, 0));
         const wxSize e = dc.GetTextExtent(count);
         dc.DrawText(count, x + s / 2 - e.x / 2, y + s / 2 - e.y / 2);
     }

@@ -1,4 +1,5 @@
 #include "contest/KeyPanel.h"
+#include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordDlg.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 const wxColour kDark(0, 63, 63), kMid(63, 127, 127), kLight(127, 175, 175);
-
-int ScreenPpi()
-{
-    const int ppi = wxScreenDC().GetPPI().y;
-    return ppi > 0 ? ppi : 96;
-}
 
 wxFont TahomaBold(int points)
 {
@@ -55,7 +50,7 @@ KeyPanel::KeyPanel(KeywordDlg* dialog, int result, const wxString& name, const w
     m_caps[0] = wxBitmap(cap);
     m_caps[1] = wxBitmap(lit);
 
-    const int ppi = ScreenPpi();
+    const int ppi = Toolkit::LogicalPpi(this);
     m_textFont = TahomaBold(960 / ppi);
     m_letterFont = TahomaBold(1920 / ppi);
     wxClientDC dc(this);

@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/utils.h>
+#include <algorithm>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/window.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -63,6 +66,27 @@ wxRect Toolkit::RestoredRect(const wxRect& workArea)
     const wxSize size(workArea.width * 4 / 5, workArea.height * 4 / 5);
     return wxRect(workArea.x + (workArea.width - size.x) / 2, workArea.y + (workArea.height - size.y) / 2, size.x,
                   size.y);
+}
+
+// The resolution text is drawn at, in window pixels: GDK's screen
+// resolution, which carries the desktop's text scale (GDK_DPI_SCALE, the
+// text-scaling setting) but not the window scale; the X server's figure
+// knows neither (192 at a scale factor of 2, 96 at a text scale of 1.5).
+// Looked up at run time, as below.
+int Toolkit::LogicalPpi(const wxWindow* window)
+{
+    using ScreenOf = void* (*)();
+    using Resolution = double (*)(void*);
+    const auto screenOf = reinterpret_cast<ScreenOf>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    const auto resolution = reinterpret_cast<Resolution>(dlsym(RTLD_DEFAULT, "gdk_screen_get_resolution"));
+    if (void* screen = screenOf && resolution ? screenOf() : nullptr) {
+        const double dpi = resolution(screen);
+        if (dpi > 0) return int(dpi + 0.5);
+    }
+    const int ppi = wxScreenDC().GetPPI().y;
+    const double scale = window ? window->GetContentScaleFactor() : 1.0;
+    const int logical = int(ppi / std::max(scale, 1.0) + 0.5);
+    return logical > 0 ? logical : 96;
 }
 
 // The toolkit has no setting for overlay scrolling; GTK, already loaded by

@@ -19,6 +19,9 @@ public:
     // The size the display server has for the window (the toolkit's own
     // figure where it cannot ask).
     static wxSize DisplayedSize(wxWindow& window);
+    // Pixels per inch of the window's own pixels (96 on most screens, also
+    // at a scale factor of 2, where the screen reports 192).
+    static int LogicalPpi(const wxWindow* window);
     // Scroll bars that are always drawn and take their room, instead of
     // GTK's overlay indicators that appear only under the pointer. False
     // where the toolkit gives no such setting.

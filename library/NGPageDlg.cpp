@@ -34,8 +34,11 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     column->AddSpacer(4);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(4);
-    row->Add(new wxStaticText(this, wxID_ANY, count, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL), 1,
-             wxALIGN_CENTER_VERTICAL);
+    auto* counted = new wxStaticText(this, wxID_ANY, count, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    // On the dialog's own light background: its own dark text, whatever the
+    // desktop's theme says (a dark theme's light text was unreadable here).
+    counted->SetForegroundColour(*wxBLACK);
+    row->Add(counted, 1, wxALIGN_CENTER_VERTICAL);
     // Only the newspaper's issues take part in its contests.
     if (!issue->personal) {
         row->AddSpacer(4);

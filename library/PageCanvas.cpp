@@ -57,7 +57,7 @@ void PageCanvas::OnPaint(wxPaintEvent&)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(kLight));
     dc.DrawRectangle(0, 0, std::max(virt.x, client.x), std::max(virt.y, client.y) + kCardHeight);
-    const int ppi = std::max(wxScreenDC().GetPPI().y, 1);
+    const int ppi = Toolkit::LogicalPpi(this);
     dc.SetFont(wxFont(wxFontInfo(std::max(1152 / ppi, 1)).FaceName("Tahoma").Family(wxFONTFAMILY_SWISS).Bold()));
     dc.SetTextForeground(*wxWHITE);
     const wxBitmap& star = Assets::Star();
