@@ -34,6 +34,16 @@ if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$build/lintian.log" 
   exit 1
 fi
 echo "lintian: no error ($(grep -c '^W:' "$build/lintian.log" || true) warnings)"
+# Built as the distribution builds (hardening), and found by the desktop's search.
+if lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -E "hardening-no-|desktop-entry-lacks-keywords"; then
+  echo "lintian: the package lacks the distribution's hardening or the desktop entry's keywords"
+  exit 1
+fi
+for page in setchatik ngrm; do
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$page.1.gz" | zcat | grep -q '^\.TH .*"User Commands"' ||
+    { echo "manual page $page: not titled as a user command (section 1)"; exit 1; }
+done
+echo "hardening, keywords, manual pages: as the distribution has them"
 appstreamcli validate --no-net assets/package/ru.setchatik.Setchatik.metainfo.xml | tail -1
 desktop-file-validate assets/setchatik.desktop && echo "desktop entry: valid"
 unpacked=$(mktemp -d)

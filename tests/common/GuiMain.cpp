@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <sys/stat.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,8 +14,13 @@
 // GUI tests run under Xvfb with a throwaway user data folder.
 int main(int argc, char** argv)
 {
-    TempDir home;
+    TempDir home, runtime;
     setenv("HOME", home.str().c_str(), 1);
+    // The program's lock and socket live in the private runtime folder: one
+    // of this run's own, so that nothing else running for this user (a
+    // reader's copy, another test run) is met.
+    ::chmod(runtime.str().c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.str().c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     wxApp::SetInstance(new wxApp());
