@@ -4,7 +4,7 @@
 #include "app/ToolIcons.h"
 #include "gui/Toolkit.h"
 #include "library/IssueLibrary.h"
-#include "settings/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "settings/NGOptions.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 #include "board/BoardWindow.h"
 #include "board/NGDraw.h"

@@ -9,7 +9,7 @@
 #include <wx/dataview.h>
 
 #include "library/tcNumberTree.h"
-#include "model/SilentSink.h"
+#include "base/SilentSink.h"
 #include "settings/NGOptions.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 #include "model/NGPage.h"
 #include "model/NonPuzzle.h"

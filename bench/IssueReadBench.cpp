@@ -12,9 +12,9 @@
 #include <wx/xml/xml.h>
 
 #include "model/IssueWriter.h"
-#include "model/SilentSink.h"
+#include "base/SilentSink.h"
 #include "model/NGNumber.h"
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 namespace fs = std::filesystem;
 

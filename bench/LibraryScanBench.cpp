@@ -8,7 +8,7 @@
 
 #include "library/IssueLibrary.h"
 #include "model/IssueWriter.h"
-#include "model/SilentSink.h"
+#include "base/SilentSink.h"
 
 namespace fs = std::filesystem;
 

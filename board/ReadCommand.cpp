@@ -3,7 +3,7 @@
 
 #include "board/NGDotCommand.h"
 #include "board/NGPathCommand.h"
-#include "model/TextNumber.h"
+#include "base/TextNumber.h"
 
 namespace {
 

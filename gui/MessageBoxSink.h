@@ -1,5 +1,5 @@
 #pragma once
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 
 class wxWindow;
 

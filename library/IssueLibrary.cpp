@@ -1,11 +1,11 @@
 #include "library/IssueLibrary.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "base/FolderNames.h"
 #include "base/OutsideFile.h"
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 #include "model/NGNumber.h"
-#include "model/TextNumber.h"
-#include "settings/AtomicFile.h"
+#include "base/TextNumber.h"
+#include "base/AtomicFile.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "library/PuzzleImport.h"
 #include "model/NGNumber.h"
 #include "base/OutsideFile.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,10 +11,10 @@
 
 #include "library/IssueLibrary.h"
 #include "model/IssueWriter.h"
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 #include "model/NonPuzzle.h"
 #include "model/XmlPuzzle.h"
-#include "settings/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 #include "library/tcNumberTree.h"
-#include "library/LibraryIcons.h"
+#include "gui/LibraryIcons.h"
 #include "model/SolvedStatus.h"
 #include "settings/NGOptions.h"
 

@@ -1,8 +1,8 @@
 #include "model/IssueWriter.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/NGPage.h"
-#include "model/RawDeflate.h"
-#include "model/XmlReader.h"
+#include "base/RawDeflate.h"
+#include "base/XmlReader.h"
 
 namespace {
 

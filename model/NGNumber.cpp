@@ -1,14 +1,14 @@
 #include "model/NGNumber.h"
 #include "base/FolderNames.h"
-#include "model/Cp1251.h"
-#include "model/MessageSink.h"
+#include "base/Cp1251.h"
+#include "base/MessageSink.h"
 #include "model/ProgressFile.h"
-#include "model/RawDeflate.h"
-#include "model/TextNumber.h"
+#include "base/RawDeflate.h"
+#include "base/TextNumber.h"
 #include "settings/NGOptions.h"
-#include "site/SiteHost.h"
+#include "base/SiteHost.h"
 
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 #include <wx/filename.h>
 

@@ -1,7 +1,7 @@
 #include "model/NGPage.h"
 #include "board/NGPathCommand.h"
-#include "model/Cp1251.h"
-#include "model/TextNumber.h"
+#include "base/Cp1251.h"
+#include "base/TextNumber.h"
 #include "settings/NGOptions.h"
 
 #include <algorithm>

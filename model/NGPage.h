@@ -6,7 +6,7 @@
 
 #include "model/LinkCell.h"
 #include "model/NGBoard.h"
-#include "model/RgbImage.h"
+#include "base/RgbImage.h"
 
 namespace pugi { class xml_node; }
 

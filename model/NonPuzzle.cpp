@@ -1,7 +1,7 @@
 #include "model/NonPuzzle.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/IssueWriter.h"
-#include "model/TextNumber.h"
+#include "base/TextNumber.h"
 
 #include <algorithm>
 #include <cctype>

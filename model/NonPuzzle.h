@@ -5,7 +5,7 @@
 #include <vector>
 #include <wx/string.h>
 
-#include "solver/PuzzleClues.h"
+#include "model/PuzzleClues.h"
 
 // A puzzle from an open nonogram format on its way to a page of an issue:
 // its clues, its picture when known, its colours and names. Reads the

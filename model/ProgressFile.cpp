@@ -1,10 +1,10 @@
 #include "model/ProgressFile.h"
 #include "base/FolderNames.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/NGNumber.h"
 #include "model/RealTimeHistory.h"
 #include "model/SolvedStatus.h"
-#include "settings/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "solver/SolutionCheck.h"
 
 #include <algorithm>

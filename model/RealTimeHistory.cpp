@@ -1,8 +1,8 @@
 #include "model/RealTimeHistory.h"
 #include "board/NGBaseCommand.h"
 #include "model/NGPage.h"
-#include "model/TextNumber.h"
-#include "model/XmlReader.h"
+#include "base/TextNumber.h"
+#include "base/XmlReader.h"
 
 #include <cstring>
 

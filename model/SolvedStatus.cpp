@@ -1,7 +1,7 @@
 #include "model/SolvedStatus.h"
-#include "model/Cp1251.h"
-#include "model/TextNumber.h"
-#include "settings/AtomicFile.h"
+#include "base/Cp1251.h"
+#include "base/TextNumber.h"
+#include "base/AtomicFile.h"
 #include "settings/NGOptions.h"
 
 wxString SolvedStatus::DefaultPath()

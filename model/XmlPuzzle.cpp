@@ -1,6 +1,6 @@
 #include "model/XmlPuzzle.h"
 #include "model/NonPuzzle.h"
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 #include <algorithm>
 #include <cctype>

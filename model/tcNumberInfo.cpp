@@ -1,5 +1,5 @@
 #include "model/tcNumberInfo.h"
-#include "model/TextNumber.h"
+#include "base/TextNumber.h"
 
 #include <wx/filename.h>
 #include <wx/tokenzr.h>

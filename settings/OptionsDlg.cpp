@@ -1,5 +1,5 @@
 #include "settings/OptionsDlg.h"
-#include "library/LibraryIcons.h"
+#include "gui/LibraryIcons.h"
 #include "settings/NGOptions.h"
 
 #include <wx/button.h>

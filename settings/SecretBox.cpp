@@ -1,5 +1,5 @@
 #include "settings/SecretBox.h"
-#include "settings/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <cstdlib>
 #include <libsecret/secret.h>

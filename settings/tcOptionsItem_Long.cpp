@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/TextNumber.h"
+#include "base/TextNumber.h"
 
 wxString tcOptionsItem_Long::ToString() const
 {

@@ -1,5 +1,5 @@
 #include "settings/tcProfileDlg.h"
-#include "library/LibraryIcons.h"
+#include "gui/LibraryIcons.h"
 #include "settings/tcOptions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "site/SiteCatalogue.h"
-#include "model/RawDeflate.h"
-#include "model/TextNumber.h"
+#include "base/RawDeflate.h"
+#include "base/TextNumber.h"
 
 #include <map>
 #include <wx/tokenzr.h>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/PuzzleClues.h"
+#include "model/PuzzleClues.h"
 
 // What one line's clue allows in each of its cells, over every placement of
 // its blocks: a cell is a mask of the values it may still take (bit 0

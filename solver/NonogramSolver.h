@@ -7,7 +7,7 @@
 
 #include "solver/LineCache.h"
 #include "solver/LineDeduction.h"
-#include "solver/PuzzleClues.h"
+#include "model/PuzzleClues.h"
 
 // Solves a nonogram from its clues completely: line logic to a fixed point,
 // a short plain search (most puzzles with several solutions show two at

@@ -1,5 +1,5 @@
 #include "solver/SolutionCheck.h"
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 #include "model/NGNumber.h"
 
 namespace {

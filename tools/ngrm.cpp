@@ -11,11 +11,11 @@
 #include "library/IssueLibrary.h"
 #include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
-#include "model/RawDeflate.h"
-#include "settings/AtomicFile.h"
+#include "base/RawDeflate.h"
+#include "base/AtomicFile.h"
 #include "solver/NonogramSolver.h"
 
 namespace {

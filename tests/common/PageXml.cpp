@@ -1,7 +1,7 @@
 #include "common/PageXml.h"
 #include "model/NGPage.h"
 
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 bool PageFromXml(const std::string& xml, NGPage& page, int number)
 {

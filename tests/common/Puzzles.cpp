@@ -3,7 +3,7 @@
 #include "common/TempDir.h"
 #include "model/NGPage.h"
 #include "model/NonPuzzle.h"
-#include "solver/PuzzleClues.h"
+#include "model/PuzzleClues.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 
 // Records what the program would have shown; answers questions as told.
 class RecordingSink : public MessageSink {

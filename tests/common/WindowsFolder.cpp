@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "common/TempDir.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/NGNumber.h"
 #include "model/ProgressFile.h"
-#include "model/SilentSink.h"
+#include "base/SilentSink.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 
 #include "common/LocalHttpServer.h"
 #include "common/RecordingSink.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 #include "settings/NGOptions.h"
-#include "site/CurlPost.h"
+#include "base/CurlPost.h"
 
 namespace {
 

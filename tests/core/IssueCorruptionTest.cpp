@@ -11,8 +11,8 @@
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
 #include "model/ProgressFile.h"
-#include "model/RawDeflate.h"
-#include "model/XmlReader.h"
+#include "base/RawDeflate.h"
+#include "base/XmlReader.h"
 #include "model/IssueWriter.h"
 
 namespace {

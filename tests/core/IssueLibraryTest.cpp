@@ -5,7 +5,7 @@
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 #include "settings/NGOptions.h"
-#include "site/SiteHost.h"
+#include "base/SiteHost.h"
 
 namespace {
 

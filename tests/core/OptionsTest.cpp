@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "settings/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include "board/BoardGeometry.h"
 #include <sys/stat.h>

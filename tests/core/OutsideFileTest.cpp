@@ -9,7 +9,7 @@
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
 #include "library/PuzzleImport.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 
 namespace fs = std::filesystem;
 

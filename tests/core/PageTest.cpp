@@ -2,7 +2,7 @@
 
 #include "board/NGBaseCommand.h"
 #include "common/PageXml.h"
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
 

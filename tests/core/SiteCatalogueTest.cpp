@@ -2,8 +2,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "model/RawDeflate.h"
-#include "model/XmlReader.h"
+#include "base/RawDeflate.h"
+#include "base/XmlReader.h"
 #include "site/SiteCatalogue.h"
 
 namespace {

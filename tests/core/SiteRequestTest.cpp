@@ -5,7 +5,7 @@
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "settings/NGOptions.h"
-#include "site/CurlPost.h"
+#include "base/CurlPost.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/Cp1251.h"
+#include "base/Cp1251.h"
 #include "model/NGPage.h"
-#include "model/XmlReader.h"
+#include "base/XmlReader.h"
 
 TEST(XmlReader, EncodingsOfTheDeclarationAndTheByteOrderMark)
 {

@@ -27,7 +27,7 @@
 #include "library/NGPageDlg.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 #include "settings/NGOptions.h"
 #include "settings/tcProfileDlg.h"
 

@@ -15,7 +15,7 @@
 #include "library/NGFileDlg.h"
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 #include "settings/NGOptions.h"
 #include "site/CustomHtmlWindow.h"
 #include "site/SiteClient.h"

@@ -8,7 +8,7 @@
 #include "common/UserKeys.h"
 #include "common/WindowsFolder.h"
 #include "model/NGNumber.h"
-#include "model/SilentSink.h"
+#include "base/SilentSink.h"
 #include "model/SolvedStatus.h"
 #include "settings/NGOptions.h"
 

@@ -1,4 +1,4 @@
-#include "library/LibraryIcons.h"
+#include "gui/LibraryIcons.h"
 
 #include <cstring>
 #include <wx/image.h>

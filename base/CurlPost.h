@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "site/Http_POST.h"
+#include "base/Http_POST.h"
 
 class MessageSink;
 

@@ -1,5 +1,5 @@
-#include "site/CurlPost.h"
-#include "model/MessageSink.h"
+#include "base/CurlPost.h"
+#include "base/MessageSink.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "model/MessageSink.h"
+#include "base/MessageSink.h"
 
 // Says nothing and answers every question with no: for the tools and
 // benchmarks that read files without a person to tell.

@@ -1,4 +1,4 @@
-#include "solver/PuzzleClues.h"
+#include "model/PuzzleClues.h"
 
 namespace {
 

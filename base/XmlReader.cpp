@@ -1,5 +1,5 @@
-#include "model/XmlReader.h"
-#include "model/Cp1251.h"
+#include "base/XmlReader.h"
+#include "base/Cp1251.h"
 
 #include <algorithm>
 #include <cctype>

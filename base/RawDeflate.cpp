@@ -1,4 +1,4 @@
-#include "model/RawDeflate.h"
+#include "base/RawDeflate.h"
 #include "base/OutsideFile.h"
 
 #include <algorithm>

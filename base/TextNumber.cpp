@@ -1,4 +1,4 @@
-#include "model/TextNumber.h"
+#include "base/TextNumber.h"
 
 namespace {
 constexpr int64_t kCap = int64_t(1) << 40;
