@@ -157,6 +157,7 @@ void NGFrm::Command(int id)
     case ID_CROSSWORD: ChooseCrossword(); return;
     case ID_SETTINGS:
         if (RunSettings()) {
+            if (m_issue) m_issue->SetRotation(GetOptions().Rotate);
             if (r) {
                 r->Hint(CellRect{});
                 r->Layout();

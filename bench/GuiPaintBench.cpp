@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "base/XmlReader.h"
+#include "board/EditCommands.h"
 
 #include "board/BoardWindow.h"
 #include "board/NGDraw.h"
@@ -42,7 +43,7 @@ NGPage MakePage()
     XmlReader::Parse(xml, doc);
     NGPage page;
     page.ReadElement(doc.document_element(), 1);
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     // Half the board filled, some marks: a board in the middle of solving.
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n / 2; ++y) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;

@@ -12,6 +12,7 @@
 #include <wx/xml/xml.h>
 
 #include "model/IssueWriter.h"
+#include "settings/NGOptions.h"
 #include "base/SilentSink.h"
 #include "model/NGNumber.h"
 #include "base/XmlReader.h"
@@ -58,7 +59,7 @@ void BM_OpenIssue100Pages(benchmark::State& state)
 {
     SilentSink sink;
     for (auto _ : state) {
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         if (!issue.LoadFrom(wxString::FromUTF8(IssuePath()), info, true)) state.SkipWithError("not read");
         benchmark::DoNotOptimize(issue.pages.size());

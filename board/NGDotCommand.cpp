@@ -3,18 +3,19 @@
 
 int8_t NGDotCommand::Execute()
 {
+    // What it finds is what undo puts back.
     if (x >= 0 && y >= 0) {
-        if (!board.grid.Contains(x, y)) return value; // outside the grid: no change
+        if (!board.grid.Contains(x, y)) return previous = value; // outside the grid: no change
         int8_t& cell = board.grid.At(x, y);
-        const int8_t old = cell;
+        previous = cell;
         cell = value;
-        return old;
+        return previous;
     }
     ClueNumber* number = board.NumberAt(x, y);
-    const int8_t old = number ? int8_t(number->marked) : 0;
-    if (value < 0) value = (old == 0) ? 1 : 0;
+    previous = number ? int8_t(number->marked) : 0;
+    if (value < 0) value = (previous == 0) ? 1 : 0;
     if (number) number->marked = value != 0 ? 1 : 0;
-    return old;
+    return previous;
 }
 
 void NGDotCommand::Revert()

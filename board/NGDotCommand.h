@@ -1,5 +1,5 @@
 #pragma once
-#include "board/NGBaseCommand.h"
+#include "model/NGBaseCommand.h"
 
 // Sets a board cell, or a clue number's mark when one coordinate is
 // negative (a negative value toggles the mark, resolved on execution).
@@ -13,6 +13,11 @@ public:
     bool IsNoChange() const override { return value == previous; }
     bool IsEmpty() const override { return value == previous; }
     void WriteXml(std::string& out) const override;
+    bool Cell(int& cx, int& cy) const override
+    {
+        cx = x, cy = y;
+        return true;
+    }
     void SetPrevious(int8_t p) { previous = p; }
 
     int x;

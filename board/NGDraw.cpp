@@ -107,7 +107,7 @@ void NGDraw::Hint(const CellRect& rect)
 {
     if (GetOptions().TipLevel == 0 || !m_page.hintsAllowed) return;
     NGCalc engine(m_page);
-    engine.Run(rect.IsEmpty() ? nullptr : &rect);
+    engine.Run(rect.IsEmpty() ? nullptr : &rect, GetOptions().TipLevel);
     BuildClueImages();
 }
 

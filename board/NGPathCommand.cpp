@@ -46,9 +46,3 @@ void NGPathCommand::WriteXml(std::string& out) const
     out += "</pathcommand>\n";
 }
 
-void AddPathCommand(NGBoard& board, const NGPathCommand::Points& points, int8_t colour)
-{
-    auto command = std::make_shared<NGPathCommand>(board, points, colour);
-    command->Execute();
-    board.AppendCommand(std::move(command));
-}

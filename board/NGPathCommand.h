@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 #include <vector>
-#include "board/NGBaseCommand.h"
+#include "model/NGBaseCommand.h"
 
 // Adds a drawn path (colour above 0) or removes the path that holds the
 // command's last point (colour 0 or below).
@@ -27,5 +27,4 @@ private:
     void RemovePath();
 };
 
-// Creates a path command, executes it and appends it to the current step.
-void AddPathCommand(NGBoard& board, const NGPathCommand::Points& points, int8_t colour);
+

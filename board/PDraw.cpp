@@ -38,13 +38,13 @@ void PDraw::DrawPath(int8_t value, const std::vector<std::pair<int, int>>& cells
                     if (m_page.BoardCell(x, y) != value) board.ApplyCell(x, y, value);
         }
     }
-    AddPathCommand(board, cells, 1);
+    board.ApplyPath(cells, 1);
     if (!m_page.holdCommits) m_page.Commit();
 }
 
 void PDraw::ErasePath(int x, int y)
 {
-    AddPathCommand(m_page.board, {{x, y}}, 0);
+    m_page.board.ApplyPath({{x, y}}, 0);
 }
 
 CellRect PDraw::ApplyStroke(int8_t value)

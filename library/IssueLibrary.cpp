@@ -91,7 +91,7 @@ bool IssueLibrary::Scan()
         if (hit != cached.end()) {
             info.FromHeader(hit->second->name, hit->second->date, 0, 0, 0);
         } else {
-            NGNumber reader(m_sink);
+            NGNumber reader(m_sink, m_userDir);
             ++m_headerReads;
             if (!reader.LoadFrom(path, info, false)) {
                 // A damaged file was announced as deleted; one that needs a

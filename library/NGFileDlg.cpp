@@ -1,4 +1,5 @@
 #include "library/NGFileDlg.h"
+#include "board/EditCommands.h"
 #include "library/IssueLibrary.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
@@ -13,7 +14,7 @@ void NGFileDlg::PrepareOpenedIssue(const tcNumberInfo&)
 {
     GetOptions().CurType = m_digital ? 1 : 0;
     auto* issue = static_cast<NGNumber*>(m_issue.get());
-    if (!issue->OpenForPlay()) m_issue.reset();
+    if (!issue->OpenForPlay(EditCommands::Kit(m_digital, GetOptions().Rotate))) m_issue.reset();
 }
 
 void NGFileDlg::DeleteCompanionFiles(const wxString& path)
@@ -23,5 +24,5 @@ void NGFileDlg::DeleteCompanionFiles(const wxString& path)
 
 std::unique_ptr<tcNumberBase> NGFileDlg::CreateIssueObject()
 {
-    return std::make_unique<NGNumber>(m_sink);
+    return std::make_unique<NGNumber>(m_sink, GetOptions().UserDir());
 }

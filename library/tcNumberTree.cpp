@@ -255,7 +255,7 @@ void tcNumberTree::Emit(const IssueTreeShape::Node& node, wxTreeListItem parent,
         const int image = m_library.PresenceOf(uint32_t(number)) == IssueLibrary::OnComputer ? 2 : 1;
         const wxTreeListItem item = PrependItem(parent, child->text, image, image, new tcClientData(number));
         SetItemText(item, 1, record.date);
-        if (!site) SetItemText(item, 2, SolvedStatus::Shared().Get(number));
+        if (!site) SetItemText(item, 2, SolvedStatus::Shared(GetOptions().UserDir()).Get(number));
         branch.items.emplace(number, item);
         branch.records.emplace(number, &record);
         if (!site && number == GetOptions().LastNumber) {

@@ -1,11 +1,12 @@
 #include "model/NGBoard.h"
-#include "board/NGDotCommand.h"
+#include "model/NGBaseCommand.h"
 
 #include <algorithm>
 
 NGBoard::NGBoard(const NGBoard& other)
     : modified(other.modified), paths(other.paths), clueSides(other.clueSides), grid(other.grid),
-      emptyLine(other.emptyLine), lineSpecs(other.lineSpecs), startMoment(other.startMoment)
+      emptyLine(other.emptyLine), lineSpecs(other.lineSpecs), startMoment(other.startMoment),
+      revision(other.revision), commands(other.commands)
 {
 }
 
@@ -19,6 +20,9 @@ NGBoard& NGBoard::operator=(const NGBoard& other)
     emptyLine = other.emptyLine;
     lineSpecs = other.lineSpecs;
     startMoment = other.startMoment;
+    commands = other.commands;
+    // Changed as a whole: drawings of either board are stale for it.
+    revision = std::max(revision, other.revision) + 1;
     DropHistory();
     return *this;
 }
@@ -55,8 +59,9 @@ ClueNumber* NGBoard::NumberAt(int x, int y)
 
 void NGBoard::ApplyCell(int x, int y, int8_t value)
 {
-    auto command = std::make_shared<NGDotCommand>(*this, x, y, value);
-    command->SetPrevious(command->Execute());
+    if (!commands) return;
+    auto command = commands->Dot(*this, x, y, value);
+    command->Execute();
     if (command->IsNoChange()) return;
     ++revision;
     const uint64_t key = Key(x, y);
@@ -68,13 +73,21 @@ void NGBoard::ApplyCell(int x, int y, int8_t value)
         return;
     }
     auto& slot = m_current.commands[found->second];
-    auto* earlier = static_cast<NGDotCommand*>(slot.get());
+    NGBaseCommand* earlier = slot.get();
     earlier->value = command->value;
     if (earlier->IsNoChange()) {
         slot.reset();
         m_index.erase(found);
         --m_live;
     }
+}
+
+void NGBoard::ApplyPath(const CommandFactory::Points& points, int8_t colour)
+{
+    if (!commands) return;
+    auto command = commands->Path(*this, points, colour);
+    command->Execute();
+    AppendCommand(std::move(command));
 }
 
 void NGBoard::AppendCommand(std::shared_ptr<NGBaseCommand> command)
@@ -91,8 +104,9 @@ const EditStep& NGBoard::CurrentStep() const
         cmds.erase(std::remove(cmds.begin(), cmds.end(), nullptr), cmds.end());
         auto* self = const_cast<NGBoard*>(this);
         self->m_index.clear();
+        int x, y;
         for (size_t i = 0; i < cmds.size(); ++i)
-            if (auto* dot = dynamic_cast<NGDotCommand*>(cmds[i].get())) self->m_index[Key(dot->x, dot->y)] = i;
+            if (cmds[i]->Cell(x, y)) self->m_index[Key(x, y)] = i;
     }
     return m_current;
 }

@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 
 #include "model/ClueLine.h"
+#include "model/CommandFactory.h"
 #include "model/EditStep.h"
 #include "model/Grid.h"
 #include "model/LineSpec.h"
@@ -29,6 +30,9 @@ public:
     // Grows with every change of cells, marks or paths, so that drawings
     // prepared from the board know when they are stale.
     uint64_t revision = 0;
+    // Makes the commands of this board's history (set when the page is
+    // prepared for play); without it the board takes no change.
+    const CommandFactory* commands = nullptr;
 
     NGBoard() = default;
     // Steps hold commands bound to the board they were made on: a copy
@@ -40,12 +44,13 @@ public:
     // step: at most one command per cell or clue number.
     void ApplyCell(int x, int y, int8_t value);
     void AppendCommand(std::shared_ptr<NGBaseCommand> command); // never merged
+    // Executes a path command (add or remove) and appends it to the step.
+    void ApplyPath(const CommandFactory::Points& points, int8_t colour);
     void CommitStep();
     bool Undo();
     bool Redo();
     void EnsureStartMoment();
     const EditStep& CurrentStep() const;
-    bool HasPendingCommands() const { return m_live > 0; }
 
     // A clue line of the model, or the empty line for an index outside.
     const ClueLine& Line(int side, int index) const;

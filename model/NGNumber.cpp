@@ -5,7 +5,6 @@
 #include "model/ProgressFile.h"
 #include "base/RawDeflate.h"
 #include "base/TextNumber.h"
-#include "settings/NGOptions.h"
 #include "base/SiteHost.h"
 
 #include "base/XmlReader.h"
@@ -24,7 +23,7 @@ uint32_t Le32(const std::string& s, size_t at)
 
 } // namespace
 
-NGNumber::NGNumber(MessageSink& sink) : m_sink(sink) {}
+NGNumber::NGNumber(MessageSink& sink, const wxString& userDir) : m_sink(sink), m_userDir(userDir) {}
 
 NGNumber::~NGNumber()
 {
@@ -42,7 +41,7 @@ bool NGNumber::Damaged(const tcNumberInfo& info)
 
 bool NGNumber::Load(tcNumberInfo& info, bool withPages)
 {
-    return LoadFrom(info.FilePath(GetOptions().UserDir()), info, withPages);
+    return LoadFrom(info.FilePath(m_userDir), info, withPages);
 }
 
 bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages)
@@ -142,24 +141,38 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
     return !pages.empty();
 }
 
-bool NGNumber::OpenForPlay()
+bool NGNumber::OpenForPlay(const PlayKit& kit)
 {
     const wxString ext = ".ngrm";
-    if (!FolderNames::HasExtension(filePath, ext) || pages.empty()) return false;
-    digital = GetOptions().CurType != 0;
+    if (!FolderNames::HasExtension(filePath, ext) || pages.empty() || !kit.commands) return false;
+    m_kit = kit;
+    digital = kit.digital;
     // The progress file as it is there ("1-2-3.PJS" from the Windows version), else a new one.
     progressPath = FolderNames::Existing(filePath.Left(filePath.length() - ext.length()) + (digital ? ".xjs" : ".pjs"));
-    for (NGPage& page : pages) page.PrepareForPlay();
+    for (NGPage& page : pages) page.PrepareForPlay(*kit.commands);
+    SetRotation(kit.rotate);
     ProgressFile::Restore(*this);
     currentPage = &pages.front();
     loaded = true;
     return true;
 }
 
+void NGNumber::SetRotation(bool rotate)
+{
+    // Only the ordinary board turns wide crosswords.
+    for (NGPage& page : pages) page.rotate = rotate && !digital;
+}
+
 bool NGNumber::SaveProgress()
 {
     lastSaveFailure = SaveFailure();
-    return ProgressFile::Save(*this, lastSaveFailure.file, lastSaveFailure.why);
+    wxString solved;
+    if (m_kit.countSolved) {
+        int count = 0, total = 0;
+        m_kit.countSolved(*this, count, total);
+        solved = wxString::Format(wxString::FromUTF8("решено: %d из %d"), count, total);
+    }
+    return ProgressFile::Save(*this, solved, lastSaveFailure.file, lastSaveFailure.why);
 }
 
 bool NGNumber::AnyRealTime() const

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "model/NGPage.h"
+#include "model/PlayKit.h"
 #include "model/tcNumberBase.h"
 #include "model/tcNumberInfo.h"
 
@@ -22,7 +23,8 @@ public:
     // before it is parsed, so no file costs more than a few hundred MB.
     static constexpr size_t kMaxBodyMarkup = 4'000'000;
 
-    explicit NGNumber(MessageSink& sink);
+    // `userDir`: the folder of the library the issues named by Load are in.
+    NGNumber(MessageSink& sink, const wxString& userDir);
     ~NGNumber() override;
     NGNumber(const NGNumber&) = delete;
     NGNumber& operator=(const NGNumber&) = delete;
@@ -41,8 +43,11 @@ public:
     static constexpr const char* kPersonalMark = "personal";
     wxString Extension() const override { return ".ngrm"; }
 
-    // Prepares every page, restores the progress of the current mode.
-    bool OpenForPlay();
+    // Prepares every page for play with what the kit gives, restores the
+    // progress of its mode.
+    bool OpenForPlay(const PlayKit& kit);
+    // The reader's wish for wide crosswords, for every page (the settings changed).
+    void SetRotation(bool rotate);
     // False leaves the file that failed and the reason in lastSaveFailure.
     bool SaveProgress();
     struct SaveFailure {
@@ -80,4 +85,6 @@ private:
     bool ReadBody(const std::string& data, int pageCount);
 
     MessageSink& m_sink;
+    wxString m_userDir;
+    PlayKit m_kit;
 };

@@ -1,8 +1,6 @@
 #include "model/NGPage.h"
-#include "board/NGPathCommand.h"
 #include "base/Cp1251.h"
 #include "base/TextNumber.h"
-#include "settings/NGOptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -191,8 +189,9 @@ bool NGPage::Validate() const
 
 // ---- Prepare for play -------------------------------------------------------
 
-void NGPage::PrepareForPlay()
+void NGPage::PrepareForPlay(const CommandFactory& commands)
 {
+    board.commands = &commands;
     currentColour = 1;
     colours[0] = 239 | 239 << 8 | 239 << 16;
     if (colourCount == 1) colours[1] = 0;
@@ -250,9 +249,7 @@ void NGPage::ApplyLineSpec(const LineSpec& lineSpec)
 
 bool NGPage::IsRotated() const
 {
-    if (!wide || IsLink()) return false;
-    const NGOptions& options = GetOptions();
-    return options.Rotate && options.CurType == 0;
+    return wide && rotate && !IsLink();
 }
 
 std::pair<int, int> NGPage::ToModel(int dx, int dy) const
@@ -412,7 +409,7 @@ void NGPage::ClearAll()
     // Each removal takes one path away; the bound keeps any other oddity finite.
     for (size_t left = board.paths.size(); left > 0 && !board.paths.empty(); --left) {
         const CellPath last = board.paths.back();
-        AddPathCommand(board, last, 0);
+        board.ApplyPath(last, 0);
     }
     Commit();
 }

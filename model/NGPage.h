@@ -52,6 +52,8 @@ public:
     bool trid = false;
     bool mixed = false;
     bool wide = false;
+    // The reader wants wide crosswords turned (and the mode allows it).
+    bool rotate = false;
     NGBoard board;
     bool modified = false;
     bool holdCommits = false;
@@ -62,7 +64,9 @@ public:
     bool ReadElement(const pugi::xml_node& element, int number);
     bool ReadRecord(const uint8_t*& data, const uint8_t* end, int number);
 
-    void PrepareForPlay();
+    // Builds the display colours, the board and the clue lines; the board
+    // makes its edit commands with `commands`.
+    void PrepareForPlay(const CommandFactory& commands);
 
     // Display geometry.
     bool IsRotated() const;

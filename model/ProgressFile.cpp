@@ -5,7 +5,6 @@
 #include "model/RealTimeHistory.h"
 #include "model/SolvedStatus.h"
 #include "base/AtomicFile.h"
-#include "solver/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/filename.h>
@@ -142,11 +141,9 @@ void ProgressFile::Restore(NGNumber& issue)
     if (AtomicFile::ReadAll(FolderNames::Existing(issue.progressPath + ".rt"), xml)) RealTimeHistory::Read(xml, issue.pages);
 }
 
-bool ProgressFile::Save(NGNumber& issue, wxString& failedFile, wxString& why)
+bool ProgressFile::Save(NGNumber& issue, const wxString& solved, wxString& failedFile, wxString& why)
 {
     if (!issue.loaded || !issue.AnyModified()) return true; // nothing to save
-    int solved = 0, total = 0;
-    SolutionCheck::SolvedCount(issue, solved, total);
     auto write = [&](const wxString& path, const std::string& bytes) {
         if (AtomicFile::Write(path, bytes, why)) return true;
         failedFile = path;
@@ -155,9 +152,10 @@ bool ProgressFile::Save(NGNumber& issue, wxString& failedFile, wxString& why)
     if (!write(issue.progressPath, Encode(issue.pages))) return false;
     if (issue.AnyRealTime() && !write(FolderNames::Existing(issue.progressPath + ".rt"), RealTimeHistory::Write(issue.pages)))
         return false;
-    if (SolvedStatus::Store(issue.identifier, wxString::Format(wxString::FromUTF8("решено: %d из %d"), solved, total)))
-        return true;
-    failedFile = SolvedStatus::DefaultPath();
+    // The issue list's status line, next to the issue file.
+    const wxString folder = wxFileName(issue.filePath).GetPath();
+    if (solved.empty() || SolvedStatus::Store(folder, issue.identifier, solved)) return true;
+    failedFile = SolvedStatus::PathIn(folder);
     why = wxString::FromUTF8("файл не записан");
     return false;
 }

@@ -16,7 +16,9 @@ public:
     // Writes only when the issue is open and edited; false when a file could
     // not be written.
     // False names the file that could not be written and why.
-    static bool Save(NGNumber& issue, wxString& failedFile, wxString& why);
+    // `solved`: the issue's status line for the issue list ("решено: 3 из 12"),
+    // stored next to it; empty leaves that line as it was.
+    static bool Save(NGNumber& issue, const wxString& solved, wxString& failedFile, wxString& why);
 
     static std::string Encode(const std::vector<NGPage>& pages);
     // Pages whose record is complete take it; the rest stay as they are.

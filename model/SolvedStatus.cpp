@@ -2,19 +2,19 @@
 #include "base/Cp1251.h"
 #include "base/TextNumber.h"
 #include "base/AtomicFile.h"
-#include "settings/NGOptions.h"
+#include "base/FolderNames.h"
 
-wxString SolvedStatus::DefaultPath()
+wxString SolvedStatus::PathIn(const wxString& folder)
 {
-    return GetOptions().UserPath("solution.sav");
+    return FolderNames::Existing(folder, "solution.sav");
 }
 
-SolvedStatus& SolvedStatus::Shared()
+SolvedStatus& SolvedStatus::Shared(const wxString& folder)
 {
     static SolvedStatus shared;
     static wxString readFrom;
     static bool read = false;
-    const wxString path = DefaultPath();
+    const wxString path = PathIn(folder);
     if (!read || path != readFrom) {
         shared = Load(path);
         readFrom = path;
@@ -23,11 +23,11 @@ SolvedStatus& SolvedStatus::Shared()
     return shared;
 }
 
-bool SolvedStatus::Store(int32_t id, const wxString& text)
+bool SolvedStatus::Store(const wxString& folder, int32_t id, const wxString& text)
 {
-    SolvedStatus& shared = Shared();
+    SolvedStatus& shared = Shared(folder);
     shared.Set(id, text);
-    return shared.Save(DefaultPath());
+    return shared.Save(PathIn(folder));
 }
 
 SolvedStatus SolvedStatus::Load(const wxString& path)

@@ -7,13 +7,14 @@
 // issue identifier.
 class SolvedStatus {
 public:
-    static wxString DefaultPath();
+    // "solution.sav" of a library's folder (whatever the case of its name).
+    static wxString PathIn(const wxString& folder);
     static SolvedStatus Load(const wxString& path);
-    // The process's one map, read from the default file at its first use
-    // (and read again when the user folder moves, as it does between tests).
-    static SolvedStatus& Shared();
+    // The process's one map, read from the folder's file at its first use
+    // (and read again when the folder changes, as it does between tests).
+    static SolvedStatus& Shared(const wxString& folder);
     // Stores the text in the shared map and writes the map to its file.
-    static bool Store(int32_t id, const wxString& text);
+    static bool Store(const wxString& folder, int32_t id, const wxString& text);
     bool Save(const wxString& path) const;
 
     void Set(int32_t id, const wxString& text) { m_texts[id] = text; }

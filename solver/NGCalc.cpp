@@ -1,6 +1,5 @@
 #include "solver/NGCalc.h"
 #include "model/NGPage.h"
-#include "settings/NGOptions.h"
 
 NGCalc::NGCalc(NGPage& page)
     : m_page(page), m_rotated(page.IsRotated()), m_colourful(page.colourCount > 1)
@@ -27,11 +26,6 @@ void NGCalc::Build(LineRecord& line)
         line.blocks.push_back({hidden ? 1 : int(n.length), int(n.colour), hidden});
         line.addresses.push_back(m_page.NumberAddress(line.side, line.index, count - 1 - b));
     }
-}
-
-void NGCalc::Run(const CellRect* changed)
-{
-    Run(changed, GetOptions().TipLevel);
 }
 
 void NGCalc::Run(const CellRect* changed, int level)

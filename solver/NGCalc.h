@@ -13,11 +13,10 @@ struct CellRect;
 class NGCalc {
 public:
     explicit NGCalc(NGPage& page);
-    virtual ~NGCalc() = default;
+    ~NGCalc() = default;
 
     // Examines the lines crossing the rectangle (all lines without one) until
-    // a pass changes nothing. The level is the TipLevel option.
-    virtual void Run(const CellRect* changed = nullptr);
+    // a pass changes nothing, at the reader's hint level (the TipLevel option).
     void Run(const CellRect* changed, int level);
 
 private:

@@ -96,7 +96,7 @@ wxString Wx(const std::string& s)
 int Info(const std::string& path)
 {
     StderrSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, wxString());
     tcNumberInfo info;
     tcNumberInfo::FromFileName(Wx(path), info);
     if (info.n1.empty()) info.n1 = "0";
@@ -177,7 +177,7 @@ int Unpack(const Args& args)
 {
     if (args.plain.size() != 2) return Usage(), 2;
     StderrSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, wxString());
     tcNumberInfo info;
     if (!issue.LoadFrom(Wx(args.plain[0]), info, true)) return 1;
     std::string body;
@@ -252,7 +252,7 @@ int Check(const Args& args)
             for (const NonPuzzle& p : read) puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
         } else {
             StderrSink sink;
-            NGNumber issue(sink);
+            NGNumber issue(sink, wxString());
             tcNumberInfo info;
             if (!issue.LoadFrom(Wx(file), info, true)) {
                 ++failed;

@@ -1,4 +1,5 @@
 #include "common/Puzzles.h"
+#include "board/EditCommands.h"
 #include "common/PageXml.h"
 #include "common/TempDir.h"
 #include "model/NGPage.h"
@@ -23,7 +24,7 @@ bool Puzzles::FromNon(const std::string& path, NGPage& page)
     wxString why;
     if (!NonPuzzle::Parse(TempDir::ReadFile(path), puzzle, why)) return false;
     if (!PageFromXml(puzzle.PageElement(), page)) return false;
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     return true;
 }
 
@@ -49,7 +50,7 @@ NGPage Puzzles::FromElement(const std::string& xml)
 {
     NGPage page;
     PageFromXml(xml, page);
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     return page;
 }
 

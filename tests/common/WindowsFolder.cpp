@@ -1,4 +1,6 @@
 #include "common/WindowsFolder.h"
+#include "settings/NGOptions.h"
+#include "board/EditCommands.h"
 
 #include <filesystem>
 
@@ -37,10 +39,10 @@ void WindowsFolder::Make(const std::string& folder, Ini ini)
     // Progress: the house's last row drawn and the first cell marked empty.
     {
         SilentSink sink;
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         issue.LoadFrom(wxString::FromUTF8(folder + "/1-101-2801.NGRM"), info, true);
-        for (NGPage& page : issue.pages) page.PrepareForPlay();
+        for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
         NGPage& page = issue.pages[0];
         for (int x = 0; x < page.width; ++x) page.SetCell(x, page.height - 1, 1);
         page.SetCell(0, 0, -1);

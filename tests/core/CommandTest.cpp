@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include "board/NGDotCommand.h"
+#include "board/EditCommands.h"
 #include "board/NGPathCommand.h"
 #include "common/PageXml.h"
 #include "model/NGPage.h"
@@ -12,7 +13,7 @@ NGPage SmallPage()
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(PageXml("sizex=\"4\" sizey=\"3\"", "110101100011"), page));
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     return page;
 }
 
@@ -26,7 +27,7 @@ std::string Xml(const NGBaseCommand& c)
 std::shared_ptr<NGBaseCommand> Parse(const std::string& xml, NGBoard& board, pugi::xml_document& doc)
 {
     EXPECT_TRUE(doc.load_string(xml.c_str()));
-    return ReadCommand(doc.first_child(), board);
+    return EditCommands::Instance().Read(doc.first_child(), board);
 }
 
 } // namespace
@@ -94,29 +95,35 @@ TEST(EditCommands, ToggleReadBackReplaysAsAPlainSet)
     other.board.NumberAt(-1, 0)->marked = 1;
     pugi::xml_document doc;
     auto cmd = Parse(xml, other.board, doc);
+    // Undone straight from the stored history: back to the recorded state.
+    cmd->Revert();
+    EXPECT_EQ(other.board.NumberAt(-1, 0)->marked, 0);
+    other.board.NumberAt(-1, 0)->marked = 1;
+    // Redone on a crossed-out number: a plain set keeps it crossed out.
     cmd->Execute();
     EXPECT_EQ(other.board.NumberAt(-1, 0)->marked, 1);
     cmd->Revert();
-    EXPECT_EQ(other.board.NumberAt(-1, 0)->marked, 0);
+    EXPECT_EQ(other.board.NumberAt(-1, 0)->marked, 1); // undo puts back what redo found
     // An address beyond the line's numbers reads a placeholder and writes nothing.
+    const ClueLine before = other.board.Line(1, 0);
     NGDotCommand beyond(other.board, -9, 0, 1);
     EXPECT_EQ(beyond.Execute(), 0);
     beyond.Revert();
-    EXPECT_EQ(other.board.Line(1, 0), SmallPage().board.Line(1, 0));
+    EXPECT_EQ(other.board.Line(1, 0), before);
 }
 
 TEST(EditCommands, PathCommandsAddAndRemovePaths)
 {
     NGPage page = SmallPage();
     NGBoard& b = page.board;
-    AddPathCommand(b, {{0, 0}, {1, 0}}, 3);
+    b.ApplyPath({{0, 0}, {1, 0}}, 3);
     b.grid.At(0, 0) = b.grid.At(1, 0) = 3;
     page.Commit();
     ASSERT_EQ(b.paths.size(), 1u);
 
-    AddPathCommand(b, {{3, 2}}, 0); // its point lies on no path: nothing changes
+    b.ApplyPath({{3, 2}}, 0); // its point lies on no path: nothing changes
     EXPECT_EQ(b.paths.size(), 1u);
-    AddPathCommand(b, {{0, 0}, {1, 0}}, 0);
+    b.ApplyPath({{0, 0}, {1, 0}}, 0);
     EXPECT_TRUE(b.paths.empty());
     EXPECT_EQ(b.grid.At(1, 0), 0);
     page.Commit();

@@ -155,13 +155,11 @@ TEST(HintEngine, SharedPuzzlesSolvedInRandomOrder)
 
 TEST(HintEngine, RotatedViewOfAWidePuzzle)
 {
-    GetOptions().Rotate = true;
-    GetOptions().CurType = 0;
     NGPage page;
     ASSERT_TRUE(Puzzles::FromNon(std::string(NG_PUZZLES_DIR) + "/gnonograms-42.non", page));
+    page.rotate = true;
     ASSERT_TRUE(page.IsRotated());
     SolveAndCheck(page, 7, true, true);
-    GetOptions().Rotate = false;
 }
 
 TEST(HintEngine, RandomColourPictures)

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "common/IssueFiles.h"
+#include "settings/NGOptions.h"
+#include "board/EditCommands.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
@@ -40,14 +42,14 @@ void TryOpen(const std::string& packed, const tcNumberInfo& info, int& opened)
 {
     IssueFiles::Write(info, packed);
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo copy = info;
     if (!issue.Load(copy, true)) {
         EXPECT_EQ(sink.shown.size(), 1u);
         EXPECT_TRUE(issue.pages.empty());
         return;
     }
-    if (issue.OpenForPlay()) {
+    if (issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate))) {
         ++opened;
         issue.currentPage->SetCell(0, 0, 1);
         issue.loaded = false; // keep the real progress files out of it
@@ -77,9 +79,9 @@ TEST(IssueCorruption, DamagedProgressFilesNeverCrash)
 {
     const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo copy = info;
-    ASSERT_TRUE(issue.Load(copy, true) && issue.OpenForPlay());
+    ASSERT_TRUE(issue.Load(copy, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     for (NGPage& page : issue.pages) page.SetCell(1, 1, 1);
     issue.pages[7].board.paths = {{{3, 0}, {2, 0}}};
     const std::string good = ProgressFile::Encode(issue.pages);
@@ -153,7 +155,7 @@ TEST(IssueCorruption, MillionsOfEmptyElementsAreRefusedBeforeParsing)
     const tcNumberInfo info = IssueFiles::Info("3", "1", "3");
     IssueFiles::Write(info, packed);
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo read = info;
     EXPECT_FALSE(issue.Load(read, true));
     EXPECT_TRUE(issue.pages.empty());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/IssueFiles.h"
+#include "board/EditCommands.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
@@ -52,7 +53,7 @@ std::unique_ptr<Loaded> LoadBytes(const std::string& bytes, bool withPages = tru
     auto l = std::make_unique<Loaded>();
     l->info = IssueFiles::Info("7", "9", n3);
     IssueFiles::Write(l->info, bytes);
-    l->issue = std::make_unique<NGNumber>(l->sink);
+    l->issue = std::make_unique<NGNumber>(l->sink, GetOptions().UserDir());
     l->ok = l->issue->Load(l->info, withPages);
     return l;
 }
@@ -98,7 +99,7 @@ TEST(IssueFile, VersionsDecideTheBodyAndRefuseNewerFiles)
 TEST(IssueFile, MissingFileAsksToDownloadFirst)
 {
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Info("1", "1", "999999");
     EXPECT_FALSE(issue.Load(info, false));
     ASSERT_EQ(sink.shown.size(), 1u);
@@ -199,7 +200,7 @@ TEST(IssueFile, OpenForPlayChoosesTheProgressFileOfTheMode)
         GetOptions().CurType = mode;
         auto l = LoadBytes(IssueFiles::XmlIssue(Header(133120), kPage + kPage));
         ASSERT_TRUE(l->ok);
-        ASSERT_TRUE(l->issue->OpenForPlay());
+        ASSERT_TRUE(l->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
         EXPECT_TRUE(l->issue->progressPath.EndsWith(mode == 0 ? "/7-9-3001.pjs" : "/7-9-3001.xjs"));
         EXPECT_EQ(l->issue->currentPage, &l->issue->pages[0]);
         EXPECT_TRUE(l->issue->loaded);
@@ -208,12 +209,12 @@ TEST(IssueFile, OpenForPlayChoosesTheProgressFileOfTheMode)
     GetOptions().CurType = 0;
 
     RecordingSink sink;
-    NGNumber stray(sink);
+    NGNumber stray(sink, GetOptions().UserDir());
     tcNumberInfo info;
     const std::string path = IssueFiles::UserDir() + "/stray.issue";
     TempDir::WriteFile(path, IssueFiles::XmlIssue(Header(133120), kPage));
     ASSERT_TRUE(stray.LoadFrom(wxString::FromUTF8(path), info, true));
-    EXPECT_FALSE(stray.OpenForPlay()); // no ".ngrm": no progress path can be formed
+    EXPECT_FALSE(stray.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate))); // no ".ngrm": no progress path can be formed
     EXPECT_FALSE(stray.loaded);
 }
 
@@ -223,7 +224,7 @@ TEST(IssueFile, ContestAnswersOfPagesAndIssue)
     const std::string kind1 = "<page sizex=\"5\" sizey=\"1\" name=\"\xD0\x82\xD0\x91\" konkurs=\"1\" "
                               "ciphers=\"00000100020003000400\">11111</page>";
     auto l = LoadBytes(IssueFiles::XmlIssue(Header(133120), kind1 + kind1));
-    ASSERT_TRUE(l->ok && l->issue->OpenForPlay());
+    ASSERT_TRUE(l->ok && l->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     for (NGPage& page : l->issue->pages) {
         page.SetCell(0, 0, 1);
         page.SetCell(2, 0, 1);
@@ -238,7 +239,7 @@ TEST(IssueFile, ContestAnswersOfPagesAndIssue)
     const std::string kind2 = "<page sizex=\"5\" sizey=\"1\" konkurs=\"2\" letters=\"ВГДЕ\" "
                               "ciphers=\"00000100020003000000\">11111</page>";
     auto k2 = LoadBytes(IssueFiles::XmlIssue(Header(133120), kind2 + kind1), true, "3002");
-    ASSERT_TRUE(k2->ok && k2->issue->OpenForPlay());
+    ASSERT_TRUE(k2->ok && k2->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     k2->issue->pages[0].SetCell(1, 0, 1);
     EXPECT_EQ(k2->issue->ContestAnswer(), wxString::FromUTF8("ВДЕ12345"));
 }
@@ -246,7 +247,7 @@ TEST(IssueFile, ContestAnswersOfPagesAndIssue)
 TEST(IssueFile, TheShippedSampleHoldsEveryKindOfCrossword)
 {
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
     ASSERT_GE(issue.pages.size(), 8u);
@@ -268,7 +269,7 @@ TEST(IssueFile, TheShippedSampleHoldsEveryKindOfCrossword)
     EXPECT_EQ(info.DisplayTitle(), wxString::FromUTF8("Сетчатик. Японские кроссворды №1"));
 
     RecordingSink oldSink;
-    NGNumber old(oldSink);
+    NGNumber old(oldSink, GetOptions().UserDir());
     tcNumberInfo oldInfo = IssueFiles::Install(NG_OLD_ISSUE);
     ASSERT_TRUE(old.Load(oldInfo, true));
     EXPECT_LT(old.version, NGNumber::kXmlVersion);

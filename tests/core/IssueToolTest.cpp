@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Puzzles.h"
+#include "settings/NGOptions.h"
+#include "board/EditCommands.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
@@ -52,13 +54,13 @@ TEST(IssueTool, FromNonNamesItsOutputAndHidesLetters)
     EXPECT_EQ(Ngrm("from-non --n1 3 --n3 3003 '" + (dir / "my-3-3003.ngrm") + "' " + puzzles), 0);
 
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3000.ngrm"), info, true));
     ASSERT_EQ(issue.pages.size(), 2u);
     EXPECT_EQ(issue.pages[0].name.utf8_string(), "GЂoЂe");
     int solved = -1, total = 0;
-    for (NGPage& page : issue.pages) page.PrepareForPlay();
+    for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
     SolutionCheck::SolvedCount(issue, solved, total);
     EXPECT_EQ(solved, 0); // nothing is solved before it is played
     EXPECT_EQ(total, 2);
@@ -71,11 +73,11 @@ TEST(IssueTool, SolvedMeansTheKeywordOrTheBoard)
     TempDir dir;
     ASSERT_EQ(Ngrm("from-non --n1 3 --n3 3000 '" + dir.str() + "' " + Puzzle("gnonograms-gnome.non")), 0);
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3000.ngrm"), info, true));
     NGPage& page = issue.pages[0];
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     EXPECT_FALSE(SolutionCheck::PageSolved(page));
     page.title = "Gnome"; // the keyword accepted
     EXPECT_TRUE(SolutionCheck::PageSolved(page));
@@ -132,7 +134,7 @@ TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
               0);
     EXPECT_NE(out.find("\"Two\" пропущен: несколько решений"), std::string::npos) << out;
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3010.ngrm"), info, true));
     ASSERT_EQ(issue.pages.size(), 1u);

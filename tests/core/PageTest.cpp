@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/NGBaseCommand.h"
+#include "model/NGBaseCommand.h"
+#include "board/EditCommands.h"
 #include "common/PageXml.h"
 #include "base/Cp1251.h"
 #include "model/NGPage.h"
@@ -12,7 +13,7 @@ NGPage Prepared(const std::string& xml)
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(xml, page)) << xml;
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     return page;
 }
 
@@ -22,12 +23,6 @@ std::vector<int> Lengths(const ClueLine& line)
     for (auto& n : line.numbers) out.push_back(n.length);
     return out;
 }
-
-struct RotateOption {
-    explicit RotateOption(bool on) : saved(GetOptions().Rotate) { GetOptions().Rotate = on; GetOptions().CurType = 0; }
-    ~RotateOption() { GetOptions().Rotate = saved; }
-    bool saved;
-};
 
 } // namespace
 
@@ -350,12 +345,9 @@ TEST(PageModel, RotatedViewTurnsCellsAndClues)
 {
     // 13 x 2, wide. Row 0: 1101111000001 ; row 1: 0000000000011.
     NGPage page = Prepared(PageXml("sizex=\"13\" sizey=\"2\"", "1101111000001" "0000000000011"));
-    {
-        RotateOption rotate(false);
-        EXPECT_FALSE(page.IsRotated());
-        EXPECT_EQ(page.DisplayWidth(), 13);
-    }
-    RotateOption rotate(true);
+    EXPECT_FALSE(page.IsRotated());
+    EXPECT_EQ(page.DisplayWidth(), 13);
+    page.rotate = true;
     ASSERT_TRUE(page.IsRotated());
     EXPECT_EQ(page.DisplayWidth(), 2);
     EXPECT_EQ(page.DisplayHeight(), 13);

@@ -1,7 +1,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "board/NGBaseCommand.h"
+#include "model/NGBaseCommand.h"
+#include "board/EditCommands.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
 #include "common/RecordingSink.h"
@@ -20,7 +21,7 @@ NGPage Prepared(const std::string& xml)
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(xml, page));
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     return page;
 }
 
@@ -231,14 +232,14 @@ TEST(ProgressFile, SolvedStatusIsReadOncePerProcess)
 {
     const std::string path = IssueFiles::UserDir() + "/solution.sav";
     TempDir::WriteFile(path, "5 решено: 1 из 3\r\n");
-    SolvedStatus::Shared();
-    ASSERT_TRUE(SolvedStatus::Store(6, wxString::FromUTF8("решено: 2 из 2")));
+    SolvedStatus::Shared(GetOptions().UserDir());
+    ASSERT_TRUE(SolvedStatus::Store(GetOptions().UserDir(), 6, wxString::FromUTF8("решено: 2 из 2")));
     const std::string written = TempDir::ReadFile(path);
     EXPECT_NE(written.find("6 решено: 2 из 2\r\n"), std::string::npos);
     TempDir::WriteFile(path, "9 чужое\r\n");
-    EXPECT_EQ(SolvedStatus::Shared().Get(9), wxString());
-    EXPECT_EQ(SolvedStatus::Shared().Get(6), wxString::FromUTF8("решено: 2 из 2"));
-    ASSERT_TRUE(SolvedStatus::Store(7, "x"));
+    EXPECT_EQ(SolvedStatus::Shared(GetOptions().UserDir()).Get(9), wxString());
+    EXPECT_EQ(SolvedStatus::Shared(GetOptions().UserDir()).Get(6), wxString::FromUTF8("решено: 2 из 2"));
+    ASSERT_TRUE(SolvedStatus::Store(GetOptions().UserDir(), 7, "x"));
     EXPECT_EQ(TempDir::ReadFile(path).find("9 "), std::string::npos);
 }
 
@@ -258,10 +259,10 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     size_t pageCount = 0;
     {
         RecordingSink sink;
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo i = info;
         ASSERT_TRUE(issue.Load(i, true));
-        ASSERT_TRUE(issue.OpenForPlay());
+        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
         ASSERT_TRUE(issue.SaveProgress());
         EXPECT_FALSE(fs::exists(base + ".pjs")); // nothing edited: nothing written
         pageCount = issue.pages.size();
@@ -287,14 +288,14 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     } // closing the issue saves
     ASSERT_TRUE(fs::exists(base + ".pjs"));
     ASSERT_TRUE(fs::exists(base + ".pjs.rt"));
-    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(info.IdentifierNumber())),
+    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::PathIn(GetOptions().UserDir())).Get(int32_t(info.IdentifierNumber())),
               wxString::Format(wxString::FromUTF8("решено: 1 из %d"), int(pageCount)));
 
     RecordingSink sink;
-    NGNumber again(sink);
+    NGNumber again(sink, GetOptions().UserDir());
     tcNumberInfo i = info;
     ASSERT_TRUE(again.Load(i, true));
-    ASSERT_TRUE(again.OpenForPlay());
+    ASSERT_TRUE(again.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     for (size_t k = 0; k < again.pages.size(); ++k) {
         const NGPage& page = again.pages[k];
         EXPECT_EQ(page.board.grid, boards[k]) << k;
@@ -311,9 +312,9 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     // The digital mode keeps its own progress.
     GetOptions().CurType = 1;
     RecordingSink s2;
-    NGNumber digital(s2);
+    NGNumber digital(s2, GetOptions().UserDir());
     tcNumberInfo i2 = info;
-    ASSERT_TRUE(digital.Load(i2, true) && digital.OpenForPlay());
+    ASSERT_TRUE(digital.Load(i2, true) && digital.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     EXPECT_EQ(digital.pages[0].board.grid.At(0, 0), 0);
     EXPECT_EQ(digital.pages[0].title, digital.pages[0].name);
     GetOptions().CurType = 0;

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "common/Puzzles.h"
+#include "settings/NGOptions.h"
 #include "model/NGPage.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
@@ -105,7 +106,7 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
         ASSERT_FALSE(added.empty());
         EXPECT_TRUE(sink.shown.empty());
         EXPECT_EQ(wxFileName(added).GetFullName(), "0-1-1000001.ngrm");
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         ASSERT_TRUE(issue.LoadFrom(added, info, true));
         ASSERT_EQ(issue.pages.size(), 1u);
@@ -121,7 +122,7 @@ TEST(PuzzleImport, ReadsEachFormatWithAndWithoutPicture)
     TempDir lib;
     RecordingSink sink;
     TempDir::WriteFile(dir / "heart.non", kHeartNon);
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink),
                                info, true));
@@ -150,7 +151,7 @@ TEST(PuzzleImport, SeveralFilesMakeOneIssueUnderItsOwnSection)
     const wxString second = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "b.xml")}, lib.wx(), sink);
     EXPECT_EQ(wxFileName(first).GetFullName(), "0-1-1000001.ngrm");
     EXPECT_EQ(wxFileName(second).GetFullName(), "0-1-1000002.ngrm");
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(first, info, true));
     ASSERT_EQ(issue.pages.size(), 3u);
@@ -275,7 +276,7 @@ TEST(PuzzleImport, AHardPuzzleWithItsPictureIsAddedInTime)
     RecordingSink sink;
     const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "hard.non")}, lib.wx(), sink);
     ASSERT_FALSE(added.empty());
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(added, info, true));
     EXPECT_EQ(issue.pages[0].difficulty, 5);
@@ -315,7 +316,7 @@ TEST(PuzzleImport, PersonalIssuesAreKnownAsSuch)
         {NG_SAMPLE_ISSUE, false},
     };
     for (const auto& c : cases) {
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(c.file), info, true)) << c.file;
         EXPECT_EQ(issue.personal, c.personal) << c.file;

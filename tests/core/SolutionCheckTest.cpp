@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/IssueFiles.h"
+#include "settings/NGOptions.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
 #include "common/RecordingSink.h"
@@ -87,7 +88,7 @@ TEST(SolutionCheck, KeywordIsComparedOverTheNamesLength)
 TEST(SolutionCheck, SolvedCountFollowsTheTitles)
 {
     RecordingSink sink;
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
     int solved = -1, total = -1;

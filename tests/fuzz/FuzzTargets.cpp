@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "board/EditCommands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,10 +62,10 @@ void Issue(const uint8_t* data, size_t size)
     const wxString path = wxString::FromUTF8(WriteScratch("1-2-3.ngrm", Bytes(data, size)));
     uint32_t numbers[3];
     NGNumber::HeaderNumbers(path, numbers);
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     if (!issue.LoadFrom(path, info, true)) return;
-    for (NGPage& page : issue.pages) page.PrepareForPlay();
+    for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
     if (!issue.pages.empty()) Play(issue.pages.front());
 }
 
@@ -74,7 +75,7 @@ void Body(const uint8_t* data, size_t size)
     wxString why;
     if (!IssueWriter::ReadXmlPages(Bytes(data, size), pages, why)) return;
     for (size_t i = 0; i < pages.size() && i < 4; ++i) {
-        pages[i].PrepareForPlay();
+        pages[i].PrepareForPlay(EditCommands::Instance());
         Play(pages[i]);
     }
 }
@@ -90,7 +91,7 @@ std::vector<NGPage> ProgressPages()
     std::vector<NGPage> pages;
     wxString why;
     IssueWriter::ReadXmlPages(body, pages, why);
-    for (NGPage& page : pages) page.PrepareForPlay();
+    for (NGPage& page : pages) page.PrepareForPlay(EditCommands::Instance());
     return pages;
 }
 

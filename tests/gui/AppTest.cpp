@@ -174,7 +174,7 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
         frame->Destroy(); // quitting saves too
         Settle(50);
     }
-    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::DefaultPath()).Get(int32_t(info.IdentifierNumber())),
+    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::PathIn(GetOptions().UserDir())).Get(int32_t(info.IdentifierNumber())),
               wxString::FromUTF8("решено: 1 из 11"));
     NGFrm* again = OpenFrame();
     again->ChooseIssue();

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/MessageBoxSink.h"
+#include "board/EditCommands.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
@@ -220,12 +221,12 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
 {
     TipLevel full(3);
     MessageBoxSink sink; // no box is expected here: any box fails the test
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false;
     page = issue.pages[0]; // the house, 13 x 15
-    page.PrepareForPlay();
+    page.PrepareForPlay(EditCommands::Instance());
     Show(24);
 
     // Undo and redo from the keyboard.

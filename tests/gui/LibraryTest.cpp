@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "gui/MessageBoxSink.h"
+#include "board/EditCommands.h"
 #include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
@@ -257,9 +258,9 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
 TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
 {
     MessageBoxSink s;
-    NGNumber issue(s);
+    NGNumber issue(s, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false;
     ASSERT_EQ(issue.pages.size(), 11u);
     NGPageDlg dlg(frame, &issue);
@@ -297,9 +298,9 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
 {
     Issue("Журнал", "05.03.16", 1, 700, 12);
     MessageBoxSink s;
-    NGNumber issue(s);
+    NGNumber issue(s, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Info("1", "1", "700");
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false;
     issue.pages[4].title = wxString::FromUTF8("КОТ");
     EXPECT_EQ(NGPageDlg::SolvedCount(issue), 1);

@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "gui/MessageBoxSink.h"
+#include "board/EditCommands.h"
 #include "board/DrawBase.h"
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
@@ -227,10 +228,10 @@ TEST(Renderer, TinyWindowKeepsPaintingAndHitTestsDefined)
 TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
 {
     MessageBoxSink sink; // no box is expected here: any box fails the test
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay());
+    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false; // keep the real progress out of it
     for (NGPage& page : issue.pages) {
         FakeBoardWindow window(wxSize(900, 700));
@@ -269,10 +270,10 @@ TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
 TEST(Renderer, TheAuthorLineStaysOnTheSheetAtEveryFit)
 {
     MessageBoxSink sink; // no box is expected here: any box fails the test
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay());
+    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false;
     const wxSize windows[] = {{1850, 1040}, {1100, 800}, {700, 480}, {3000, 2000}, {500, 1900}};
     for (int index : {0, 1, 6}) { // the house, the heart, the night
@@ -326,10 +327,10 @@ TEST(Renderer, TheAuthorLineStaysOnTheSheetAtEveryFit)
 TEST(Renderer, TheHelpPictureShowsACrosswordInProgress)
 {
     MessageBoxSink sink; // no box is expected here: any box fails the test
-    NGNumber issue(sink);
+    NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay());
+    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
     issue.loaded = false;
     NGPage page = issue.pages[0];
     const int saved = GetOptions().TipLevel;

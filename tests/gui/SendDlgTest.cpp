@@ -93,7 +93,7 @@ TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
         auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
         MessageBoxSink boxes(frame);
         BoxLog sink;
-        NGNumber issue(boxes);
+        NGNumber issue(boxes, GetOptions().UserDir());
         MakeIssue(issue, 12, c.kind);
         {
             SendDlg dlg(frame, issue, boxes);
@@ -152,7 +152,7 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
     BoxLog sink;
-    NGNumber issue(boxes);
+    NGNumber issue(boxes, GetOptions().UserDir());
     MakeIssue(issue, 12, 1);
     {
         SendDlg dlg(frame, issue, boxes);
@@ -228,7 +228,7 @@ TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
         LocalHttpServer server(Http(c.response ? c.response : ""));
         o.siteHost = c.response ? server.Address() : "127.0.0.1:1";
         MessageBoxSink sink(frame);
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         MakeIssue(issue, 3, 0);
         SendDlg dlg(frame, issue, sink);
         dlg.showProfile = [] {};
@@ -275,7 +275,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
     BoxLog sink;
-    NGNumber issue(boxes);
+    NGNumber issue(boxes, GetOptions().UserDir());
     MakeIssue(issue, 3, 0);
     {
         SendDlg dlg(frame, issue, boxes);
@@ -319,7 +319,7 @@ TEST(SendDlg, RealTimeHistoryGoesAlongOnlyWhenItExists)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
     BoxLog sink;
-    NGNumber issue(boxes);
+    NGNumber issue(boxes, GetOptions().UserDir());
     MakeIssue(issue, 2, 0);
     issue.pages[1].realTime = true;
     issue.progressPath = wxString::FromUTF8(dir / "1-1-345.pjs");
@@ -355,14 +355,14 @@ TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
     frame->Show();
     MessageBoxSink boxes(frame); // any box would fail the test
     for (bool personal : {false, true}) {
-        NGNumber issue(boxes);
+        NGNumber issue(boxes, GetOptions().UserDir());
         MakeIssue(issue, 3, 0);
         issue.personal = personal;
         issue.currentPage = &issue.pages.front();
         NGPageDlg cards(frame, &issue);
         EXPECT_EQ(cards.FindWindow(5001) != nullptr, !personal) << personal;
     }
-    NGNumber issue(boxes);
+    NGNumber issue(boxes, GetOptions().UserDir());
     MakeIssue(issue, 3, 0);
     issue.personal = true;
     SendDlg dlg(frame, issue, boxes);

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "board/DrawBase.h"
+#include "board/EditCommands.h"
 #include "board/NGCanvas.h"
 #include "common/FakeBoardWindow.h"
 #include "common/GuiWait.h"
@@ -49,12 +50,12 @@ wxImage Screen(const wxRect& device)
 // The sample issue, open for play.
 struct Sample {
     MessageBoxSink sink;
-    NGNumber issue{sink};
+    NGNumber issue{sink, GetOptions().UserDir()};
     Sample()
     {
         GetOptions().CurType = 0;
         tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-        EXPECT_TRUE(issue.Load(info, true) && issue.OpenForPlay());
+        EXPECT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
         issue.loaded = false;
     }
 };

@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include "common/GuiWait.h"
+#include "board/EditCommands.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
 #include "common/WindowsFolder.h"
@@ -102,10 +103,10 @@ TEST(WindowsFolder, AFolderOfTheWindowsVersionIsTakenAsItIs)
         EXPECT_EQ(opts.Pass, wxString::FromUTF8(WindowsFolder::kPass));
         EXPECT_EQ(opts.TipLevel, 1);
         SilentSink sink;
-        NGNumber issue(sink);
+        NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(folder + "/1-101-2801.NGRM"), info, true));
-        ASSERT_TRUE(issue.OpenForPlay());
+        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
         issue.loaded = false;
         const NGPage& page = issue.pages[0];
         EXPECT_EQ(page.BoardCell(0, 0), -1);

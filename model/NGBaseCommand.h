@@ -7,7 +7,9 @@ namespace pugi { class xml_node; }
 class NGBoard;
 
 // An undoable change of a board: executed when made, reverted by undo,
-// executed again by redo, and kept in the progress history as XML.
+// executed again by redo, and kept in the progress history as XML. The
+// model keeps commands through this interface; the commands themselves are
+// the board's (board/EditCommands makes them).
 class NGBaseCommand {
 public:
     NGBaseCommand(NGBoard& board, int8_t value) : board(board), value(value) {}
@@ -18,11 +20,14 @@ public:
     virtual bool IsNoChange() const { return false; }
     virtual bool IsEmpty() const { return false; }
     virtual void WriteXml(std::string& out) const = 0; // appends the fragment
+    // The cell or clue number the command sets, for commands that set one.
+    virtual bool Cell(int& x, int& y) const
+    {
+        (void)x, (void)y;
+        return false;
+    }
 
     NGBoard& board;
     int8_t value;
 };
 
-// Builds (without executing) the command an XML element describes:
-// "dotcommand" gives a dot command, any other name a path command.
-std::shared_ptr<NGBaseCommand> ReadCommand(const pugi::xml_node& element, NGBoard& board);

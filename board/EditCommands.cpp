@@ -1,9 +1,12 @@
+#include "board/EditCommands.h"
+#include "board/NGDotCommand.h"
+
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "board/NGDotCommand.h"
 #include "board/NGPathCommand.h"
 #include "base/TextNumber.h"
+#include "solver/SolutionCheck.h"
 
 namespace {
 
@@ -14,7 +17,33 @@ int32_t Attr(const pugi::xml_node& node, const char* name)
 
 } // namespace
 
-std::shared_ptr<NGBaseCommand> ReadCommand(const pugi::xml_node& element, NGBoard& board)
+const EditCommands& EditCommands::Instance()
+{
+    static const EditCommands commands;
+    return commands;
+}
+
+PlayKit EditCommands::Kit(bool digital, bool rotate)
+{
+    PlayKit kit;
+    kit.commands = &Instance();
+    kit.digital = digital;
+    kit.rotate = rotate;
+    kit.countSolved = &SolutionCheck::SolvedCount;
+    return kit;
+}
+
+std::shared_ptr<NGBaseCommand> EditCommands::Dot(NGBoard& board, int x, int y, int8_t value) const
+{
+    return std::make_shared<NGDotCommand>(board, x, y, value);
+}
+
+std::shared_ptr<NGBaseCommand> EditCommands::Path(NGBoard& board, const Points& points, int8_t colour) const
+{
+    return std::make_shared<NGPathCommand>(board, points, colour);
+}
+
+std::shared_ptr<NGBaseCommand> EditCommands::Read(const pugi::xml_node& element, NGBoard& board) const
 {
     if (std::strcmp(element.name(), "dotcommand") == 0)
         return std::make_shared<NGDotCommand>(board, Attr(element, "x"), Attr(element, "y"),
