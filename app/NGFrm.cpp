@@ -8,10 +8,12 @@
 #include "app/Watch.h"
 #include "board/Assets.h"
 #include "board/NGCanvas.h"
+#include "contest/KeywordDlg.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "library/tcFileDlg.h"
 #include "model/NGNumber.h"
+#include "print/Printer.h"
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
@@ -41,6 +43,7 @@ NGFrm::NGFrm()
       m_autosave(this, ID_AUTOSAVE)
 {
     m_canvas = new NGCanvas(this);
+    m_canvas->askKeyword = [this](DrawBase& renderer) { KeywordDlg::Ask(m_canvas, renderer, runKeywordDialog); };
     m_canvas->SetBackgroundColour(kMid);
     SetBackgroundColour(kMid);
     m_canvas->SetFocus();
@@ -185,7 +188,7 @@ void NGFrm::Command(int id)
         break;
     case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
     case ID_PRINT:
-        m_canvas->Print();
+        if (r) Printer::Print(m_canvas, r->page(), r);
         return;
     case ID_SMALLER: case ID_LARGER: case ID_FIT: case ID_COMFORT:
         if (!r) return;

@@ -8,6 +8,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/timer.h>
 
+class KeywordDlg;
 class NGCanvas;
 class NGNumber;
 class Watch;
@@ -50,6 +51,7 @@ public:
     static wxBitmap FaceAt(const wxImage& icon, int scale);
     // Runs the modal dialogs of the flows; tests answer them.
     std::function<int(wxDialog&)> runDialog;
+    std::function<int(KeywordDlg&)> runKeywordDialog;
 
 private:
     void BuildButtons();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/NGPage.h"
+#include "settings/NGOptions.h"
 
 // The board's pure geometry: cell positions, hit tests, layout figures,
 // stroke rectangles, the pointer path and the corner strips. The renderers
@@ -41,7 +42,7 @@ public:
     static int BelowGrid(int cs, int rulerMargin);
     // The largest cell whose whole-board images stay within the memory
     // budget: no zoom, option or window can ask the drawing for more.
-    static constexpr int kMaxCellSize = 200;
+    static constexpr int kMaxCellSize = NGOptions::kMaxComfortSize;
     static constexpr int kRulerMargin = 12; // the ordinary board's rulers below and right of the grid
     static constexpr int64_t kImagePixels = 40'000'000; // 160 MB at four bytes a pixel
     static int MaxCellSize(int W, int H, int Wt, int Ht, bool groups);

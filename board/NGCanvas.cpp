@@ -1,14 +1,11 @@
 #include "board/NGCanvas.h"
 #include "gui/Toolkit.h"
 #include <wx/settings.h>
-#include "print/Printer.h"
-#include "gui/MessageBoxSink.h"
 #include "board/Assets.h"
 #include "board/ColourRules.h"
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
 #include "board/X3Draw.h"
-#include "contest/KeywordDlg.h"
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
 #include "solver/SolutionCheck.h"
@@ -505,24 +502,10 @@ void NGCanvas::UpdateIndicator()
 
 void NGCanvas::ShowKeyword(bool manual)
 {
-    if (!m_renderer) return;
-    NGPage& page = m_renderer->page();
-    if (!manual && !page.title.Contains(wxUniChar(0x0402))) return;
-    const wxBitmap picture(Assets::ToImage(page.Thumbnail()));
-    KeywordDlg dialog(this, m_renderer->Check(), page.name, page.title, picture);
-    const int code = runKeywordDialog ? runKeywordDialog(dialog) : dialog.ShowModal();
+    if (!m_renderer || !askKeyword) return;
+    if (!manual && !m_renderer->page().title.Contains(wxUniChar(0x0402))) return;
+    askKeyword(*m_renderer);
     SetFocus(); // the board takes the keys again
-    if (code == KeywordDlg::kAccepted) {
-        MessageBoxSink sink(this);
-        if (SolutionCheck::AcceptKeyword(page, dialog.ResultText(), sink)) {
-            page.modified = true; // the title is progress too: it must reach the file
-            m_renderer->BuildHeader();
-        }
-    }
     Refresh();
 }
 
-void NGCanvas::Print()
-{
-    if (m_renderer) Printer::Print(this, m_renderer->page(), m_renderer.get());
-}

@@ -10,7 +10,6 @@
 #include "board/BoardWindow.h"
 #include "board/DrawBase.h"
 
-class KeywordDlg;
 class NGPage;
 
 // The scrolled panel that shows the open crossword and turns mouse, wheel
@@ -28,9 +27,9 @@ public:
     void ShowPage(NGPage* page, const wxString& caption, bool digital = false);
     void UpdateCursor();
     void UpdatePalette();
+    // The keyword dialog over the open crossword; unless `manual`, only for
+    // a crossword that hides a keyword.
     void ShowKeyword(bool manual);
-    // Prints the open page through the print dialog; nothing without one.
-    void Print();
     void FitDirection(bool vertical);
     void Zoom(int fixedCellSize); // 0 fits the window
     DrawBase* renderer() const { return m_renderer.get(); }
@@ -40,8 +39,9 @@ public:
     wxBitmapButton* Indicator() const { return m_indicator; }
     const wxString& IndicatorText() const { return m_indicatorText; }
 
-    // Run the modal dialogs; tests replace them to answer the dialogs.
-    std::function<int(KeywordDlg&)> runKeywordDialog;
+    // The keyword dialog itself belongs to the contest; the frame sets it.
+    std::function<void(DrawBase&)> askKeyword;
+    // Runs the modal dialog; tests replace it to answer the dialog.
     std::function<int(wxDialog&)> runShuffleDialog;
 
     // BoardWindow

@@ -1,5 +1,9 @@
 #include "contest/KeywordDlg.h"
 #include "contest/KeyPanel.h"
+#include "board/Assets.h"
+#include "board/DrawBase.h"
+#include "gui/MessageBoxSink.h"
+#include "solver/SolutionCheck.h"
 
 KeywordDlg::KeywordDlg(wxWindow* parent, int result, const wxString& name, const wxString& title,
                        const wxBitmap& picture)
@@ -8,4 +12,18 @@ KeywordDlg::KeywordDlg(wxWindow* parent, int result, const wxString& name, const
 {
     m_panel = new KeyPanel(this, result, name, title, picture);
     Centre(wxBOTH);
+}
+
+bool KeywordDlg::Ask(wxWindow* parent, DrawBase& renderer, const std::function<int(KeywordDlg&)>& run)
+{
+    NGPage& page = renderer.page();
+    const wxBitmap picture(Assets::ToImage(page.Thumbnail()));
+    KeywordDlg dialog(parent, renderer.Check(), page.name, page.title, picture);
+    const int code = run ? run(dialog) : dialog.ShowModal();
+    if (code != kAccepted) return false;
+    MessageBoxSink sink(parent);
+    if (!SolutionCheck::AcceptKeyword(page, dialog.ResultText(), sink)) return false;
+    page.modified = true; // the title is progress too: it must reach the file
+    renderer.BuildHeader();
+    return true;
 }

@@ -352,6 +352,15 @@ void tcNumberTree::ExpandToSelection()
     EnsureVisible(item);
 }
 
+void tcNumberTree::TakeSiteIssues(std::vector<tcNumberInfo> issues)
+{
+    m_siteIssues = std::move(issues);
+    for (const tcNumberInfo& issue : m_siteIssues) {
+        const uint32_t number = issue.IdentifierNumber();
+        if (number > 0) m_library.EnterPresence(number, IssueLibrary::OnSite);
+    }
+}
+
 void tcNumberTree::RebuildSiteBranch(bool hideLocal)
 {
     Freeze();

@@ -11,6 +11,7 @@
 
 #include "library/IssueLibrary.h"
 #include "library/IssueTreeShape.h"
+#include "site/SiteBranch.h"
 
 class MessageSink;
 class tcNumberBase;
@@ -18,7 +19,7 @@ class wxDataViewModel;
 
 // The issue tree: issues on the computer grouped by section and year, and
 // the site's issues grouped by section and site folder.
-class tcNumberTree : public wxTreeListCtrl {
+class tcNumberTree : public wxTreeListCtrl, public SiteBranch {
 public:
     class tcClientData : public wxClientData {
     public:
@@ -41,7 +42,9 @@ public:
     void Resort();
     // Rebuilds "Номера на сайте" from the site issues; with hideLocal the
     // issues on the computer are left out.
-    void RebuildSiteBranch(bool hideLocal);
+    void RebuildSiteBranch(bool hideLocal) override;
+    void TakeSiteIssues(std::vector<tcNumberInfo> issues) override;
+    wxWindow* BranchWindow() override { return GetParent(); }
     // Selects the local issue with the highest number.
     bool SelectNewestLocal();
     // Expands the local root and the groups down to the selected item.

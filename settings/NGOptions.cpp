@@ -1,5 +1,4 @@
 #include "settings/NGOptions.h"
-#include "board/BoardGeometry.h"
 
 #include <algorithm>
 
@@ -51,7 +50,7 @@ void NGOptions::RegisterOwn()
 
 void NGOptions::ClampLoaded()
 {
-    ComfortSize = std::clamp<int32_t>(ComfortSize, 1, BoardGeometry::kMaxCellSize);
+    ComfortSize = std::clamp<int32_t>(ComfortSize, 1, kMaxComfortSize);
     Timer = std::clamp<int32_t>(Timer, 0, kMaxTimerMinutes); // minutes × 60000 must fit the timer
 }
 

@@ -12,6 +12,7 @@ public:
     bool ShowPods = true, ShowLen = true, ShowEmpty = false;
     int32_t CurType = 0, Timer = 10;
     static constexpr int32_t kMaxTimerMinutes = 24 * 60; // an autosave at least once a day
+    static constexpr int32_t kMaxComfortSize = 200;      // the board's largest cell
     bool Rotate = false, AutoScroll = false, ActiveEmptyPomet = true, ShowKonkurs = false, HighlightCurrent = true,
          ShowShuffleMessage = true, ShowWatch = false;
     wxString Fio, Email, Address, Wmyd;

@@ -1,6 +1,6 @@
 #include "site/SiteClient.h"
 #include "gui/ModalGuard.h"
-#include "library/tcNumberTree.h"
+#include "site/SiteBranch.h"
 #include "base/Cp1251.h"
 #include "base/MessageSink.h"
 #include "base/AtomicFile.h"
@@ -26,7 +26,7 @@ wxString U(const char* text)
 
 } // namespace
 
-void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
+void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
 {
     NGOptions& o = GetOptions();
     if (o.Login.empty() || o.Pass.empty()) {
@@ -41,11 +41,11 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
         }
     }
     wxString stamp = o.LastCheckedNews;
+    std::vector<tcNumberInfo> issues;
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
-        tree.siteIssues().clear();
         o.SetRequestPath("/auto/price_list.php");
         o.AddRequestField("ext", "ngrm");
         o.AddRequestField("plain", "1");
@@ -55,13 +55,10 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
             if (!o.RequestCancelled()) m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
         } else {
             progress.Pulse(U("Чтение списка доступных номеров"));
-            for (const tcNumberInfo& issue : SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp)) {
-                tree.siteIssues().push_back(issue);
-                const uint32_t number = issue.IdentifierNumber();
-                if (number > 0) tree.library().EnterPresence(number, IssueLibrary::OnSite);
-            }
+            issues = SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp);
         }
     }
+    tree.TakeSiteIssues(std::move(issues));
     tree.RebuildSiteBranch(o.HideDiskNumbers);
     if (stamp != o.LastCheckedNews) {
         ShowSiteNews(tree);
@@ -70,7 +67,7 @@ void SiteClient::LoadSiteCatalogue(tcNumberTree& tree)
     }
 }
 
-void SiteClient::ShowSiteNews(tcNumberTree& tree)
+void SiteClient::ShowSiteNews(SiteBranch& tree)
 {
     NGOptions& o = GetOptions();
     std::string body;
@@ -87,7 +84,7 @@ void SiteClient::ShowSiteNews(tcNumberTree& tree)
     const wxString file = o.UserPath("lastnews.html");
     AtomicFile::Write(file, html);
     if (html.empty()) return;
-    wxWindow* parent = tree.GetParent();
+    wxWindow* parent = tree.BranchWindow();
     wxDialog dialog(parent, wxID_ANY, U("Новости Сетчатика"), wxDefaultPosition, NewsSize(parent),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     auto* window = new CustomHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_DEFAULT_STYLE,

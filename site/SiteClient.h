@@ -5,7 +5,7 @@
 #include <wx/string.h>
 
 class MessageSink;
-class tcNumberTree;
+class SiteBranch;
 class wxDialog;
 class wxWindow;
 
@@ -15,8 +15,8 @@ class SiteClient {
 public:
     SiteClient(wxWindow* parent, MessageSink& sink) : m_parent(parent), m_sink(sink) {}
 
-    void LoadSiteCatalogue(tcNumberTree& tree);
-    void ShowSiteNews(tcNumberTree& tree);
+    void LoadSiteCatalogue(SiteBranch& tree);
+    void ShowSiteNews(SiteBranch& tree);
     bool DownloadIssues(const std::vector<wxString>& sitePaths);
 
     // Run the modal dialogs; tests answer them.

@@ -150,7 +150,7 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
         ASSERT_NE(canvas->renderer(), nullptr);
         NGPage& page = canvas->renderer()->page();
         ASSERT_EQ(&page, &frame->issue()->pages[0]);
-        canvas->runKeywordDialog = [](KeywordDlg& dlg) {
+        frame->runKeywordDialog = [](KeywordDlg& dlg) {
             // о, then over М, ь on the Latin layout, typed on the real keyboard
             TypeWhenFocused(dlg, dlg.panel(), {'J', WXK_RIGHT, 'M', WXK_RETURN});
             return dlg.ShowModal();
@@ -766,7 +766,7 @@ TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
         ASSERT_NE(canvas->renderer(), nullptr);
         NGPage& page = canvas->renderer()->page();
         EXPECT_EQ(page.name, NonPuzzle::HiddenLetters(wxString::FromUTF8(title)));
-        canvas->runKeywordDialog = [](KeywordDlg& dlg) {
+        frame->runKeywordDialog = [](KeywordDlg& dlg) {
             TypeWhenFocused(dlg, dlg.panel(), {'J', WXK_RETURN}); // о on the Latin layout
             return dlg.ShowModal();
         };

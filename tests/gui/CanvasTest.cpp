@@ -38,10 +38,12 @@ protected:
         GetOptions().ShowShuffleMessage = false;
         frame = new wxFrame(nullptr, wxID_ANY, "test", wxPoint(0, 0), wxSize(900, 700));
         canvas = new NGCanvas(frame);
-        canvas->runKeywordDialog = [this](KeywordDlg& dlg) {
-            ++keywordDialogs;
-            if (!typed.empty()) TypeWhenFocused(dlg, dlg.panel(), typed);
-            return dlg.ShowModal();
+        canvas->askKeyword = [this](DrawBase& renderer) {
+            KeywordDlg::Ask(canvas, renderer, [this](KeywordDlg& dlg) {
+                ++keywordDialogs;
+                if (!typed.empty()) TypeWhenFocused(dlg, dlg.panel(), typed);
+                return dlg.ShowModal();
+            });
         };
         frame->Show();
         frame->Raise();
