@@ -4,6 +4,7 @@
 #include "library/PuzzleImport.h"
 #include "gui/MessageBoxSink.h"
 #include "gui/ModalGuard.h"
+#include "app/ToolFace.h"
 #include "app/ToolIcons.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
@@ -18,7 +19,6 @@
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
 
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <algorithm>
 #include <wx/html/helpctrl.h>
@@ -83,38 +83,52 @@ NGFrm::~NGFrm()
 
 wxBitmap NGFrm::FaceAt(const wxImage& icon, int scale)
 {
-    const int s = scale;
-    wxBitmap face(42 * s, 42 * s);
-    wxMemoryDC dc(face);
-    dc.SetBackground(wxBrush(kMid));
-    dc.Clear();
-    dc.GradientFillLinear(wxRect(s, s, 40 * s, 20 * s), kLight, kMid, wxSOUTH);
-    dc.GradientFillLinear(wxRect(s, 21 * s, 40 * s, 20 * s), kMid, kLight, wxSOUTH);
+    // Drawn in memory: a device context costs more than the face itself.
+    const int s = scale, size = 42 * s;
+    wxImage face(size, size, false);
+    unsigned char* p = face.GetData();
+    auto mix = [](const wxColour& a, const wxColour& b, int num, int den) {
+        auto c = [&](int x, int y) { return (unsigned char)((x * (den - num) + y * num + den / 2) / den); };
+        return wxColour(c(a.Red(), b.Red()), c(a.Green(), b.Green()), c(a.Blue(), b.Blue()));
+    };
+    for (int y = 0; y < size; ++y) {
+        // Two gradients of 20 rows each: light to mid, then mid to light.
+        const int band = y < s || y >= 41 * s ? -1 : y < 21 * s ? 0 : 1;
+        const int row = band == 0 ? y - s : y - 21 * s;
+        const wxColour line = band < 0 ? kMid : band == 0 ? mix(kLight, kMid, 2 * row + 1, 40 * s)
+                                                          : mix(kMid, kLight, 2 * row + 1, 40 * s);
+        for (int x = 0; x < size; ++x, p += 3) {
+            const wxColour& c = band >= 0 && x >= s && x < 41 * s ? line : kMid;
+            p[0] = c.Red(), p[1] = c.Green(), p[2] = c.Blue();
+        }
+    }
     const wxImage sized = s == 1 ? icon : icon.Scale(icon.GetWidth() * s, icon.GetHeight() * s, wxIMAGE_QUALITY_NEAREST);
-    dc.DrawBitmap(wxBitmap(sized), 4 * s, 4 * s, false);
-    return face;
+    face.Paste(sized, 4 * s, 4 * s);
+    return wxBitmap(face);
 }
 
 wxBitmapBundle NGFrm::Face(const wxImage& icon)
 {
-    wxVector<wxBitmap> sizes;
-    sizes.push_back(FaceAt(icon, 1));
-    sizes.push_back(FaceAt(icon, 2));
-    return wxBitmapBundle::FromBitmaps(sizes);
+    return ToolFace::Bundle([icon](int scale) { return FaceAt(icon, scale); });
+}
+
+wxImage NGFrm::ThemedIcon(int id)
+{
+    wxImage themed = ToolIcons::Icon(id);
+    const wxColour accent = ToolIcons::Accent(id);
+    const bool darkAccent = accent.Red() + accent.Green() + accent.Blue() < 497;
+    Assets::MapColours(themed, {{*wxBLACK, kDark}, {wxColour(94, 94, 94), kMid}, {*wxWHITE, kLight},
+                                {accent, darkAccent ? kDark : kLight}});
+    return themed;
 }
 
 void NGFrm::BuildButtons()
 {
     for (int id = ID_ISSUE; id <= ID_BACK; ++id) {
-        const wxImage own = ToolIcons::Icon(id);
-        wxImage themed = own.Copy();
-        const wxColour accent = ToolIcons::Accent(id);
-        const bool darkAccent = accent.Red() + accent.Green() + accent.Blue() < 497;
-        Assets::MapColours(themed, {{*wxBLACK, kDark}, {wxColour(94, 94, 94), kMid}, {*wxWHITE, kLight},
-                                    {accent, darkAccent ? kDark : kLight}});
-        auto* button = new wxBitmapButton(this, id, Face(themed), wxDefaultPosition, wxSize(42, 42), wxBORDER_NONE);
+        auto* button = new wxBitmapButton(this, id, ToolFace::Bundle([id](int s) { return FaceAt(ThemedIcon(id), s); }),
+                                          wxDefaultPosition, wxSize(42, 42), wxBORDER_NONE);
         button->SetBackgroundColour(kLight);
-        button->SetBitmapCurrent(Face(own));
+        button->SetBitmapCurrent(ToolFace::Bundle([id](int s) { return FaceAt(ToolIcons::Icon(id), s); }));
         button->SetToolTip(wxString::FromUTF8(kTooltips[id - ID_ISSUE]));
         m_buttons.push_back(button);
     }

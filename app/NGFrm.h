@@ -49,6 +49,8 @@ public:
     // A tool button's face at one and two times the size, for any screen scale.
     static wxBitmapBundle Face(const wxImage& icon);
     static wxBitmap FaceAt(const wxImage& icon, int scale);
+    // A tool's icon in the program's colours.
+    static wxImage ThemedIcon(int id);
     // Runs the modal dialogs of the flows; tests answer them.
     std::function<int(wxDialog&)> runDialog;
     std::function<int(KeywordDlg&)> runKeywordDialog;

@@ -49,6 +49,7 @@ bool NGFrmApp::OnInit()
             CallAfter([this] { ExitMainLoop(); });
             return true;
         }
+        Toolkit::LoadTranslations();
         wxMessageBox(wxString::FromUTF8("Программа уже запущена!\nПрограмма не должна запускаться дважды\nво избежание потери данных!"),
                      wxString::FromUTF8("Ошибка"), wxOK | wxICON_ERROR);
         m_instance.reset();
@@ -61,6 +62,7 @@ bool NGFrmApp::OnInit()
     icon.CopyFromBitmap(wxBitmap(ToolIcons::Icon(6001)));
     m_frame->SetIcon(icon);
     Toolkit::ShowMaximized(*m_frame);
+    Toolkit::LoadTranslations(); // before any message box or dialog
     SetTopWindow(m_frame);
     // A file may come while the program is closing: only a living window takes it.
     m_instance->Listen([frame = wxWeakRef<NGFrm>(m_frame)](const wxString& file) {

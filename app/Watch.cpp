@@ -2,7 +2,7 @@
 #include "app/WatchFace.h"
 #include "settings/NGOptions.h"
 
-#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 Watch::Watch(wxWindow* frame, int width)
     : wxStaticBitmap(frame, wxID_ANY, wxBitmap(width, width / 2)), m_timer(frame, 6020), m_width(width),
@@ -25,18 +25,12 @@ void Watch::Restart()
 
 void Watch::Redraw()
 {
-    wxBitmap face(m_width, m_height);
-    {
-        wxMemoryDC dc(face);
-        dc.SetBackground(wxBrush(wxColour(63, 127, 127)));
-        dc.Clear();
-        if (m_timer.IsRunning() && GetOptions().ShowWatch) {
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(wxColour(127, 175, 175)));
-            for (const WatchFace::Rect& r : WatchFace::Shapes(Elapsed(), m_width, m_height))
-                dc.DrawRectangle(r.x, r.y, r.w, r.h);
-        }
-    }
-    SetBitmap(face);
+    // Plain rectangles: filled in memory, without a device context.
+    wxImage face(m_width, m_height, false);
+    face.SetRGB(wxRect(0, 0, m_width, m_height), 63, 127, 127);
+    if (m_timer.IsRunning() && GetOptions().ShowWatch)
+        for (const WatchFace::Rect& r : WatchFace::Shapes(Elapsed(), m_width, m_height))
+            face.SetRGB(wxRect(r.x, r.y, r.w, r.h).Intersect(wxRect(0, 0, m_width, m_height)), 127, 175, 175);
+    SetBitmap(wxBitmap(face));
     Refresh();
 }

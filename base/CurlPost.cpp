@@ -1,9 +1,9 @@
 #include "base/CurlPost.h"
+#include "base/CurlLibrary.h"
 #include "base/MessageSink.h"
 
 #include <chrono>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace {
 
@@ -100,45 +100,50 @@ std::string CurlPost::Transfer()
     m_errorCode = 0;
     m_errorText.clear();
     Receiver receiver{std::string(), maxAnswer};
-    CURL* curl = curl_easy_init();
-    if (!curl) return std::string();
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    curl_mime* form = curl_mime_init(curl);
+    const CurlLibrary* lib = CurlLibrary::Get();
+    CURL* curl = lib ? lib->easy_init() : nullptr;
+    if (!curl) {
+        m_errorCode = int(CURLE_FAILED_INIT);
+        m_errorText = lib ? "Не удалось начать обмен с сайтом" : "Не найдена библиотека libcurl (пакет libcurl4)";
+        return std::string();
+    }
+    curl_slist* headers = lib->slist_append(nullptr, "Expect:");
+    curl_mime* form = lib->mime_init(curl);
     for (const Part& part : m_parts) {
-        curl_mimepart* p = curl_mime_addpart(form);
-        curl_mime_name(p, part.name.c_str());
+        curl_mimepart* p = lib->mime_addpart(form);
+        lib->mime_name(p, part.name.c_str());
         if (part.file)
-            curl_mime_filedata(p, part.content.c_str());
+            lib->mime_filedata(p, part.content.c_str());
         else
-            curl_mime_data(p, part.content.data(), part.content.size());
+            lib->mime_data(p, part.content.data(), part.content.size());
     }
     const std::string url = "http://" + m_host + m_path;
     char error[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe off the main thread
+    lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    lib->easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib->easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe off the main thread
     Watch watch{cancel, std::chrono::seconds(silenceSeconds)};
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, silenceSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, silenceSeconds);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
     const std::string proxy = m_proxy + ":" + m_port;
     if (!m_proxy.empty()) {
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-        if (!m_credentials.empty()) curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, m_credentials.c_str());
+        lib->easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+        if (!m_credentials.empty()) lib->easy_setopt(curl, CURLOPT_PROXYUSERPWD, m_credentials.c_str());
     } else {
-        curl_easy_setopt(curl, CURLOPT_PROXY, ""); // no proxy from the environment either
+        lib->easy_setopt(curl, CURLOPT_PROXY, ""); // no proxy from the environment either
     }
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-    const CURLcode code = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
+    const CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK && watch.silent) {
         m_errorCode = int(CURLE_OPERATION_TIMEDOUT);
         m_errorText = "Сайт ничего не передал за " + std::to_string(silenceSeconds) + " с";
@@ -149,18 +154,18 @@ std::string CurlPost::Transfer()
         m_errorText = "Ответ сайта больше " + std::to_string(maxAnswer >> 20) + " МБ";
     } else if (code != CURLE_OK) {
         m_errorCode = int(code);
-        m_errorText = error[0] ? error : curl_easy_strerror(code);
+        m_errorText = error[0] ? error : lib->easy_strerror(code);
     } else {
         // An error page is no answer: the caller says the site's status
         // instead of finding nothing in it.
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         m_status = int(status);
         m_ok = status == 0 || (status >= 200 && status < 300);
     }
-    curl_mime_free(form);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->mime_free(form);
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
     m_parts.clear();
     // A refused or cut answer is no answer; a transport error keeps what came.
     if (m_cancelled || receiver.tooLarge) return std::string();

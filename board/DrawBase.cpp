@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
 namespace {
 
@@ -21,23 +20,6 @@ DrawBase::DrawBase(NGPage& page, const wxString& caption, BoardWindow& window)
 }
 
 DrawBase::~DrawBase() = default;
-
-void DrawBase::FillRects(wxDC& dc, const wxColour& colour, const std::vector<wxRect>& rects)
-{
-    if (rects.empty()) return;
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
-        wxGraphicsPath path = gc->CreatePath();
-        for (const wxRect& r : rects)
-            if (r.width > 0 && r.height > 0) path.AddRectangle(r.x, r.y, r.width, r.height);
-        gc->SetPen(*wxTRANSPARENT_PEN);
-        gc->SetBrush(wxBrush(colour));
-        gc->FillPath(path);
-        return;
-    }
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    for (const wxRect& r : rects) dc.DrawRectangle(r);
-}
 
 void DrawBase::Put(wxDC& dc, const wxBitmap& bitmap, int x, int y)
 {

@@ -70,15 +70,12 @@ public:
     const wxFont& FitFont(wxDC& dc, int size, bool bold, const wxString& text, const wxSize& room) const;
     // A bitmap of this size in window pixels, at the screen's pixel scale.
     wxBitmap NewBitmap(int width, int height) const;
-    // Fills many rectangles of one colour (no pen) as one shape.
-    static void FillRects(wxDC& dc, const wxColour& colour, const std::vector<wxRect>& rects);
 
     NGPage& page() { return m_page; }
     int cellSize() const { return m_cellSize; }
     int fixedCellSize() const { return m_fixedCellSize; }
     void SetFixedCellSize(int size) { m_fixedCellSize = size; }
     int strokeTool() const { return m_strokeTool; }
-    bool cursorShown() const { return m_cursorShown; }
     const std::vector<std::pair<int, int>>& pointerPath() const { return m_path; }
     wxPoint gridOrigin() const { return {m_gridX, m_gridY}; }
     wxRect headerRect() const;

@@ -15,7 +15,6 @@ public:
     KeyPanel(KeywordDlg* dialog, int result, const wxString& name, const wxString& title, const wxBitmap& picture);
 
     const KeywordEntry& entry() const { return m_entry; }
-    bool cursorShown() const { return m_cursorShown; }
     wxRect LetterRow() const;
     wxRect OkButton() const;
     void OnKey(wxKeyEvent& event);

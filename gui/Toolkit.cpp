@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/translation.h>
 
 void Toolkit::Init(wxLocale& locale)
 {
@@ -18,11 +19,15 @@ void Toolkit::Init(wxLocale& locale)
         // A machine without the Russian locale must still start quietly:
         // the toolkit would otherwise show the failure in a modal box.
         wxLogNull quiet;
-        // Loads the toolkit's own catalogue too, when its translations are
-        // installed.
-        locale.Init(wxLANGUAGE_RUSSIAN, wxLOCALE_LOAD_DEFAULT);
+        locale.Init(wxLANGUAGE_RUSSIAN, wxLOCALE_DONT_LOAD_DEFAULT);
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+}
+
+void Toolkit::LoadTranslations()
+{
+    wxLogNull quiet; // not installed: the toolkit's own words stay English
+    if (wxTranslations* translations = wxTranslations::Get()) translations->AddStdCatalog();
 }
 
 void Toolkit::ShowMaximized(wxFrame& frame)

@@ -5,12 +5,15 @@ class wxFrame;
 class wxLocale;
 class wxWindow;
 
-// What the toolkit needs before the first window: the Russian locale with
-// the toolkit's own translations (print, file and help windows) and the
-// image formats the help and the news use.
+// What the toolkit needs before the first window: the Russian locale and
+// the image formats the help and the news use.
 class Toolkit {
 public:
     static void Init(wxLocale& locale);
+    // The toolkit's own translations (stock buttons, print, file and help
+    // windows): a catalogue that takes as long to read as the rest of the
+    // start, so it is read once the first window is on screen.
+    static void LoadTranslations();
     // The main window: a real restored size (four fifths of the work area,
     // centred) first, then shown and maximized.
     static void ShowMaximized(wxFrame& frame);

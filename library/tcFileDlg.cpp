@@ -133,8 +133,10 @@ wxRect tcFileDlg::ColumnRect() const
     wxWindow* parent = GetParent();
     if (!parent) return GetRect();
     wxSize client = parent->GetClientSize();
-    wxPoint origin = parent->ClientToScreen(wxPoint(0, 0));
-    if (client.x < GetMinSize().x || client.y < 300) {
+    wxPoint origin;
+    // A main window not on screen yet has no place to ask about.
+    if (parent->IsShownOnScreen()) origin = parent->ClientToScreen(wxPoint(0, 0));
+    if (!parent->IsShownOnScreen() || client.x < GetMinSize().x || client.y < 300) {
         // The main window has no real size yet: the screen's work area stands in.
         const wxRect work = wxDisplay(parent).GetClientArea();
         client = work.GetSize();

@@ -14,7 +14,6 @@ public:
     int8_t At(int x, int y) const { return m_cells[size_t(x) * m_height + y]; }
     int8_t& At(int x, int y) { return m_cells[size_t(x) * m_height + y]; }
     int8_t Get(int x, int y) const { return Contains(x, y) ? At(x, y) : 0; }
-    const int8_t* Column(int x) const { return m_cells.data() + size_t(x) * m_height; }
     bool operator==(const Grid&) const = default;
 
 private:

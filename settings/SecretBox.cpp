@@ -34,7 +34,7 @@ std::string ToBase64(const unsigned char* data, size_t len)
 
 bool FromBase64(const std::string& text, std::vector<unsigned char>& out)
 {
-    out.assign(text.size(), 0);
+    out.assign(text.size() + 1, 0); // never empty: the decoder takes no null buffer
     size_t len = 0;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr, kB64) != 0)
         return false;

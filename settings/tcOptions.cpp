@@ -224,7 +224,12 @@ void tcOptions::Load()
     std::error_code ec;
     if (!fs::exists(fs::path(m_iniPath.utf8_string()), ec)) Save();
     std::string bytes;
-    if (!AtomicFile::ReadAll(m_iniPath, bytes)) return;
+    if (AtomicFile::ReadAll(m_iniPath, bytes)) LoadText(bytes);
+}
+
+void tcOptions::LoadText(const std::string& bytes)
+{
+    m_unknown.clear(); // the text is the whole file
     const wxString text = DecodeText(bytes);
     const wxString sep = " = ";
     size_t start = 0;
@@ -248,10 +253,15 @@ void tcOptions::Load()
 
 bool tcOptions::Save()
 {
+    return AtomicFile::Write(m_iniPath, SaveText());
+}
+
+std::string tcOptions::SaveText() const
+{
     std::map<wxString, wxString, Utf16Less> lines = m_unknown;
     for (const auto& [key, item] : m_items) lines[key] = item->ToString();
     wxString text;
     for (const auto& [key, value] : lines) text << key << " = " << value << "\r\n";
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    return AtomicFile::Write(m_iniPath, std::string(utf8.data(), utf8.length()));
+    return std::string(utf8.data(), utf8.length());
 }

@@ -40,10 +40,12 @@ public:
 
     void Load();
     bool Save();
+    // What Load() and Save() read and write, without the file.
+    void LoadText(const std::string& bytes);
+    std::string SaveText() const;
 
     const wxString& UserDir() const { return m_userDir; }
     const wxString& IniPath() const { return m_iniPath; }
-    const wxString& IssueExt() const { return m_issueExt; }
     // A file of the user folder, found whatever the case of its name.
     wxString UserPath(const wxString& name) const;
 

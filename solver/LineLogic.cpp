@@ -154,21 +154,11 @@ inline bool LineLogic::Fwd(int b, int x) const
     return x >= m_fSpan[b].first && x <= m_fSpan[b].second && m_fwd[size_t(b) * m_row + size_t(x)];
 }
 
-inline bool LineLogic::Bwd(int b, int x) const
-{
-    return x >= m_bSpan[b].first && x <= m_bSpan[b].second && m_bwd[size_t(b) * m_row + size_t(x)];
-}
 
 inline bool LineLogic::StartOk(int b, int s) const
 {
     if (b > 0 && SameColour(b - 1, b)) return s > 0 && CanEmpty(s - 1) && Fwd(b, s - 1);
     return Fwd(b, s);
-}
-
-inline bool LineLogic::AfterOk(int b, int e) const
-{
-    if (b + 1 < m_k && SameColour(b, b + 1)) return e < m_n && CanEmpty(e) && Bwd(b + 1, e + 1);
-    return Bwd(b + 1, e);
 }
 
 // Row b + 1 of the forward table from row b; false when it holds no true

@@ -41,9 +41,7 @@ private:
     bool SameColour(int a, int b) const { return m_blocks[a].colour == m_blocks[b].colour; }
     int MinLength(int b) const { return m_blocks[b].hidden ? 1 : m_blocks[b].length; }
     bool Fwd(int b, int x) const;
-    bool Bwd(int b, int x) const;
     bool StartOk(int b, int s) const;  // blocks before b fit in front of a start at s
-    bool AfterOk(int b, int e) const;  // blocks after b fit behind an end at e
     bool ForwardRow(int b);
     // Reads "the blocks after b fit behind an end at e" from local copies.
     struct After {

@@ -23,7 +23,7 @@ for size in 16 22 24 32 48 64 128 256; do
   done
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-liberation2 fonts-dejavu-core wx3.2-i18n libwxgtk3.2; do
+for d in fonts-liberation2 fonts-dejavu-core wx3.2-i18n libwxgtk3.2 libcurl4; do
   grep -q "$d" <<<"$depends" || { echo "missing dependency: $d"; missing=1; }
 done
 [ "$missing" -eq 0 ]

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     // The program's own set-up: locale, the toolkit's translations, images.
     wxLocale locale;
     Toolkit::Init(locale);
+    Toolkit::LoadTranslations();
     ModalGuard modal; // as the program runs its dialogs
     // A failed toolkit assertion would open a modal box and hang an
     // unattended run: it fails the test instead.

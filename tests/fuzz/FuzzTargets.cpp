@@ -108,13 +108,18 @@ void Progress(const uint8_t* data, size_t size)
     (void)ProgressFile::Encode(pages);
 }
 
+// In memory: a file written and synced for every input would leave the
+// target a few hundred runs in its time.
 void Ini(const uint8_t* data, size_t size)
 {
-    const std::string user = FuzzFolder() + "/ini";
-    fs::create_directories(user);
-    WriteScratch("ini/ng.ini", Bytes(data, size));
-    NGOptions options(OptionFolders{wxString::FromUTF8(user), wxString::FromUTF8(FuzzFolder()), false});
-    options.Save();
+    static NGOptions* options = [] {
+        const std::string user = FuzzFolder() + "/ini";
+        fs::create_directories(user);
+        return new NGOptions(OptionFolders{wxString::FromUTF8(user), wxString::FromUTF8(FuzzFolder()), false});
+    }();
+    options->LoadText(Bytes(data, size));
+    options->ClampLoaded();
+    (void)options->SaveText();
 }
 
 void Numbers(const uint8_t* data, size_t size)
