@@ -3,6 +3,7 @@
 #include "base/XmlReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -34,8 +35,14 @@ bool Rgb(const std::string& text, uint32_t& out)
 }
 
 struct Colours {
+    struct Definition {
+        std::string name;
+        char ch;
+        uint32_t rgb;
+    };
     std::string background = "white";
-    std::vector<std::string> names;    // colours 1..n
+    std::vector<Definition> defined;
+    std::vector<std::string> names;    // paint colours 1..n
     std::vector<uint32_t> rgb;
     std::map<std::string, int> index;  // name → 0 (background) or 1..n
     std::map<char, int> byChar;
@@ -44,7 +51,6 @@ struct Colours {
 bool ReadColours(const pugi::xml_node& puzzle, Colours& colours, wxString& why)
 {
     colours.background = puzzle.attribute("backgroundcolor").as_string("white");
-    std::vector<std::pair<std::string, std::pair<char, uint32_t>>> all;
     for (pugi::xml_node c : puzzle.children("color")) {
         uint32_t rgb = 0;
         const std::string name = c.attribute("name").as_string();
@@ -52,27 +58,56 @@ bool ReadColours(const pugi::xml_node& puzzle, Colours& colours, wxString& why)
             why = Ru("цвет без имени или с неверным значением RGB");
             return false;
         }
-        all.push_back({name, {c.attribute("char").as_string(" ")[0], rgb}});
+        colours.defined.push_back({name, c.attribute("char").as_string(" ")[0], rgb});
     }
     // The format's defaults when a puzzle names them without defining them.
     auto define = [&](const char* name, char ch, uint32_t rgb) {
-        if (std::none_of(all.begin(), all.end(), [&](auto& c) { return c.first == name; }))
-            all.push_back({name, {ch, rgb}});
+        if (std::none_of(colours.defined.begin(), colours.defined.end(), [&](auto& c) { return c.name == name; }))
+            colours.defined.push_back({name, ch, rgb});
     };
     define("white", '.', 0xFFFFFF);
     define("black", 'X', 0x000000);
-    for (auto& [name, def] : all) {
-        int k = 0;
-        if (name != colours.background) {
-            if (colours.index.count(name)) continue;
-            colours.names.push_back(name);
-            colours.rgb.push_back(def.second);
+    return true;
+}
+
+// The sides' clue elements: <clues type="rows|columns"> as the format and
+// every real file has it, <clue …> as some writers spell it; the first of
+// each side counts.
+std::array<pugi::xml_node, 2> ClueElements(const pugi::xml_node& puzzle)
+{
+    std::array<pugi::xml_node, 2> sides; // rows, columns
+    for (pugi::xml_node clue : puzzle.children()) {
+        if (std::strcmp(clue.name(), "clues") != 0 && std::strcmp(clue.name(), "clue") != 0) continue;
+        const std::string type = clue.attribute("type").as_string();
+        if (type != "rows" && type != "columns") continue;
+        pugi::xml_node& side = sides[type == "rows" ? 0 : 1];
+        if (!side) side = clue;
+    }
+    return sides;
+}
+
+// Paint colours are the ones the clues use, in the order they are defined:
+// a defined colour nobody paints with is not offered on the board.
+void ChoosePaints(const std::array<pugi::xml_node, 2>& sides, const std::string& defaultColour, Colours& colours)
+{
+    std::map<std::string, bool> used;
+    for (const pugi::xml_node& side : sides)
+        for (pugi::xml_node line : side.children("line"))
+            for (pugi::xml_node c : line.children("count")) used[c.attribute("color").as_string(defaultColour.c_str())];
+    for (const Colours::Definition& d : colours.defined) {
+        if (colours.index.count(d.name)) continue; // a name defined twice: the first holds
+        int k = -1;
+        if (d.name == colours.background) {
+            k = 0;
+        } else if (used.count(d.name)) {
+            colours.names.push_back(d.name);
+            colours.rgb.push_back(d.rgb);
             k = int(colours.names.size());
         }
-        colours.index[name] = k;
-        if (def.first != ' ') colours.byChar[def.first] = k;
+        if (k < 0) continue;
+        colours.index[d.name] = k;
+        colours.byChar[d.ch] = k;
     }
-    return true;
 }
 
 bool ReadClue(const pugi::xml_node& clue, const Colours& colours, const std::string& defaultColour,
@@ -97,34 +132,59 @@ bool ReadClue(const pugi::xml_node& clue, const Colours& colours, const std::str
     return true;
 }
 
-// The goal image: rows between "|" marks; false when it has none or a
-// cell that may take several colours ("[ab]").
-bool ReadImage(const pugi::xml_node& puzzle, const Colours& colours, int width, int height, std::vector<uint8_t>& out)
+// The rows of a goal image: what lies between "|" marks. White space
+// outside the marks is layout; inside them it is layout too, unless a
+// colour is drawn with the space character.
+std::vector<std::string> ImageRows(const std::string& image, bool spaceIsColour)
+{
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (at < image.size()) {
+        size_t end = image.find('\n', at);
+        if (end == std::string::npos) end = image.size();
+        const std::string line = image.substr(at, end - at);
+        at = end + 1;
+        const size_t first = line.find('|'), last = line.rfind('|');
+        if (first == std::string::npos || first == last) continue;
+        std::string row;
+        for (size_t i = first + 1; i <= last; ++i) {
+            const char ch = line[i];
+            if (ch == '|') {
+                if (!row.empty()) rows.push_back(row);
+                row.clear();
+            } else if (ch != '\r' && (spaceIsColour ? ch != '\t' : !std::isspace(static_cast<unsigned char>(ch)))) {
+                row += ch;
+            }
+        }
+    }
+    return rows;
+}
+
+enum class Image { None, Read, Broken };
+
+// The goal image, row by row. None when there is no goal or it leaves a
+// cell open ("[ab]", "?"), Broken when it does not fit the puzzle.
+Image ReadImage(const pugi::xml_node& puzzle, const Colours& colours, int width, int height, std::vector<uint8_t>& out)
 {
     for (pugi::xml_node s : puzzle.children("solution")) {
         if (std::strcmp(s.attribute("type").as_string("goal"), "goal") != 0) continue;
-        std::string text;
-        for (char ch : std::string(s.child("image").child_value()))
-            if (!std::isspace(static_cast<unsigned char>(ch))) text += ch;
-        if (text.find('[') != std::string::npos) return false;
+        const std::string text = s.child("image").child_value();
+        if (text.find_first_of("[?") != std::string::npos) return Image::None;
+        const std::vector<std::string> rows = ImageRows(text, colours.byChar.count(' ') > 0);
+        if (rows.empty()) return Image::None;
+        if (int(rows.size()) != height) return Image::Broken;
         out.clear();
-        size_t rows = 0;
-        for (size_t at = 0; at < text.size();) {
-            const size_t end = text.find('|', at);
-            const std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? text.size() : end + 1;
-            if (row.empty()) continue;
-            if (int(row.size()) != width) return false;
+        for (const std::string& row : rows) {
+            if (int(row.size()) != width) return Image::Broken;
             for (char ch : row) {
                 auto found = colours.byChar.find(ch);
-                if (found == colours.byChar.end()) return false;
+                if (found == colours.byChar.end()) return Image::Broken;
                 out.push_back(uint8_t(found->second));
             }
-            ++rows;
         }
-        return int(rows) == height;
+        return Image::Read;
     }
-    return false;
+    return Image::None;
 }
 
 bool ReadPuzzle(const pugi::xml_node& puzzle, NonPuzzle& p, wxString& why)
@@ -139,20 +199,17 @@ bool ReadPuzzle(const pugi::xml_node& puzzle, NonPuzzle& p, wxString& why)
     const std::string defaultColour = puzzle.attribute("defaultcolor").as_string("black");
     p.title = wxString::FromUTF8(Trimmed(puzzle.child_value("title")));
     p.author = wxString::FromUTF8(Trimmed(puzzle.child_value("author")));
-    // The first clue of each side is the puzzle's; its lines give the size.
-    PuzzleClues clues;
-    bool haveRows = false, haveColumns = false;
-    for (pugi::xml_node clue : puzzle.children("clue")) {
-        const bool rows = std::strcmp(clue.attribute("type").as_string(), "rows") == 0;
-        bool& have = rows ? haveRows : haveColumns;
-        if (have) continue;
-        have = true;
-        if (!ReadClue(clue, colours, defaultColour, rows ? clues.rows : clues.columns, why)) return false;
-    }
-    if (!haveRows || !haveColumns) {
-        why = Ru("нет подсказок для строк или столбцов (<clue type=\"rows|columns\">)");
+    // The clue lines give the size.
+    const std::array<pugi::xml_node, 2> sides = ClueElements(puzzle);
+    if (!sides[0] || !sides[1]) {
+        why = Ru("нет подсказок для строк или столбцов (<clues type=\"rows|columns\">)");
         return false;
     }
+    ChoosePaints(sides, defaultColour, colours);
+    PuzzleClues clues;
+    if (!ReadClue(sides[0], colours, defaultColour, clues.rows, why) ||
+        !ReadClue(sides[1], colours, defaultColour, clues.columns, why))
+        return false;
     p.width = clues.width = int(std::min<size_t>(clues.columns.size(), 100000));
     p.height = clues.height = int(std::min<size_t>(clues.rows.size(), 100000));
     if (p.width < 1 || p.height < 1 || p.width > 255 || p.height > 255) {
@@ -160,8 +217,13 @@ bool ReadPuzzle(const pugi::xml_node& puzzle, NonPuzzle& p, wxString& why)
         return false;
     }
     std::vector<uint8_t> image;
-    const bool haveImage = ReadImage(puzzle, colours, p.width, p.height, image);
-    return NonPuzzle::FromParts(p, colours.rgb, &clues, haveImage ? &image : nullptr, why);
+    const Image read = ReadImage(puzzle, colours, p.width, p.height, image);
+    if (read == Image::Broken) {
+        why = wxString::Format(Ru("рисунок-ответ повреждён: он должен быть %d × %d клеток в цветах кроссворда"),
+                               p.width, p.height);
+        return false;
+    }
+    return NonPuzzle::FromParts(p, colours.rgb, &clues, read == Image::Read ? &image : nullptr, why);
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 class NonPuzzle;
 
 // Reads webpbn's XML puzzle format: a <puzzleset> of <puzzle> elements with
-// <color> definitions (name, char, RGB as 3 or 6 hex digits), <clue
+// <color> definitions (name, char, RGB as 3 or 6 hex digits), <clues
 // type="rows|columns"> lines of <count color="..."> and, when known, a
-// <solution type="goal"> image.
+// <solution type="goal"> image. The paint colours are those the clues use.
 class XmlPuzzle {
 public:
     // False with a reason (in Russian) when any puzzle cannot become a page.

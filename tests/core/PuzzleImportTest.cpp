@@ -1,3 +1,4 @@
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -60,6 +61,13 @@ std::string Xml(bool withSolution)
     xml.replace(xml.find("%SOLUTION%"), 10,
                 withSolution ? "<solution type=\"goal\"><image>\n|XX.|\n|rrr|\n</image></solution>" : "");
     return xml;
+}
+
+// A file of the public puzzles kept with the tests.
+std::string Read(const std::string& name)
+{
+    std::ifstream in(std::string(NG_PUZZLES_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> Listing(const TempDir& dir)
@@ -406,4 +414,87 @@ TEST(PuzzleImport, DistinctColoursStayDistinctOnTheBoard)
     NGPage page = Puzzles::FromElement(puzzles[0].PageElement());
     EXPECT_EQ(page.colours[1], 255u + 32 * 256 + 32 * 65536);
     EXPECT_EQ(page.colours[2], 32u + 32 * 256 + 255 * 65536);
+}
+
+// Files as webpbn and other programs write them: <clues> elements, the DTD
+// line and the site's &copy;, spaces drawing the background; only the
+// colours the clues use become paint colours.
+TEST(PuzzleImport, WebpbnFilesAsTheyAreWritten)
+{
+    const std::string exported = R"(<?xml version="1.0"?>
+<!DOCTYPE pbn SYSTEM "http://webpbn.com/pbn-0.3.dtd">
+<puzzleset>
+<source>webpbn.com</source>
+<puzzle type="grid" defaultcolor="black">
+<title>Стрелка</title>
+<author>Тест</author>
+<copyright>&copy; Copyright 2026</copyright>
+<color name="white" char=".">fff</color>
+<color name="black" char="X">000</color>
+<clues type="columns">
+<line><count>1</count></line>
+<line><count>3</count></line>
+<line><count>1</count></line>
+</clues>
+<clues type="rows">
+<line><count>1</count></line>
+<line><count>3</count></line>
+<line><count>1</count></line>
+</clues>
+<solution type="goal">
+<image>
+|.X.|
+|XXX|
+|.X.|
+</image>
+</solution>
+</puzzle>
+</puzzleset>
+)";
+    // One colour on "paper": neither white nor black is painted with.
+    const std::string paper = R"(<puzzleset><puzzle backgroundcolor="paper" defaultcolor="ink">
+<color name="paper" char=" ">ffffee</color><color name="ink" char="#">202020</color>
+<clues type="rows"><line><count>2</count></line><line><count>1</count></line></clues>
+<clues type="columns"><line><count>1</count></line><line><count>2</count></line></clues>
+<solution><image>
+|##|
+| #|
+</image></solution></puzzle></puzzleset>)";
+    struct Case {
+        const char* what;
+        std::string text;
+        int width, height, colours;
+        bool picture;
+        const char* title;
+    } cases[] = {
+        {"a webpbn export", exported, 3, 3, 1, true, "Стрелка"},
+        {"one colour on paper, spaces in the image", paper, 2, 2, 1, true, "Без названия"},
+        {"number-loom, CC BY 4.0: two colours, no black", Read("xml/number-loom-little_hauler.xml"), 25, 15, 2, false,
+         "Little hauler"},
+        {"number-loom: black and a red", Read("xml/number-loom-listen_left_and_right.xml"), 20, 20, 2, false,
+         "Listen left and right"},
+        {"number-loom: black named in every count", Read("xml/number-loom-logo.xml"), 30, 15, 1, false, "A logo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        ASSERT_TRUE(XmlPuzzle::Parse(c.text, puzzles, why)) << why;
+        ASSERT_EQ(puzzles.size(), 1u);
+        EXPECT_EQ(puzzles[0].width, c.width);
+        EXPECT_EQ(puzzles[0].height, c.height);
+        EXPECT_EQ(puzzles[0].ColourCount(), c.colours);
+        EXPECT_EQ(puzzles[0].HasPicture(), c.picture);
+        EXPECT_EQ(puzzles[0].title.utf8_string(), c.title);
+    }
+    // A goal of the wrong shape is said, not taken for no goal.
+    for (const char* image : {"|.X.|\n|XXX|\n|.X|", "|.X.|\n|XXX|", "|.X.|\n|XRX|\n|.X.|"}) {
+        std::string broken = exported;
+        const size_t from = broken.find("|.X.|"), to = broken.find("</image>");
+        broken.replace(from, to - from, std::string(image) + "\n");
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        EXPECT_FALSE(XmlPuzzle::Parse(broken, puzzles, why)) << image;
+        EXPECT_NE(why.utf8_string().find("рисунок-ответ повреждён"), std::string::npos) << why;
+    }
 }
