@@ -229,6 +229,17 @@ void NGPage::BuildClues()
     for (const LineSpec& lineSpec : board.lineSpecs) ApplyLineSpec(lineSpec);
 }
 
+PuzzleClues NGPage::ShownClues() const
+{
+    NGPage shown;
+    shown.width = width;
+    shown.height = height;
+    shown.solution = solution;
+    shown.board.lineSpecs = board.lineSpecs;
+    shown.BuildClues();
+    return PuzzleClues::Shown(shown.board.clueSides);
+}
+
 void NGPage::ApplyLineSpec(const LineSpec& lineSpec)
 {
     if (lineSpec.side > 1 || lineSpec.number >= board.clueSides[lineSpec.side].size()) return;

@@ -6,6 +6,7 @@
 
 #include "model/LinkCell.h"
 #include "model/NGBoard.h"
+#include "model/PuzzleClues.h"
 #include "base/RgbImage.h"
 
 namespace pugi { class xml_node; }
@@ -67,6 +68,9 @@ public:
     // Builds the display colours, the board and the clue lines; the board
     // makes its edit commands with `commands`.
     void PrepareForPlay(const CommandFactory& commands);
+    // The clues as the reader sees them (hidden numbers, mixed lines), in
+    // model coordinates; needs no preparation.
+    PuzzleClues ShownClues() const;
 
     // Display geometry.
     bool IsRotated() const;

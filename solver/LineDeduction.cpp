@@ -1,6 +1,7 @@
 #include "solver/LineDeduction.h"
 
 #include <algorithm>
+#include <tuple>
 
 bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells)
 {
@@ -13,10 +14,14 @@ bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cel
     m_colour.resize(size_t(m_k));
     m_badOf.resize(size_t(m_k));
     m_sameBefore.resize(size_t(m_k));
+    m_hidden.resize(size_t(m_k));
+    m_anyHidden = false;
     for (int j = 0; j < m_k; ++j) {
         const PuzzleClues::Block& b = blocks[j];
-        if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
-        m_len[j] = b.length;
+        if (b.colour < 1 || b.colour > 15 || (!b.hidden && (b.length < 1 || b.length > n))) return false;
+        m_hidden[j] = b.hidden;
+        m_anyHidden |= b.hidden;
+        m_len[j] = b.hidden ? 1 : b.length;
         m_colour[j] = b.colour;
         m_sameBefore[j] = j > 0 && blocks[j - 1].colour == b.colour;
         std::vector<int>& bad = m_bad[b.colour];
@@ -37,8 +42,10 @@ bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cel
         m_first[j] = at;
         at += m_len[j];
     }
+    m_lastEnd.resize(size_t(m_k));
     for (int j = m_k - 1, at = n; j >= 0; --j) {
         if (j + 1 < m_k) at -= m_sameBefore[j + 1];
+        m_lastEnd[j] = at;
         at -= m_len[j];
         m_last[j] = at;
     }
@@ -52,6 +59,10 @@ void LineDeduction::Forward()
     m_pre.assign(size_t(m_k + 1) * m_w, 0);
     for (int i = 0; i <= n && Blank(0, i); ++i) m_pre[i] = 1;
     for (int j = 1; j <= m_k; ++j) {
+        if (m_hidden[j - 1]) {
+            ForwardHidden(j - 1);
+            continue;
+        }
         const int len = m_len[j - 1];
         uint8_t* row = &m_pre[size_t(j) * m_w];
         const int from = m_first[j - 1] + len, to = m_last[j - 1] + len;
@@ -68,6 +79,10 @@ void LineDeduction::Backward()
     m_suf.assign(size_t(m_k + 1) * m_w, 0);
     for (int i = n; i >= 0 && Blank(i, n); --i) m_suf[size_t(m_k) * m_w + i] = 1;
     for (int j = m_k - 1; j >= 0; --j) {
+        if (m_hidden[j]) {
+            BackwardHidden(j);
+            continue;
+        }
         const int len = m_len[j];
         uint8_t* row = &m_suf[size_t(j) * m_w];
         const int from = m_last[j], to = m_first[j];
@@ -91,6 +106,10 @@ void LineDeduction::Cover(uint16_t* cells)
     for (int j = 0; j < m_k; ++j) {
         const int len = m_len[j];
         int* cover = m_cover[m_colour[j]].data();
+        if (m_hidden[j]) {
+            CoverHidden(j, cover);
+            continue;
+        }
         for (int s = m_first[j]; s <= m_last[j]; ++s)
             if (Fits(j, s) && StartOk(j, s) && EndOk(j, s + len)) {
                 ++cover[s];
@@ -120,9 +139,150 @@ void LineDeduction::Cover(uint16_t* cells)
     }
 }
 
-bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+// A hidden block ends at any cell after a start that fits: row j + 1 of
+// the forward table from a run of fitting cells since such a start.
+void LineDeduction::ForwardHidden(int j)
 {
-    return n <= kWordLine ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+    const int n = m_n;
+    const int* bad = m_badOf[j];
+    uint8_t* row = &m_pre[size_t(j + 1) * m_w];
+    bool open = false; // some start s <= i - 1 fits with [s, i) of the block's colour
+    for (int i = m_first[j] + 1; i <= n; ++i) {
+        const int s = i - 1;
+        const bool can = bad[s + 1] == bad[s];
+        open = can && (open || (s <= m_last[j] && StartOk(j, s)));
+        row[i] = (row[i - 1] && Blank(i - 1, i)) || (open && i <= m_lastEnd[j]);
+    }
+}
+
+void LineDeduction::BackwardHidden(int j)
+{
+    const int* bad = m_badOf[j];
+    uint8_t* row = &m_suf[size_t(j) * m_w];
+    bool open = false; // some end e >= i + 1 fits with [i, e) of the block's colour
+    for (int i = m_lastEnd[j] - 1; i >= 0; --i) {
+        const bool can = bad[i + 1] == bad[i];
+        open = can && (open || EndOk(j, i + 1));
+        row[i] = (row[i + 1] && Blank(i, i + 1)) || (open && i >= m_first[j] && i <= m_last[j]);
+    }
+}
+
+// A cell is the block's when a fitting start lies at or before it and a
+// fitting end after it, with the block's colour possible all the way.
+void LineDeduction::CoverHidden(int j, int* cover)
+{
+    const int n = m_n;
+    const int* bad = m_badOf[j];
+    for (auto& reach : m_reach) reach.assign(size_t(n) + 1, 0);
+    bool open = false;
+    for (int i = 0; i < n; ++i) {
+        const bool can = bad[i + 1] == bad[i];
+        open = can && (open || (i >= m_first[j] && i <= m_last[j] && StartOk(j, i)));
+        m_reach[0][i] = open;
+    }
+    open = false;
+    for (int i = n - 1; i >= 0; --i) {
+        const bool can = bad[i + 1] == bad[i];
+        open = can && (open || (i + 1 <= m_lastEnd[j] && i + 1 > m_first[j] && EndOk(j, i + 1)));
+        m_reach[1][i] = open;
+    }
+    for (int i = 0; i < n; ++i)
+        if (m_reach[0][i] && m_reach[1][i]) {
+            ++cover[i];
+            --cover[i + 1];
+        }
+}
+
+bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool mixed)
+{
+    if (mixed && blocks.size() > 1) return NarrowMixed(blocks, cells, n);
+    return NarrowOrdered(blocks, cells, n);
+}
+
+bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
+    return n <= kWordLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+}
+
+namespace {
+
+bool OrderLess(const PuzzleClues::Block& a, const PuzzleClues::Block& b)
+{
+    return std::tuple(a.colour, a.hidden, a.length) < std::tuple(b.colour, b.hidden, b.length);
+}
+
+// Distinct orders of the blocks, counted up to a limit.
+size_t Orders(PuzzleClues::Line blocks, size_t limit)
+{
+    std::sort(blocks.begin(), blocks.end(), OrderLess);
+    size_t count = 0;
+    do {
+        if (++count > limit) break;
+    } while (std::next_permutation(blocks.begin(), blocks.end(), OrderLess));
+    return count;
+}
+
+// The runs of a decided line: lengths and colours in line order.
+bool DecidedRuns(const uint16_t* cells, int n, PuzzleClues::Line& runs)
+{
+    runs.clear();
+    int prev = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint16_t m = cells[i];
+        if (m == 0 || (m & (m - 1)) != 0) return false;
+        const int c = __builtin_ctz(m);
+        if (c != 0 && c == prev) ++runs.back().length;
+        else if (c != 0) runs.push_back({1, c, false});
+        prev = c;
+    }
+    return true;
+}
+
+} // namespace
+
+// The union over every order of the numbers: exact, and cheap for the few
+// numbers a mixed line has.
+bool LineDeduction::NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    if (Orders(blocks, kMixedOrders) > kMixedOrders) {
+        // Too many orders to try: a decided line is checked, an open one is
+        // left to the search.
+        PuzzleClues::Line runs;
+        if (!DecidedRuns(cells, n, runs)) return true;
+        if (runs.size() != blocks.size()) return false;
+        // Known lengths take their runs first; a hidden number takes any run
+        // of its colour, so that order loses nothing.
+        std::vector<bool> used(blocks.size(), false), matched(runs.size(), false);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t r = 0; r < runs.size(); ++r) {
+                if (matched[r]) continue;
+                for (size_t k = 0; k < blocks.size() && !matched[r]; ++k)
+                    if (!used[k] && blocks[k].colour == runs[r].colour && blocks[k].hidden == (pass == 1) &&
+                        (pass == 1 || blocks[k].length == runs[r].length))
+                        used[k] = matched[r] = true;
+                if (pass == 1 && !matched[r]) return false;
+            }
+        return true;
+    }
+    m_order = blocks;
+    std::sort(m_order.begin(), m_order.end(), OrderLess);
+    m_union.assign(size_t(n), 0);
+    bool any = false;
+    do {
+        m_try.assign(cells, cells + n);
+        if (!NarrowOrdered(m_order, m_try.data(), n)) continue;
+        any = true;
+        bool all = true;
+        for (int i = 0; i < n; ++i) {
+            m_union[i] |= m_try[i];
+            all = all && m_union[i] == cells[i];
+        }
+        if (all) return true; // nothing left to narrow
+    } while (std::next_permutation(m_order.begin(), m_order.end(), OrderLess));
+    if (!any) return false;
+    std::copy(m_union.begin(), m_union.end(), cells);
+    return true;
 }
 
 namespace {

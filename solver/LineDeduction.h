@@ -7,18 +7,29 @@
 
 // What one line's clue allows in each of its cells, over every placement of
 // its blocks: a cell is a mask of the values it may still take (bit 0
-// empty, bit c colour c). Blocks of different colours may touch.
+// empty, bit c colour c). Blocks of different colours may touch; a hidden
+// number's block may take any length from 1; the blocks of a mixed line may
+// come in any order.
 class LineDeduction {
 public:
     // Narrows the cells to the union of all placements that fit them; false
     // when none fits (the cells are then left as they were).
-    bool Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    bool Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool mixed = false);
     // The same by tables of every prefix and suffix, for lines of any
-    // length; Narrow takes it for lines too long for one machine word.
+    // length; Narrow takes it for lines too long for one machine word and
+    // for lines with hidden numbers.
     bool NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     static constexpr int kWordLine = 62;
+    // A mixed line is the union of its orders; one with more orders than
+    // this is only checked once it is decided (the search does the rest).
+    static constexpr size_t kMixedOrders = 5040;
 
 private:
+    bool NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    bool NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    void ForwardHidden(int j);
+    void BackwardHidden(int j);
+    void CoverHidden(int j, int* cover);
     // Lines up to kWordLine cells: the same tables as bit sets, a block at a time.
     bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
@@ -52,6 +63,13 @@ private:
     std::vector<int> m_len, m_colour;
     std::vector<uint8_t> m_sameBefore; // per block: the one before has its colour
     std::vector<int> m_first, m_last;  // per block: its earliest and latest start by the lengths alone
+    std::vector<int> m_lastEnd;        // per block: the cell after its latest end
+    std::vector<uint8_t> m_hidden;     // per block: a hidden number (m_len 1, the shortest)
+    bool m_anyHidden = false;
+    std::vector<uint8_t> m_reach[2];   // hidden blocks: a fitting start before (an end after) each cell
+    // Mixed lines: the order being tried and the union of what the orders allow.
+    PuzzleClues::Line m_order;
+    std::vector<uint16_t> m_try, m_union;
     uint16_t m_used = 0;               // colours of the blocks
     std::vector<uint64_t> m_preBits, m_sufBits, m_fitBits, m_startBits, m_endBits;
 };

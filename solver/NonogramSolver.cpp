@@ -117,16 +117,19 @@ bool NonogramSolver::Consistent(const PuzzleClues& clues) const
 {
     if (clues.width < 1 || clues.height < 1 || clues.width > kMaxSide || clues.height > kMaxSide) return false;
     if (int(clues.rows.size()) != clues.height || int(clues.columns.size()) != clues.width) return false;
-    // Each colour fills as many cells counted by rows as by columns.
+    // Each colour fills as many cells counted by rows as by columns (unless
+    // a hidden number leaves its count open).
     int64_t total[16] = {};
+    bool open[16] = {};
     for (int side = 0; side < 2; ++side)
         for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows)
             for (const PuzzleClues::Block& b : line) {
                 if (b.colour < 1 || b.colour > 15 || b.length < 1) return false;
                 total[b.colour] += side ? -b.length : b.length;
+                open[b.colour] |= b.hidden;
             }
-    for (int64_t t : total)
-        if (t != 0) return false;
+    for (int c = 0; c < 16; ++c)
+        if (total[c] != 0 && !open[c]) return false;
     return true;
 }
 
@@ -176,7 +179,8 @@ bool NonogramSolver::SolveLine(int line)
     bool fits;
     if (!m_cache.Find(line, m_line.data(), n, fits)) {
         m_before = m_line;
-        fits = m_deduction.Narrow(blocks, m_line.data(), n);
+        const bool mixed = row ? m_clues->RowMixed(line) : m_clues->ColumnMixed(line - m_h);
+        fits = m_deduction.Narrow(blocks, m_line.data(), n, mixed);
         m_cache.Store(line, m_before.data(), m_line.data(), n, fits);
     }
     if (!fits) return false;

@@ -263,11 +263,9 @@ int Check(const Args& args)
                     puzzles.push_back({PuzzleClues(), page.pageNumber, 0, page.name, true});
                     continue;
                 }
-                std::vector<uint8_t> picture;
-                for (int y = 0; y < page.height; ++y)
-                    for (int x = 0; x < page.width; ++x) picture.push_back(uint8_t(page.solution.At(x, y)));
-                puzzles.push_back({PuzzleClues::FromPicture(picture, page.width, page.height), page.pageNumber,
-                                   page.colourCount, page.name});
+                // The clues as the reader sees them: hidden numbers and mixed
+                // lines may allow pictures the full clues would not.
+                puzzles.push_back({page.ShownClues(), page.pageNumber, page.colourCount, page.name});
             }
         }
         for (const Puzzle& p : puzzles) {

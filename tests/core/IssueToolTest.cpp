@@ -147,3 +147,44 @@ TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
     EXPECT_EQ(NgrmOutput("check --seconds 0.2 '" + (dir / "hard.non") + "'", out), 1);
     EXPECT_NE(out.find("\"Hard\": не решён в отведённое время"), std::string::npos) << out;
 }
+
+// The check takes the clues as the reader sees them: hidden numbers and
+// mixed lines may allow other pictures than the page's own.
+TEST(IssueTool, CheckTakesTheCluesTheReaderSees)
+{
+    struct Case {
+        const char* what;
+        const char* size;
+        const char* cells;
+        const char* lines;
+        int exit;
+        const char* says;
+    } cases[] = {
+        // The first row's and the first column's numbers hidden: three pictures.
+        {"hidden", "sizex=\"2\" sizey=\"2\"", "1110",
+         "<line number=\"0\" dest=\"1\" aster=\"00\"/><line number=\"0\" dest=\"0\" aster=\"00\"/>", 1,
+         "2x2, цветов 1, \"ДОМ\": несколько решений"},
+        {"all shown", "sizex=\"2\" sizey=\"2\"", "1110", "", 0, "единственное решение, логика строк"},
+        // X.XX over XX.X: with both rows mixed, the rows may swap their orders.
+        {"mixed", "sizex=\"4\" sizey=\"2\"", "10111101",
+         "<line number=\"0\" dest=\"1\" mixed=\"1\"/><line number=\"1\" dest=\"1\" mixed=\"1\"/>", 1,
+         "4x2, цветов 1, \"ДОМ\": несколько решений"},
+        {"one row mixed", "sizex=\"4\" sizey=\"2\"", "10111101", "<line number=\"0\" dest=\"1\" mixed=\"1\"/>",
+         0, "единственное решение"},
+    };
+    TempDir dir;
+    int number = 7001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string issue = dir / ("1-1-" + std::to_string(number) + ".ngrm");
+        TempDir::WriteFile(dir / "body.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n<page ") +
+                                                 c.size + " name=\"ДОМ\" author=\"Тест\" difficult=\"1\">" + c.cells +
+                                                 c.lines + "</page>\n</issue>\n");
+        ASSERT_EQ(Ngrm("pack --n1 1 --n2 1 --n3 " + std::to_string(number++) + " --name T --date 01.01.26 '" +
+                       (dir / "body.xml") + "' '" + issue + "'"),
+                  0);
+        std::string out;
+        EXPECT_EQ(NgrmOutput("check '" + issue + "'", out), c.exit) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}

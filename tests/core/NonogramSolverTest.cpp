@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -188,4 +189,81 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
     }
     EXPECT_GT(fitting, 5000);
     EXPECT_GT(contradicting, 2000);
+}
+
+namespace {
+
+// Does a decided line of values (0 empty, else colour) show these numbers?
+bool Shows(const std::vector<int>& values, const PuzzleClues::Line& blocks, bool mixed)
+{
+    std::vector<uint8_t> cells(values.begin(), values.end());
+    const PuzzleClues::Line runs = PuzzleClues::FromPicture(cells, int(cells.size()), 1).rows[0];
+    if (runs.size() != blocks.size()) return false;
+    std::vector<size_t> order(blocks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    do {
+        bool all = true;
+        for (size_t i = 0; i < runs.size() && all; ++i) {
+            const PuzzleClues::Block& b = blocks[order[i]];
+            all = b.colour == runs[i].colour && (b.hidden || b.length == runs[i].length);
+        }
+        if (all) return true;
+    } while (mixed && std::next_permutation(order.begin(), order.end()));
+    return false;
+}
+
+} // namespace
+
+// Hidden numbers and mixed lines against every filling of the cells: the
+// union of the fillings that show the numbers, or a contradiction.
+TEST(NonogramSolver, HiddenNumbersAndMixedLinesAgreeWithEveryFilling)
+{
+    std::mt19937 rng(11);
+    LineDeduction deduction;
+    int fitting = 0, contradicting = 0, narrowed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + int(rng() % 9);
+        const int colours = 1 + int(rng() % 2);
+        const bool mixed = rng() % 2;
+        Picture line = RandomPicture(rng, n, 1, colours, 30 + int(rng() % 60));
+        PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
+        for (PuzzleClues::Block& b : blocks)
+            if (rng() % 3 == 0) b = {1, b.colour, true};
+        if (mixed) std::shuffle(blocks.begin(), blocks.end(), rng);
+        const uint16_t all = uint16_t((2u << colours) - 1);
+        std::vector<uint16_t> cells(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int r = int(rng() % 10);
+            cells[i] = r < 6 ? all : r < 8 ? uint16_t(1u << line[i]) : uint16_t(1 + (rng() % all));
+        }
+        // Every filling the masks allow.
+        std::vector<uint16_t> expected(static_cast<size_t>(n), 0);
+        std::vector<int> values(static_cast<size_t>(n), 0);
+        bool any = false;
+        std::function<void(int)> walk = [&](int i) {
+            if (i == n) {
+                if (!Shows(values, blocks, mixed)) return;
+                any = true;
+                for (int k = 0; k < n; ++k) expected[k] |= uint16_t(1u << values[k]);
+                return;
+            }
+            for (int v = 0; v <= colours; ++v)
+                if (cells[i] >> v & 1) {
+                    values[i] = v;
+                    walk(i + 1);
+                }
+        };
+        walk(0);
+        std::vector<uint16_t> got = cells;
+        const bool fits = deduction.Narrow(blocks, got.data(), n, mixed);
+        ASSERT_EQ(fits, any) << "round " << round;
+        if (fits) {
+            ASSERT_EQ(got, expected) << "round " << round;
+            narrowed += got != cells;
+        }
+        (fits ? fitting : contradicting)++;
+    }
+    EXPECT_GT(fitting, 1000);
+    EXPECT_GT(contradicting, 300);
+    EXPECT_GT(narrowed, 500);
 }
