@@ -13,6 +13,8 @@
 #include "model/IssueWriter.h"
 #include "base/MessageSink.h"
 #include "model/NonPuzzle.h"
+#include "model/NinPuzzle.h"
+#include "model/OlsakPuzzle.h"
 #include "model/XmlPuzzle.h"
 #include "base/AtomicFile.h"
 
@@ -33,7 +35,7 @@ wxString Quoted(const wxString& title)
 } // namespace
 
 namespace {
-const char* const kExtensions[] = {"non", "nonpack", "xml", "pbn"};
+const char* const kExtensions[] = {"non", "nonpack", "xml", "pbn", "g", "nin"};
 } // namespace
 
 bool PuzzleImport::IsPuzzleFile(const wxString& path)
@@ -63,7 +65,10 @@ bool PuzzleImport::Parse(const std::string& bytes, std::vector<NonPuzzle>& puzzl
 {
     if (XmlPuzzle::LooksLikeXml(bytes)) return XmlPuzzle::Parse(bytes, puzzles, why);
     // Text files come as UTF-8, windows-1251 or UTF-16 with its mark.
-    return NonPuzzle::ParseAll(Cp1251::TextToUtf8(bytes), puzzles, why);
+    const std::string text = Cp1251::TextToUtf8(bytes);
+    if (NinPuzzle::Looks(text)) return NinPuzzle::Parse(text, puzzles, why);
+    if (OlsakPuzzle::Looks(text)) return OlsakPuzzle::Parse(text, puzzles, why);
+    return NonPuzzle::ParseAll(text, puzzles, why);
 }
 
 PuzzleImport::Chosen PuzzleImport::Take(const wxString& path)
@@ -89,7 +94,7 @@ PuzzleImport::Chosen PuzzleImport::Take(const wxString& path)
         c.refusal = Ru("Не удалось прочитать кроссворд из файла\n") + path + Ru("\n\nПричина: ") + why;
     } else {
         c.refusal = Ru("Файл\n") + path +
-                    Ru("\nне номер газеты и не файл кроссвордов (.non, XML): программа его не берёт.");
+                    Ru("\nне номер газеты и не файл кроссвордов (.non, XML, .g, .nin): программа его не берёт.");
     }
     c.bytes.clear();
     return c;

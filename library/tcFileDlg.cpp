@@ -238,7 +238,7 @@ void tcFileDlg::AddIssue()
         wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер или кроссворды"), wxString(), wxString(),
                             wxString::FromUTF8("Номера и кроссворды (") + all + ")|" + all + "|" +
                                 wxString::FromUTF8("Номера (*.") + type + ")|*." + type + "|" +
-                                wxString::FromUTF8("Кроссворды .non и XML (*.non;*.xml)|") + puzzles,
+                                wxString::FromUTF8("Кроссворды (") + puzzles + ")|" + puzzles,
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
                             "filedlg");
         if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(chosen);

@@ -498,3 +498,79 @@ TEST(PuzzleImport, WebpbnFilesAsTheyAreWritten)
         EXPECT_NE(why.utf8_string().find("рисунок-ответ повреждён"), std::string::npos) << why;
     }
 }
+
+// Olšák's .g and Wilk's .nin files as their programs' own examples have
+// them, taken by their content whatever their names.
+TEST(PuzzleImport, OlsakAndWilkFilesAsTheirProgramsWriteThem)
+{
+    struct Case {
+        const char* file;
+        int width, height, colours;
+        const char* title;
+        const char* refusal; // nullptr when read
+    } cases[] = {
+        {"g/olsak-spaceShuttle.g", 20, 35, 2, "Raketa", nullptr},
+        {"g/olsak-bicycle.g", 20, 20, 1, "Bicykl", nullptr},
+        {"g/olsak-acorn.g", 50, 35, 4, "Без названия", nullptr},
+        {"g/olsak-alladin.g", 0, 0, 0, "", "треугольники"},
+        {"nin/wilk-data000.nin", 10, 10, 1, "Без названия", nullptr},
+        {"nin/wilk-data135.nin", 12, 20, 1, "Без названия", nullptr},
+        {"nin/wilk-data150.nin", 25, 20, 1, "Без названия", nullptr},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Named as anything: the content decides.
+        const std::string copy = dir / "puzzle.txt";
+        TempDir::WriteFile(copy, Read(c.file));
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        const bool read = PuzzleImport::Read(wxString::FromUTF8(copy), puzzles, why);
+        if (c.refusal) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(why.utf8_string().find(c.refusal), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(read) << why;
+        ASSERT_EQ(puzzles.size(), 1u);
+        EXPECT_EQ(puzzles[0].width, c.width);
+        EXPECT_EQ(puzzles[0].height, c.height);
+        EXPECT_EQ(puzzles[0].ColourCount(), c.colours);
+        EXPECT_EQ(puzzles[0].title.utf8_string(), c.title);
+        // Each is one picture, found by the solver.
+        NonPuzzle p = puzzles[0];
+        const std::atomic<bool> never{false};
+        EXPECT_EQ(PuzzleImport::Settle(p, never).outcome, NonogramSolver::Outcome::Unique);
+        EXPECT_TRUE(p.HasPicture());
+    }
+    // Small files of the formats' own shapes, and their faults.
+    struct Text {
+        const char* what;
+        const char* text;
+        int width, height, colours;
+        const char* refusal;
+    } texts[] = {
+        {".nin, an empty row as 0", "2 2\n2\n0\n1\n1\n", 2, 2, 1, nullptr},
+        {".nin, a row short", "2 2\n2\n1\n1\n", 0, 0, 0, "нужно 4"},
+        {".g, colours by letter and a default", "Flag\n#d\n 1:* black\n r:r #ff0000\n:\n2\n2r\n:\n1 1r\n1 1r\n", 2, 2,
+         2, nullptr},
+        {".g, an undeclared letter", "#d\n 1:* black\n: rows\n1q\n: columns\n1q\n", 0, 0, 0, "не объявлен: q"},
+        {".g, an unknown colour name", "#d\n q:q fuchsiaish\n: rows\n1q\n: columns\n1q\n", 0, 0, 0,
+         "неизвестный цвет: fuchsiaish"},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.what);
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        const bool read = PuzzleImport::Parse(t.text, puzzles, why);
+        if (t.refusal) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(why.utf8_string().find(t.refusal), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(read) << why;
+        EXPECT_EQ(puzzles[0].width, t.width);
+        EXPECT_EQ(puzzles[0].height, t.height);
+        EXPECT_EQ(puzzles[0].ColourCount(), t.colours);
+    }
+}
