@@ -1,5 +1,5 @@
-// The complete solver with its uniqueness proof on random puzzles: 100 of
-// each kind per iteration, each timed alone, reporting the median, the
+// The complete solver with its uniqueness proof on random puzzles: 100 or
+// 300 of each kind per iteration, each timed alone, reporting the median, the
 // slowest and how many needed search or probing.
 #include <algorithm>
 #include <atomic>
@@ -11,11 +11,11 @@
 
 namespace {
 
-std::vector<PuzzleClues> RandomSet(int size, int colours, int percent, uint32_t seed)
+std::vector<PuzzleClues> RandomSet(int size, int colours, int percent, uint32_t seed, int count = 100)
 {
     std::mt19937 rng(seed);
     std::vector<PuzzleClues> set;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::vector<uint8_t> p(size_t(size) * size);
         for (uint8_t& c : p) c = int(rng() % 100) < percent ? uint8_t(1 + rng() % colours) : 0;
         set.push_back(PuzzleClues::FromPicture(p, size, size));
@@ -51,8 +51,9 @@ void SolveSet(benchmark::State& state, const std::vector<PuzzleClues>& set)
         }
     }
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = (ms[49] + ms[50]) / 2;
-    state.counters["p90_ms"] = ms[89];
+    const size_t n = ms.size();
+    state.counters["median_ms"] = (ms[(n - 1) / 2] + ms[n / 2]) / 2;
+    state.counters["p90_ms"] = ms[n * 9 / 10];
     state.counters["slowest_ms"] = ms.back();
     state.counters["search"] = search;
     state.counters["probing"] = probing;
@@ -62,9 +63,15 @@ void SolveSet(benchmark::State& state, const std::vector<PuzzleClues>& set)
     state.counters["max_nodes"] = double(nodes);
 }
 
+// Three seeds of 100: the slowest of 300 is the figure that matters.
 void BM_Random30x30BlackWhite(benchmark::State& state)
 {
-    static const std::vector<PuzzleClues> set = RandomSet(30, 1, 50, 30);
+    static const std::vector<PuzzleClues> set = [] {
+        std::vector<PuzzleClues> all;
+        for (uint32_t seed : {30u, 31u, 32u})
+            for (PuzzleClues& c : RandomSet(30, 1, 50, seed)) all.push_back(std::move(c));
+        return all;
+    }();
     SolveSet(state, set);
 }
 BENCHMARK(BM_Random30x30BlackWhite)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "solver/NonogramSolver.h"
+#include "solver/SatSearch.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +12,8 @@ constexpr int kMaxSide = 4096;
 constexpr uint64_t kQuickNodes = 64;
 // Nodes of the first probing search before it starts again.
 constexpr uint64_t kFirstRun = 256;
+// The largest budget of that search before the SAT solver takes over.
+constexpr uint64_t kSatAfter = 256;
 
 bool Single(uint16_t mask)
 {
@@ -94,12 +97,28 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     int branch = -1;
     if (!ProbeNode(branch)) return finish(Outcome::NoSolution);
     if (branch < 0) return finish(Outcome::Unique);
+    result.method = Method::Search;
     // A search that meets a long run of dead ends starts again with other
     // choices and twice the nodes: the heavy tail of one order is not that
-    // of another, and the solutions found so far are kept.
-    result.method = Method::Search;
+    // of another, and the solutions found so far are kept. Past a budget the
+    // SAT solver takes over from the state probing left, where every
+    // solution still lies: it has no such tail.
+    const bool sat = SatSearch::Supports(clues);
+    const size_t probed = m_trail.size();
     m_rng.seed(1);
     for (uint64_t budget = kFirstRun;; budget *= 2) {
+        if (sat && budget > kSatAfter) {
+            Undo(probed);
+            SatSearch solver;
+            const SatSearch::Result r = solver.Solve(clues, m_cells, m_cancel, [this] {
+                ++m_nodes;
+                if (m_progress) m_progress(m_nodes);
+            });
+            if (r.outcome == SatSearch::Outcome::Cancelled) m_cancelled = true;
+            m_found = r.solutions;
+            result.nodes = m_nodes;
+            return finish(r.outcome == SatSearch::Outcome::NoSolution ? Outcome::NoSolution : Outcome::Unique);
+        }
         if (Search(result, true, budget, budget == kFirstRun ? branch : -1) || m_cancelled) break;
         m_shuffle = true;
     }

@@ -11,6 +11,7 @@
 #include "model/NonPuzzle.h"
 #include "solver/LineDeduction.h"
 #include "solver/NonogramSolver.h"
+#include "solver/SatSearch.h"
 
 namespace {
 
@@ -266,4 +267,53 @@ TEST(NonogramSolver, HiddenNumbersAndMixedLinesAgreeWithEveryFilling)
     EXPECT_GT(fitting, 1000);
     EXPECT_GT(contradicting, 300);
     EXPECT_GT(narrowed, 500);
+}
+
+// The SAT search on its own against every picture: small puzzles of one and
+// two colours, some numbers hidden, and clues that fit no picture.
+TEST(NonogramSolver, SatSearchAgreesWithEveryPicture)
+{
+    std::mt19937 rng(23);
+    int outcomes[3] = {};
+    for (int round = 0; round < 300; ++round) {
+        const int colours = 1 + int(rng() % 2);
+        const int w = colours == 1 ? 3 + int(rng() % 2) : 3, h = colours == 1 ? 3 + int(rng() % 2) : 3;
+        PuzzleClues clues = PuzzleClues::FromPicture(RandomPicture(rng, w, h, colours, 30 + int(rng() % 50)), w, h);
+        for (auto* lines : {&clues.rows, &clues.columns})
+            for (PuzzleClues::Line& line : *lines)
+                for (PuzzleClues::Block& b : line)
+                    if (rng() % 4 == 0) b = {1, b.colour, true};
+        if (round % 10 == 0 && !clues.rows[0].empty()) clues.rows[0][0].colour = colours + 1; // fits nothing
+        // Every picture, counted up to two.
+        size_t pictures = 1;
+        for (int i = 0; i < w * h; ++i) pictures *= size_t(colours + 1);
+        int fitting = 0;
+        Picture p(size_t(w) * h);
+        for (size_t code = 0; code < pictures && fitting < 2; ++code) {
+            size_t rest = code;
+            for (uint8_t& c : p) c = uint8_t(rest % size_t(colours + 1)), rest /= size_t(colours + 1);
+            bool all = true;
+            for (int y = 0; y < h && all; ++y)
+                all = Shows(std::vector<int>(p.begin() + y * w, p.begin() + (y + 1) * w), clues.rows[y], false);
+            for (int x = 0; x < w && all; ++x) {
+                std::vector<int> column;
+                for (int y = 0; y < h; ++y) column.push_back(p[size_t(y) * w + x]);
+                all = Shows(column, clues.columns[x], false);
+            }
+            fitting += all;
+        }
+        std::vector<uint16_t> open(size_t(w) * h, uint16_t((2u << (colours + 1)) - 1));
+        SatSearch sat;
+        const SatSearch::Result r = sat.Solve(clues, open, nullptr, {});
+        const SatSearch::Outcome expected = fitting == 0   ? SatSearch::Outcome::NoSolution
+                                            : fitting == 1 ? SatSearch::Outcome::Unique
+                                                           : SatSearch::Outcome::Several;
+        ASSERT_EQ(r.outcome, expected) << "round " << round;
+        ASSERT_EQ(r.solutions.size(), size_t(fitting)) << "round " << round;
+        if (fitting == 2) ASSERT_NE(r.solutions[0], r.solutions[1]);
+        ++outcomes[fitting];
+    }
+    EXPECT_GT(outcomes[0], 20);
+    EXPECT_GT(outcomes[1], 50);
+    EXPECT_GT(outcomes[2], 50);
 }

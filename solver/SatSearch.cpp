@@ -1,0 +1,252 @@
+#include "solver/SatSearch.h"
+
+#include <array>
+#include <cadical.hpp>
+
+namespace {
+
+// One line's automaton: states with a transition per cell value (-1 none).
+struct Chain {
+    std::vector<std::array<int, 16>> next;
+    std::vector<uint8_t> accepting;
+    int start = 0;
+};
+
+Chain Build(const PuzzleClues::Line& blocks)
+{
+    const int k = int(blocks.size());
+    Chain chain;
+    auto add = [&] {
+        std::array<int, 16> none;
+        none.fill(-1);
+        chain.next.push_back(none);
+        chain.accepting.push_back(0);
+        return int(chain.next.size()) - 1;
+    };
+    // E[b]: b blocks done, the last cell empty (or none); F[b]: block b − 1
+    // just ended; inner[b]: the states inside block b (a hidden block has one).
+    std::vector<int> E(k + 1), F(k + 1, -1);
+    std::vector<std::vector<int>> inner(k);
+    for (int b = 0; b <= k; ++b) E[b] = add();
+    for (int b = 1; b <= k; ++b) F[b] = add();
+    for (int b = 0; b < k; ++b) {
+        const int cells = blocks[b].hidden ? 1 : blocks[b].length - 1;
+        for (int t = 0; t < cells; ++t) inner[b].push_back(add());
+    }
+    chain.start = E[0];
+    chain.accepting[E[k]] = 1;
+    if (k > 0) chain.accepting[F[k]] = 1;
+    // Where the first cell of block b leads.
+    auto first = [&](int b) {
+        if (blocks[b].hidden || blocks[b].length > 1) return inner[b][0];
+        return F[b + 1];
+    };
+    for (int b = 0; b <= k; ++b) {
+        chain.next[E[b]][0] = E[b];
+        if (b < k) chain.next[E[b]][blocks[b].colour] = first(b);
+        if (b >= 1) {
+            chain.next[F[b]][0] = E[b];
+            if (b < k && blocks[b].colour != blocks[b - 1].colour) chain.next[F[b]][blocks[b].colour] = first(b);
+        }
+    }
+    for (int b = 0; b < k; ++b) {
+        const int c = blocks[b].colour;
+        if (blocks[b].hidden) {
+            // Inside a hidden block: it goes on, or ends as block b + 1's F state would.
+            const int h = inner[b][0];
+            chain.next[h] = chain.next[F[b + 1]];
+            chain.next[h][c] = h;
+            chain.accepting[h] = b == k - 1;
+            continue;
+        }
+        for (size_t t = 0; t < inner[b].size(); ++t)
+            chain.next[inner[b][t]][c] = t + 1 < inner[b].size() ? inner[b][t + 1] : F[b + 1];
+    }
+    return chain;
+}
+
+class Stop : public CaDiCaL::Terminator {
+public:
+    Stop(const std::atomic<bool>* cancel, const std::function<void()>& tick) : m_cancel(cancel), m_tick(tick) {}
+    bool terminate() override
+    {
+        if (m_tick && (++m_calls & 1023) == 0) m_tick();
+        return m_cancel && m_cancel->load(std::memory_order_relaxed);
+    }
+
+private:
+    const std::atomic<bool>* m_cancel;
+    const std::function<void()>& m_tick;
+    uint64_t m_calls = 0;
+};
+
+class Encoder {
+public:
+    Encoder(CaDiCaL::Solver& sat, const PuzzleClues& clues, const std::vector<uint16_t>& cells)
+        : m_sat(sat), m_w(clues.width), m_h(clues.height), m_cells(cells)
+    {
+        m_value.assign(cells.size() * 16, 0);
+        for (size_t cell = 0; cell < cells.size(); ++cell) Cell(cell);
+        for (int y = 0; y < m_h; ++y) Line(clues.rows[y], size_t(y) * m_w, 1, m_w);
+        for (int x = 0; x < m_w; ++x) Line(clues.columns[x], size_t(x), size_t(m_w), m_h);
+    }
+
+    // The value of every cell in the model the solver found.
+    std::vector<uint8_t> Picture() const
+    {
+        std::vector<uint8_t> picture(m_cells.size(), 0);
+        for (size_t cell = 0; cell < m_cells.size(); ++cell)
+            for (int v = 0; v < 16; ++v)
+                if (m_value[cell * 16 + v] && m_sat.val(m_value[cell * 16 + v]) > 0) picture[cell] = uint8_t(v);
+        return picture;
+    }
+
+    // A clause that this picture no longer satisfies.
+    void Exclude(const std::vector<uint8_t>& picture)
+    {
+        for (size_t cell = 0; cell < m_cells.size(); ++cell)
+            if (__builtin_popcount(m_cells[cell]) > 1) m_sat.add(-m_value[cell * 16 + picture[cell]]);
+        m_sat.add(0);
+    }
+
+private:
+    int Fresh() { return ++m_vars; }
+
+    // Exactly one of the values the cell may take.
+    void Cell(size_t cell)
+    {
+        std::vector<int> lits;
+        for (int v = 0; v < 16; ++v)
+            if (m_cells[cell] >> v & 1) lits.push_back(m_value[cell * 16 + v] = Fresh());
+        for (int lit : lits) m_sat.add(lit);
+        m_sat.add(0);
+        for (size_t a = 0; a < lits.size(); ++a)
+            for (size_t b = a + 1; b < lits.size(); ++b) {
+                m_sat.add(-lits[a]);
+                m_sat.add(-lits[b]);
+                m_sat.add(0);
+            }
+    }
+
+    // The line's states that both lie on a path from the start and lead to
+    // an accepting state, given what its cells may take; a variable each,
+    // and clauses for every step.
+    void Line(const PuzzleClues::Line& blocks, size_t first, size_t step, int n)
+    {
+        const Chain chain = Build(blocks);
+        const size_t q = chain.next.size();
+        std::vector<uint8_t> live((size_t(n) + 1) * q, 0);
+        live[chain.start] = 1;
+        for (int i = 0; i < n; ++i) {
+            const uint16_t mask = m_cells[first + i * step];
+            for (size_t s = 0; s < q; ++s)
+                if (live[i * q + s])
+                    for (int v = 0; v < 16; ++v)
+                        if ((mask >> v & 1) && chain.next[s][v] >= 0) live[(i + 1) * q + size_t(chain.next[s][v])] = 1;
+        }
+        std::vector<uint8_t> back((size_t(n) + 1) * q, 0);
+        for (size_t s = 0; s < q; ++s) back[size_t(n) * q + s] = chain.accepting[s];
+        for (int i = n - 1; i >= 0; --i) {
+            const uint16_t mask = m_cells[first + i * step];
+            for (size_t s = 0; s < q; ++s)
+                for (int v = 0; v < 16 && !back[i * q + s]; ++v)
+                    if ((mask >> v & 1) && chain.next[s][v] >= 0 && back[(i + 1) * q + size_t(chain.next[s][v])])
+                        back[i * q + s] = 1;
+        }
+        std::vector<int> var((size_t(n) + 1) * q, 0);
+        for (size_t at = 0; at < var.size(); ++at)
+            if (live[at] && back[at]) var[at] = Fresh();
+        if (!var[chain.start]) { // no placement at all
+            m_sat.add(0);
+            return;
+        }
+        m_sat.add(var[chain.start]);
+        m_sat.add(0);
+        // An edge variable per step of the automaton that both ends allow:
+        // a state goes on by one of its edges, a state is reached by one, a
+        // cell's value is read by one. Unit propagation then keeps every
+        // line consistent from both ends.
+        std::vector<std::vector<int>> out(q), in(q);
+        std::array<std::vector<int>, 16> reading;
+        for (int i = 0; i < n; ++i) {
+            const size_t cell = first + i * step;
+            for (size_t s = 0; s < q; ++s) out[s].clear(), in[s].clear();
+            for (auto& r : reading) r.clear();
+            for (size_t s = 0; s < q; ++s) {
+                const int a = var[i * q + s];
+                if (!a) continue;
+                for (int v = 0; v < 16; ++v) {
+                    const int t = chain.next[s][v];
+                    if (!(m_cells[cell] >> v & 1) || t < 0 || !var[(i + 1) * q + size_t(t)]) continue;
+                    const int e = Fresh();
+                    for (int end : {a, m_value[cell * 16 + v], var[(i + 1) * q + size_t(t)]}) {
+                        m_sat.add(-e);
+                        m_sat.add(end);
+                        m_sat.add(0);
+                    }
+                    out[s].push_back(e);
+                    in[size_t(t)].push_back(e);
+                    reading[v].push_back(e);
+                }
+            }
+            for (size_t s = 0; s < q; ++s) {
+                if (const int a = var[i * q + s]) Clause(-a, out[s]);
+                if (const int b = var[(i + 1) * q + s]) Clause(-b, in[s]);
+            }
+            for (int v = 0; v < 16; ++v)
+                if (m_cells[cell] >> v & 1) Clause(-m_value[cell * 16 + v], reading[v]);
+        }
+    }
+
+    // first ∨ rest.
+    void Clause(int first, const std::vector<int>& rest)
+    {
+        m_sat.add(first);
+        for (int lit : rest) m_sat.add(lit);
+        m_sat.add(0);
+    }
+
+    CaDiCaL::Solver& m_sat;
+    int m_w, m_h;
+    const std::vector<uint16_t>& m_cells;
+    std::vector<int> m_value; // cell × value → variable, 0 when the value is out
+    int m_vars = 0;
+};
+
+} // namespace
+
+bool SatSearch::Supports(const PuzzleClues& clues)
+{
+    for (uint8_t m : clues.mixedRows)
+        if (m) return false;
+    for (uint8_t m : clues.mixedColumns)
+        if (m) return false;
+    return true;
+}
+
+SatSearch::Result SatSearch::Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells,
+                                   const std::atomic<bool>* cancel, const std::function<void()>& tick)
+{
+    Result result;
+    CaDiCaL::Solver sat;
+    sat.set("quiet", 1);
+    Stop stop(cancel, tick);
+    sat.connect_terminator(&stop);
+    Encoder encoder(sat, clues, cells);
+    for (int round = 0; round < 2; ++round) {
+        const int answer = sat.solve();
+        if (answer == 0) {
+            result.outcome = Outcome::Cancelled;
+            break;
+        }
+        if (answer != 10) {
+            result.outcome = round == 0 ? Outcome::NoSolution : Outcome::Unique;
+            break;
+        }
+        result.solutions.push_back(encoder.Picture());
+        result.outcome = round == 0 ? Outcome::Unique : Outcome::Several;
+        if (round == 0) encoder.Exclude(result.solutions.back());
+    }
+    sat.disconnect_terminator();
+    return result;
+}
