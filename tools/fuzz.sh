@@ -11,7 +11,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 seconds=${FUZZ_SECONDS:-15}
 jobs=$(nproc)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNG_FUZZ=ON -DNG_GUI=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  -DNG_FUZZ=ON -DNG_GUI=OFF \
   -DNG_TESTS=OFF -DNG_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" >/dev/null
 work=$(mktemp -d)

@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNG_SANITIZE=ON -DNG_GUI=OFF -DNG_BENCH=OFF >/dev/null
+# Line tables only for the sanitizer build: its reports still name lines,
+# and the build is much cheaper than with full debug information.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DNG_SANITIZE=ON -DNG_GUI=OFF \
+  -DNG_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs" >/dev/null
 echo "== core tests with sanitizers"
 if ! (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core >ctest.log 2>&1); then
@@ -18,7 +21,7 @@ grep -E "tests passed|tests failed" build-asan/ctest.log
 
 bash tools/fuzz.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 echo "== all tests"
 cd build
