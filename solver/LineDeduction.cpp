@@ -167,9 +167,9 @@ void LineDeduction::BackwardHidden(int j)
     }
 }
 
-// A cell is the block's when a fitting start lies at or before it and a
-// fitting end after it, with the block's colour possible all the way.
-void LineDeduction::CoverHidden(int j, int* cover)
+// m_reach[0][i]: a fitting start s <= i with the block's colour possible on
+// [s, i]; m_reach[1][i]: a fitting end e > i with it possible on [i, e).
+void LineDeduction::Reach(int j)
 {
     const int n = m_n;
     const int* bad = m_badOf[j];
@@ -186,11 +186,70 @@ void LineDeduction::CoverHidden(int j, int* cover)
         open = can && (open || (i + 1 <= m_lastEnd[j] && i + 1 > m_first[j] && EndOk(j, i + 1)));
         m_reach[1][i] = open;
     }
-    for (int i = 0; i < n; ++i)
+}
+
+// A cell is the block's when a fitting start lies at or before it and a
+// fitting end after it, with the block's colour possible all the way.
+void LineDeduction::CoverHidden(int j, int* cover)
+{
+    Reach(j);
+    for (int i = 0; i < m_n; ++i)
         if (m_reach[0][i] && m_reach[1][i]) {
             ++cover[i];
             --cover[i + 1];
         }
+}
+
+// A hidden block lies in one place when it has one possible start and one
+// possible end.
+LineDeduction::Extent LineDeduction::HiddenExtent(int j) const
+{
+    const int* bad = m_badOf[j];
+    int start = -1, starts = 0, end = -1, ends = 0;
+    for (int s = m_first[j]; s <= m_last[j] && starts < 2; ++s)
+        if (bad[s + 1] == bad[s] && StartOk(j, s) && m_reach[1][s]) start = s, ++starts;
+    for (int e = m_first[j] + 1; e <= m_lastEnd[j] && ends < 2; ++e)
+        if (EndOk(j, e) && m_reach[0][e - 1]) end = e, ++ends;
+    return starts == 1 && ends == 1 ? Extent{start, end} : Extent{-1, -1};
+}
+
+bool LineDeduction::Place(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Extent>& forced)
+{
+    const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
+    if (n <= kWordLine && !hidden) {
+        // The word path leaves each block's possible starts as bits.
+        forced.assign(blocks.size(), Extent{-1, -1});
+        m_try.assign(cells, cells + n);
+        if (!NarrowByWords(blocks, m_try.data(), n)) return false;
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            const int len = blocks[j].length;
+            const uint64_t starts = m_startBits[j] & m_fitBits[j] & (m_endBits[j] >> len);
+            if (starts && !(starts & (starts - 1))) forced[j] = {__builtin_ctzll(starts), __builtin_ctzll(starts) + len};
+        }
+        return true;
+    }
+    m_k = int(blocks.size());
+    m_n = n;
+    m_w = size_t(n) + 2;
+    forced.assign(size_t(m_k), Extent{-1, -1});
+    if (!Prepare(blocks, cells)) return false;
+    if (m_k == 0) return Blank(0, n);
+    Forward();
+    if (!m_pre[size_t(m_k) * m_w + n]) return false;
+    Backward();
+    for (int j = 0; j < m_k; ++j) {
+        if (m_hidden[j]) {
+            Reach(j);
+            forced[j] = HiddenExtent(j);
+            continue;
+        }
+        const int len = m_len[j];
+        int start = -1, starts = 0;
+        for (int s = m_first[j]; s <= m_last[j] && starts < 2; ++s)
+            if (Fits(j, s) && StartOk(j, s) && EndOk(j, s + len)) start = s, ++starts;
+        if (starts == 1) forced[j] = {start, start + len};
+    }
+    return true;
 }
 
 bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool mixed)
@@ -199,7 +258,68 @@ bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int
     return NarrowOrdered(blocks, cells, n);
 }
 
+namespace {
+
+bool Decided(uint16_t mask)
+{
+    return mask != 0 && (mask & (mask - 1)) == 0;
+}
+
+// The runs of colour in decided cells [from, to).
+int CountRuns(const uint16_t* cells, int from, int to)
+{
+    int runs = 0;
+    for (int i = from; i < to; ++i) runs += cells[i] != 1 && (i == from || cells[i - 1] != cells[i]);
+    return runs;
+}
+
+// Whether the decided runs of cells [from, to) are blocks first, first + 1, ...
+bool MatchRuns(const PuzzleClues::Line& blocks, const uint16_t* cells, int from, int to, int first)
+{
+    int b = first;
+    for (int i = from; i < to;) {
+        const int c = __builtin_ctz(cells[i]);
+        int z = i + 1;
+        while (z < to && cells[z] == cells[i]) ++z;
+        if (c != 0) {
+            if (b < 0 || b >= int(blocks.size()) || blocks[b].colour != c ||
+                (!blocks[b].hidden && blocks[b].length != z - i))
+                return false;
+            ++b;
+        }
+        i = z;
+    }
+    return true;
+}
+
+} // namespace
+
+// The decided ends of a line are matched to its first and last blocks at
+// once, and only the part between them is searched: a nearly solved line
+// costs little more than reading it.
 bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    int open = 0;
+    while (open < n && Decided(cells[open])) ++open;
+    const int k = int(blocks.size());
+    if (open == n) return CountRuns(cells, 0, n) == k && MatchRuns(blocks, cells, 0, n, 0);
+    // Cut after the last empty cell before the first open one, and before
+    // the first empty cell after the last open one.
+    int from = open;
+    while (from > 0 && cells[from - 1] != 1) --from;
+    int last = n - 1;
+    while (Decided(cells[last])) --last;
+    int to = last + 1;
+    while (to < n && cells[to] != 1) ++to;
+    if (from == 0 && to == n) return NarrowSpan(blocks, cells, n);
+    const int front = CountRuns(cells, 0, from), back = CountRuns(cells, to, n);
+    if (front + back > k || !MatchRuns(blocks, cells, 0, from, 0) || !MatchRuns(blocks, cells, to, n, k - back))
+        return false;
+    m_part.assign(blocks.begin() + front, blocks.end() - back);
+    return NarrowSpan(m_part, cells + from, to - from);
+}
+
+bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
     return n <= kWordLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/PuzzleClues.h"
@@ -24,12 +25,21 @@ public:
     // this is only checked once it is decided (the search does the rest).
     static constexpr size_t kMixedOrders = 5040;
 
+    // Where each block of an ordered line lies in every placement that fits
+    // the cells: [start, end) when that is the same in all of them, else
+    // {−1, −1}. False when no placement fits. The hint engine's base.
+    using Extent = std::pair<int, int>;
+    bool Place(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Extent>& forced);
+
 private:
     bool NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    bool NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     void ForwardHidden(int j);
     void BackwardHidden(int j);
     void CoverHidden(int j, int* cover);
+    void Reach(int j); // m_reach for hidden block j
+    Extent HiddenExtent(int j) const;
     // Lines up to kWordLine cells: the same tables as bit sets, a block at a time.
     bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
@@ -68,7 +78,7 @@ private:
     bool m_anyHidden = false;
     std::vector<uint8_t> m_reach[2];   // hidden blocks: a fitting start before (an end after) each cell
     // Mixed lines: the order being tried and the union of what the orders allow.
-    PuzzleClues::Line m_order;
+    PuzzleClues::Line m_order, m_part;
     std::vector<uint16_t> m_try, m_union;
     uint16_t m_used = 0;               // colours of the blocks
     std::vector<uint64_t> m_preBits, m_sufBits, m_fitBits, m_startBits, m_endBits;

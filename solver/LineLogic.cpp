@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-// Ordered lines: two tables of blocks × cells. Row b of the forward table
-// says for each x whether blocks 0..b−1 can be placed in [0, x) with every
-// filled cell there covered and nothing placed on x; row b of the backward
-// table says whether blocks b..k−1 can be placed in [x, n). A start of block
-// b is possible when both sides accept it.
-//
-// A hidden number is a block of any length: wherever it lies it reaches
-// over every cell up to an empty mark, a cell of another colour or the next
-// block of another colour.
+// Ordered lines go to the solver's line kernel (LineDeduction), which knows
+// hidden numbers: a block of any length from 1. Mixed lines are searched
+// here, over how many numbers of each kind lie in front of a cell.
 
 const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, const std::vector<Block>& blocks,
                                             bool mixed, bool colourful, int level)
@@ -50,15 +44,14 @@ void LineLogic::CountCells()
 {
     m_filled.resize(m_n + 1);
     m_filled[0] = 0;
-    m_marks = 0;
+    m_decided = 0;
     for (int i = 0; i < m_n; ++i) {
         m_filled[i + 1] = m_filled[i] + (m_cells[i] > 0);
-        m_marks += m_cells[i] < 0;
+        m_decided += m_cells[i] != 0;
     }
-    m_decided = m_filled[m_n] + m_marks;
 }
 
-// Only the searches need them; untouched and decided lines skip this.
+// Only the search of mixed lines needs them.
 void LineLogic::CountBadCells()
 {
     m_badReady = 0;
@@ -80,53 +73,30 @@ void LineLogic::Close(int i)
 
 // ---- Ordered lines -------------------------------------------------------------
 //
-// Rows are never cleared: each remembers the span [from, to] it was computed
-// over, and reads outside it are false. A row spans only the cells its
-// block can reach from the row before, so on a line the user has mostly
-// decided every row is as short as the gap it covers.
+// The solver's line kernel says where each block lies in every placement
+// that fits the board; the hints are drawn from that.
 
 bool LineLogic::Ordered()
 {
     const int n = m_n, k = m_k;
     m_pos.assign(k, -1);
     m_end.assign(k, -1);
-    if (k == 0) return NoFilled(0, n);
-    m_lo.resize(k);
-    m_hi.resize(k);
-    m_lo[0] = 0;
-    for (int b = 0; b + 1 < k; ++b) m_lo[b + 1] = m_lo[b] + MinLength(b) + (SameColour(b, b + 1) ? 1 : 0);
-    m_hi[k - 1] = n - MinLength(k - 1);
-    for (int b = k - 2; b >= 0; --b) m_hi[b] = m_hi[b + 1] - MinLength(b) - (SameColour(b, b + 1) ? 1 : 0);
-    if (m_hi[0] < 0) return false;
-    if (m_filled[n] == 0 && m_marks == 0) return true; // an untouched line: it fits and nothing is confirmed
     if (m_decided == n) return Decided();
-    CountBadCells();
-
-    m_row = size_t(n) + 2;
-    if (m_fwd.size() < size_t(k + 1) * m_row) m_fwd.resize(size_t(k + 1) * m_row);
-    if (m_bwd.size() < size_t(k + 1) * m_row) m_bwd.resize(size_t(k + 1) * m_row);
-    m_fSpan.resize(k + 1);
-    m_bSpan.resize(k + 1);
-    m_sSpan.resize(k);
-
-    int x = 0;
-    for (; x <= n; ++x) {
-        m_fwd[size_t(x)] = 1;
-        if (x < n && Filled(x)) break;
+    uint16_t used = 0;
+    m_kernelBlocks.resize(k);
+    for (int b = 0; b < k; ++b) {
+        const Block& block = m_blocks[b];
+        const int colour = block.colour & 15;
+        m_kernelBlocks[b] = {block.hidden ? 1 : block.length, colour, block.hidden};
+        used |= uint16_t(1u << colour);
     }
-    m_fSpan[0] = {0, std::min(x, n)};
-    for (int b = 0; b < k; ++b)
-        if (!ForwardRow(b)) return false;
-    if (!Fwd(k, n)) return false;
-    if (m_filled[n] == 0) return true; // it fits, and no block can be confirmed without filled cells
-
-    uint8_t* last = &m_bwd[size_t(k) * m_row];
-    for (x = n; x >= 0; --x) {
-        last[x] = 1;
-        if (x > 0 && Filled(x - 1)) break;
+    m_masks.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const int8_t c = m_cells[i];
+        m_masks[i] = c < 0 ? uint16_t(1) : c == 0 ? uint16_t(1 | used) : uint16_t(1u << (c & 15));
     }
-    m_bSpan[k] = {std::max(x, 0), n};
-    for (int b = k - 1; b >= 0; --b) BackwardRow(b);
+    if (!m_kernel.Place(m_kernelBlocks, m_masks.data(), n, m_extents)) return false;
+    for (int b = 0; b < k; ++b) m_pos[b] = m_extents[b].first, m_end[b] = m_extents[b].second;
     return true;
 }
 
@@ -147,119 +117,6 @@ bool LineLogic::Decided()
         a = z;
     }
     return b == m_k;
-}
-
-inline bool LineLogic::Fwd(int b, int x) const
-{
-    return x >= m_fSpan[b].first && x <= m_fSpan[b].second && m_fwd[size_t(b) * m_row + size_t(x)];
-}
-
-
-inline bool LineLogic::StartOk(int b, int s) const
-{
-    if (b > 0 && SameColour(b - 1, b)) return s > 0 && CanEmpty(s - 1) && Fwd(b, s - 1);
-    return Fwd(b, s);
-}
-
-// Row b + 1 of the forward table from row b; false when it holds no true
-// cell (the blocks cannot be placed).
-bool LineLogic::ForwardRow(int b)
-{
-    const Block& block = m_blocks[b];
-    const int colour = block.colour & 15, gap = b > 0 && SameColour(b - 1, b) ? 1 : 0;
-    // Starts the row before can offer.
-    const int sFrom = std::max(m_lo[b], m_fSpan[b].first + gap), sTo = std::min(m_hi[b], m_fSpan[b].second + gap);
-    m_sSpan[b] = {sFrom, sTo};
-    if (sFrom > sTo) return false;
-    const int from = sFrom + MinLength(b), to = b + 1 < m_k ? m_hi[b + 1] : m_n;
-    const int lastEnd = block.hidden ? m_n : sTo + block.length;
-    uint8_t* row = &m_fwd[size_t(b + 1) * m_row];
-    // Every start read below lies in [sFrom, sTo], inside the row before's span.
-    const uint8_t* before = &m_fwd[size_t(b) * m_row];
-    const int8_t* cells = m_cells;
-    auto startOk = [&](int s) { return gap ? cells[s - 1] <= 0 && before[s - 1] : before[s] != 0; };
-    const int* bad = m_bad[colour].data();
-    bool run = false, previous = false;
-    int first = -1, lastTrue = -1;
-    for (int x = from; x <= to; ++x) {
-        bool end = false;
-        if (block.hidden) {
-            run = bad[x] == bad[x - 1] && (run || (x - 1 <= sTo && startOk(x - 1)));
-            end = run;
-        } else if (x <= lastEnd) {
-            const int s = x - block.length;
-            end = startOk(s) && bad[x] == bad[s];
-        }
-        previous = end || (previous && cells[x - 1] <= 0);
-        row[x] = previous;
-        if (previous) {
-            if (first < 0) first = x;
-            lastTrue = x;
-        } else if (x >= lastEnd || (block.hidden && !run && x - 1 > sTo)) {
-            break; // nothing later in this row can be true
-        }
-    }
-    m_fSpan[b + 1] = {first < 0 ? 1 : first, lastTrue};
-    return first >= 0;
-}
-
-// Row b of the backward table from row b + 1, over the starts of block b
-// that the forward table allows and the ends of block b − 1 that read it.
-// Both tables are complete for block b here, so its possible starts are
-// counted on the way: a single one is its forced position.
-void LineLogic::BackwardRow(int b)
-{
-    const Block& block = m_blocks[b];
-    const int colour = block.colour & 15, length = block.length;
-    const int lo = m_fSpan[b].first, hi = m_sSpan[b].second, lastEnd = m_fSpan[b + 1].second;
-    uint8_t* row = &m_bwd[size_t(b) * m_row];
-    m_bSpan[b] = {lo, hi};
-    if (lo > hi) return;
-    row[hi + 1] = 0;
-    // Locals, not members: the row is written through a byte pointer, which
-    // would make the compiler load every member again after each write.
-    const After after = AfterReader(b);
-    const int8_t* cells = m_cells;
-    const int* bad = m_bad[colour].data();
-    int start = -1, starts = 0;
-    bool reach = false; // a hidden block: some extent from x on is accepted behind
-    for (int x = block.hidden ? std::max(hi, lastEnd - 1) : hi; x >= lo; --x) {
-        bool here;
-        if (block.hidden) {
-            reach = x < lastEnd && bad[x + 1] == bad[x] && (reach || after(x + 1));
-            here = reach;
-        } else {
-            here = bad[x + length] == bad[x] && after(x + length);
-        }
-        if (x > hi) continue;
-        row[x] = here || (cells[x] <= 0 && row[x + 1]);
-        if (here && starts < 2 && StartOk(b, x)) start = x, ++starts;
-    }
-    if (starts != 1) return;
-    if (!block.hidden) {
-        m_pos[b] = start, m_end[b] = start + length;
-        return;
-    }
-    // A hidden block needs its end settled too.
-    int end = -1, ends = 0;
-    bool run = false;
-    for (int x = m_sSpan[b].first + 1; x <= lastEnd && ends < 2; ++x) {
-        run = bad[x] == bad[x - 1] && (run || (x - 1 <= hi && StartOk(b, x - 1)));
-        if (run && after(x)) end = x, ++ends;
-    }
-    if (ends == 1) m_pos[b] = start, m_end[b] = end;
-}
-
-LineLogic::After LineLogic::AfterReader(int b) const
-{
-    After a;
-    a.gap = b + 1 < m_k && SameColour(b, b + 1);
-    a.from = m_bSpan[b + 1].first;
-    a.to = m_bSpan[b + 1].second;
-    a.n = m_n;
-    a.row = &m_bwd[size_t(b + 1) * m_row];
-    a.cells = m_cells;
-    return a;
 }
 
 void LineLogic::Hints()

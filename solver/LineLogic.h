@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "solver/LineDeduction.h"
+
 // The reasoning about one line of the hint engine, on plain data: the line's
 // cells (colour above 0, −1 marked empty, 0 undecided) and its blocks in line
 // order. It decides which numbers are confirmed and which cells to close.
@@ -39,21 +41,6 @@ private:
     bool Ordered();
     bool Decided();
     bool SameColour(int a, int b) const { return m_blocks[a].colour == m_blocks[b].colour; }
-    int MinLength(int b) const { return m_blocks[b].hidden ? 1 : m_blocks[b].length; }
-    bool Fwd(int b, int x) const;
-    bool StartOk(int b, int s) const;  // blocks before b fit in front of a start at s
-    bool ForwardRow(int b);
-    // Reads "the blocks after b fit behind an end at e" from local copies.
-    struct After {
-        bool gap;
-        int from, to, n;
-        const uint8_t* row;
-        const int8_t* cells;
-        bool At(int x) const { return x >= from && x <= to && row[x]; }
-        bool operator()(int e) const { return gap ? e < n && cells[e] <= 0 && At(e + 1) : At(e); }
-    };
-    After AfterReader(int b) const;
-    void BackwardRow(int b);
     void Hints();
 
     // ---- mixed lines
@@ -71,7 +58,6 @@ private:
     int MixedExactClass(int colour, int from, int to) const;
 
     // ---- cells
-    bool Filled(int i) const { return m_cells[i] > 0; }
     bool CanEmpty(int i) const { return m_cells[i] <= 0; }
     // No mark and no other colour in [from, to).
     bool Fits(int colour, int from, int to) const
@@ -91,18 +77,17 @@ private:
     bool m_colourful = false;
 
     std::vector<int> m_filled;  // filled cells before i
-    int m_marks = 0, m_decided = 0;
+    int m_decided = 0;          // cells filled or marked
     std::vector<int> m_bad[16]; // per colour: cells before i a block of it may not cover
     uint32_t m_badReady = 0;
 
-    // Ordered lines: for each block its bounds, rows of "the blocks before b
-    // fit into [0, x)" and "the blocks from b on fit into [x, n)".
-    std::vector<int> m_lo, m_hi, m_pos, m_end;
-    std::vector<uint8_t> m_fwd, m_bwd;
-    using Span = std::pair<int, int>;
-    std::vector<Span> m_fSpan, m_bSpan; // the cells each row was computed over
-    std::vector<Span> m_sSpan;          // the starts each block may take
-    size_t m_row = 0;
+    // Ordered lines: the kernel's view of the line and each block's forced
+    // extent (−1 when it is not forced).
+    LineDeduction m_kernel;
+    PuzzleClues::Line m_kernelBlocks;
+    std::vector<uint16_t> m_masks;
+    std::vector<LineDeduction::Extent> m_extents;
+    std::vector<int> m_pos, m_end;
 
     // Mixed lines.
     std::vector<Class> m_classes;

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "common/Rounds.h"
 #include "solver/LineLogic.h"
 
 namespace {
@@ -348,7 +349,7 @@ TEST(LineLogic, AgreesWithTheExhaustiveSolver)
     std::mt19937 rng(20261216);
     LineLogic logic;
     int contradictions = 0, crossings = 0;
-    for (int round = 0; round < 30000; ++round) {
+    for (int round = 0; round < Rounds(30000); ++round) {
         const RandomLine line(rng);
         const Expected want = Expect(line.cells, line.blocks, line.mixed, line.colourful, line.level);
         const auto& got = logic.Examine(line.cells, line.blocks, line.mixed, line.colourful, line.level);
@@ -360,8 +361,8 @@ TEST(LineLogic, AgreesWithTheExhaustiveSolver)
         crossings += crossed.find('1') != std::string::npos;
     }
     // The table must hold both kinds of line in numbers.
-    EXPECT_GT(contradictions, 3000);
-    EXPECT_GT(crossings, 5000);
+    EXPECT_GT(contradictions, Rounds(3000));
+    EXPECT_GT(crossings, Rounds(5000));
 }
 
 // The smallest lines on which hints once lied or fell silent.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/Puzzles.h"
+#include "common/Rounds.h"
 #include "common/TempDir.h"
 #include "model/NonPuzzle.h"
 #include "solver/LineDeduction.h"
@@ -89,7 +90,7 @@ TEST(NonogramSolver, AgreesWithExhaustiveSearch)
     std::mt19937 rng(17);
     int outcomes[3] = {};
     for (const Case& c : cases)
-        for (int i = 0; i < c.count; ++i) {
+        for (int i = 0; i < Rounds(c.count); ++i) {
             Picture a = RandomPicture(rng, c.w, c.h, c.colours, c.percent);
             PuzzleClues clues = PuzzleClues::FromPicture(a, c.w, c.h);
             if (i % 3 == 2) {
@@ -103,9 +104,9 @@ TEST(NonogramSolver, AgreesWithExhaustiveSearch)
             ++outcomes[n];
         }
     // The table must reach all three kinds.
-    EXPECT_GT(outcomes[0], 20);
-    EXPECT_GT(outcomes[1], 100);
-    EXPECT_GT(outcomes[2], 100);
+    EXPECT_GT(outcomes[0], Rounds(20));
+    EXPECT_GT(outcomes[1], Rounds(100));
+    EXPECT_GT(outcomes[2], Rounds(100));
 }
 
 // The project's public puzzles: the solver's picture is the published one
@@ -168,7 +169,7 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
     std::mt19937 rng(5);
     LineDeduction words, tables;
     int fitting = 0, contradicting = 0;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < Rounds(20000); ++round) {
         const int n = 1 + int(rng() % LineDeduction::kWordLine);
         const int colours = 1 + int(rng() % 3);
         const Picture line = RandomPicture(rng, n, 1, colours, int(rng() % 100));
@@ -188,8 +189,8 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
         }
         (fitsA ? fitting : contradicting)++;
     }
-    EXPECT_GT(fitting, 5000);
-    EXPECT_GT(contradicting, 2000);
+    EXPECT_GT(fitting, Rounds(5000));
+    EXPECT_GT(contradicting, Rounds(2000));
 }
 
 namespace {
@@ -310,7 +311,9 @@ TEST(NonogramSolver, SatSearchAgreesWithEveryPicture)
                                                            : SatSearch::Outcome::Several;
         ASSERT_EQ(r.outcome, expected) << "round " << round;
         ASSERT_EQ(r.solutions.size(), size_t(fitting)) << "round " << round;
-        if (fitting == 2) ASSERT_NE(r.solutions[0], r.solutions[1]);
+        if (fitting == 2) {
+            ASSERT_NE(r.solutions[0], r.solutions[1]);
+        }
         ++outcomes[fitting];
     }
     EXPECT_GT(outcomes[0], 20);
