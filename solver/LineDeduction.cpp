@@ -216,16 +216,13 @@ LineDeduction::Extent LineDeduction::HiddenExtent(int j) const
 bool LineDeduction::Place(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Extent>& forced)
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
-    if (n <= kWordLine && !hidden) {
-        // The word path leaves each block's possible starts as bits.
+    if (n <= kWideLine && !hidden) {
+        // The bit paths leave each block's possible starts as bits.
         forced.assign(blocks.size(), Extent{-1, -1});
         m_try.assign(cells, cells + n);
         if (!NarrowByWords(blocks, m_try.data(), n)) return false;
-        for (size_t j = 0; j < blocks.size(); ++j) {
-            const int len = blocks[j].length;
-            const uint64_t starts = m_startBits[j] & m_fitBits[j] & (m_endBits[j] >> len);
-            if (starts && !(starts & (starts - 1))) forced[j] = {__builtin_ctzll(starts), __builtin_ctzll(starts) + len};
-        }
+        if (n <= kWordLine) ForcedByBits(blocks, m_narrow, forced);
+        else ForcedByBits(blocks, m_wide, forced);
         return true;
     }
     m_k = int(blocks.size());
@@ -322,7 +319,7 @@ bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cel
 bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
-    return n <= kWordLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+    return n <= kWideLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
 }
 
 namespace {
@@ -407,8 +404,56 @@ bool LineDeduction::NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells
 
 namespace {
 
+// What the bit path needs of a bit set beyond its operators.
+bool Bit(uint64_t x, int i) { return x >> i & 1; }
+bool Bit(const LineBits& x, int i) { return x.w[i / 64] >> (i % 64) & 1; }
+void SetBit(uint64_t& x, int i) { x |= uint64_t(1) << i; }
+void SetBit(LineBits& x, int i) { x.w[i / 64] |= uint64_t(1) << (i % 64); }
+constexpr int Width(uint64_t) { return 64; }
+constexpr int Width(const LineBits&) { return LineBits::kBits; }
+
+// Bits [from, to).
+uint64_t WordSpan(int from, int to)
+{
+    if (from >= to) return 0;
+    const uint64_t below = to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return below & ~((uint64_t(1) << from) - 1);
+}
+
+template <class B>
+B Span(int from, int to);
+
+template <>
+uint64_t Span<uint64_t>(int from, int to)
+{
+    return WordSpan(from, to);
+}
+
+template <>
+LineBits Span<LineBits>(int from, int to)
+{
+    LineBits r;
+    for (int i = 0; i < 4; ++i) r.w[i] = WordSpan(std::max(from - 64 * i, 0), std::min(to - 64 * i, 64));
+    return r;
+}
+
+// The only set bit, or −1 when none or several are set.
+int Only(uint64_t x) { return x && !(x & (x - 1)) ? __builtin_ctzll(x) : -1; }
+int Only(const LineBits& x)
+{
+    int found = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (!x.w[i]) continue;
+        const int one = Only(x.w[i]);
+        if (one < 0 || found >= 0) return -1;
+        found = i * 64 + one;
+    }
+    return found;
+}
+
 // Bit s set when all of cells s .. s + length − 1 are set in `cells`.
-uint64_t RunStarts(uint64_t cells, int length)
+template <class B>
+B RunStarts(B cells, int length)
 {
     for (int have = 1; have < length;) {
         const int step = std::min(have, length - have);
@@ -419,7 +464,8 @@ uint64_t RunStarts(uint64_t cells, int length)
 }
 
 // Each set bit s spread over s .. s + length − 1.
-uint64_t Spread(uint64_t starts, int length)
+template <class B>
+B Spread(B starts, int length)
 {
     for (int have = 1; have < length;) {
         const int step = std::min(have, length - have);
@@ -430,18 +476,20 @@ uint64_t Spread(uint64_t starts, int length)
 }
 
 // From the positions in `from`, onwards (or backwards) while `through` allows the step.
-uint64_t FillUp(uint64_t from, uint64_t through)
+template <class B>
+B FillUp(B from, B through)
 {
-    for (int step = 1; step < 64; step *= 2) {
+    for (int step = 1; step < Width(from); step *= 2) {
         from |= (from << step) & through;
         through &= through << step;
     }
     return from;
 }
 
-uint64_t FillDown(uint64_t from, uint64_t through)
+template <class B>
+B FillDown(B from, B through)
 {
-    for (int step = 1; step < 64; step *= 2) {
+    for (int step = 1; step < Width(from); step *= 2) {
         from |= (from >> step) & through;
         through &= through >> step;
     }
@@ -452,11 +500,12 @@ uint64_t FillDown(uint64_t from, uint64_t through)
 
 // Bit i of pre[j]: the first j blocks fit cells [0, i); of suf[j]: blocks
 // j.. fit [i, n). Position n is bit n.
-bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+template <class B>
+bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t)
 {
     const int k = int(blocks.size());
-    const uint64_t positions = (uint64_t(2) << n) - 1, inside = (uint64_t(1) << n) - 1;
-    uint64_t blank = 0, fill[16] = {};
+    const B positions = Span<B>(0, n + 1);
+    B blank{}, fill[16] = {};
     uint16_t used = 0;
     for (const PuzzleClues::Block& b : blocks) {
         if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
@@ -464,55 +513,71 @@ bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cel
     }
     for (int i = 0; i < n; ++i) {
         const uint16_t c = cells[i];
-        blank |= uint64_t(c & 1) << i;
-        for (uint16_t m = uint16_t(c & used); m; m &= uint16_t(m - 1)) fill[__builtin_ctz(m)] |= uint64_t(1) << i;
+        if (c & 1) SetBit(blank, i);
+        for (uint16_t m = uint16_t(c & used); m; m &= uint16_t(m - 1)) SetBit(fill[__builtin_ctz(m)], i);
     }
     // All blank before i; all blank from i on.
-    const uint64_t firstSolid = ~blank & (blank + 1);
-    const uint64_t leadingBlank = (firstSolid << 1) - 1;
-    const uint64_t solid = ~blank & inside;
-    const uint64_t trailingBlank = solid ? positions & ~((uint64_t(2) << (63 - __builtin_clzll(solid))) - 1) : positions;
+    int firstSolid = 0, lastSolid = n;
+    while (firstSolid < n && (cells[firstSolid] & 1)) ++firstSolid;
+    while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
+    const B leadingBlank = Span<B>(0, firstSolid + 1), trailingBlank = Span<B>(lastSolid, n + 1);
 
-    m_preBits.resize(size_t(k) + 1);
-    m_sufBits.resize(size_t(k) + 1);
-    m_fitBits.resize(size_t(k));
-    m_startBits.resize(size_t(k));
-    m_endBits.resize(size_t(k));
-    uint64_t* pre = m_preBits.data();
-    uint64_t* suf = m_sufBits.data();
-    pre[0] = leadingBlank & positions;
+    t.pre.resize(size_t(k) + 1);
+    t.suf.resize(size_t(k) + 1);
+    t.fit.resize(size_t(k));
+    t.start.resize(size_t(k));
+    t.end.resize(size_t(k));
+    B* pre = t.pre.data();
+    B* suf = t.suf.data();
+    pre[0] = leadingBlank;
     for (int j = 0; j < k; ++j) {
         const bool same = j > 0 && blocks[j - 1].colour == blocks[j].colour;
-        m_startBits[j] = j == 0 ? pre[0] : same ? (pre[j] & blank) << 1 : pre[j];
-        m_fitBits[j] = RunStarts(fill[blocks[j].colour], blocks[j].length);
-        const uint64_t ends = (m_startBits[j] & m_fitBits[j]) << blocks[j].length;
+        t.start[j] = j == 0 ? pre[0] : same ? (pre[j] & blank) << 1 : pre[j];
+        t.fit[j] = RunStarts(fill[blocks[j].colour], blocks[j].length);
+        const B ends = (t.start[j] & t.fit[j]) << blocks[j].length;
         pre[j + 1] = FillUp(ends, blank << 1) & positions;
     }
-    if (!(pre[k] >> n & 1)) return false;
+    if (!Bit(pre[k], n)) return false;
     suf[k] = trailingBlank;
     for (int j = k - 1; j >= 0; --j) {
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
-        m_endBits[j] = j == k - 1 ? suf[k] : same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
-        const uint64_t starts = m_fitBits[j] & (m_endBits[j] >> blocks[j].length);
+        t.end[j] = j == k - 1 ? suf[k] : same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
+        const B starts = t.fit[j] & (t.end[j] >> blocks[j].length);
         suf[j] = FillDown(starts, blank) & positions;
     }
-    uint64_t cover[16] = {};
-    uint64_t empty = 0;
+    B cover[16] = {};
+    B empty{};
     for (int j = 0; j < k; ++j) {
-        const uint64_t starts = m_startBits[j] & m_fitBits[j] & (m_endBits[j] >> blocks[j].length);
+        const B starts = t.start[j] & t.fit[j] & (t.end[j] >> blocks[j].length);
         cover[blocks[j].colour] |= Spread(starts, blocks[j].length);
     }
     for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
     empty &= blank;
     for (int i = 0; i < n; ++i) {
-        uint16_t mask = uint16_t(empty >> i & 1);
+        uint16_t mask = uint16_t(Bit(empty, i));
         for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
             const int c = __builtin_ctz(m);
-            mask |= uint16_t((cover[c] >> i & 1) << c);
+            mask |= uint16_t(uint16_t(Bit(cover[c], i)) << c);
         }
         cells[i] &= mask;
     }
     return true;
+}
+
+// Each block's possible starts, left by the bit path.
+template <class B>
+void LineDeduction::ForcedByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Extent>& forced)
+{
+    for (size_t j = 0; j < blocks.size(); ++j) {
+        const int len = blocks[j].length;
+        const int start = Only(t.start[j] & t.fit[j] & (t.end[j] >> len));
+        if (start >= 0) forced[j] = {start, start + len};
+    }
+}
+
+bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    return n <= kWordLine ? NarrowByBits(blocks, cells, n, m_narrow) : NarrowByBits(blocks, cells, n, m_wide);
 }
 
 bool LineDeduction::NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/PuzzleClues.h"
+#include "solver/LineBits.h"
 
 // What one line's clue allows in each of its cells, over every placement of
 // its blocks: a cell is a mask of the values it may still take (bit 0
@@ -21,6 +22,8 @@ public:
     // for lines with hidden numbers.
     bool NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     static constexpr int kWordLine = 62;
+    // Lines up to this take the bit path on 256-bit sets.
+    static constexpr int kWideLine = 254;
     // A mixed line is the union of its orders; one with more orders than
     // this is only checked once it is decided (the search does the rest).
     static constexpr size_t kMixedOrders = 5040;
@@ -40,8 +43,17 @@ private:
     void CoverHidden(int j, int* cover);
     void Reach(int j); // m_reach for hidden block j
     Extent HiddenExtent(int j) const;
-    // Lines up to kWordLine cells: the same tables as bit sets, a block at a time.
+    // Lines up to kWideLine cells: the same tables as bit sets (one machine
+    // word up to kWordLine cells), a block at a time.
     bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    template <class B>
+    struct BitTables {
+        std::vector<B> pre, suf, fit, start, end;
+    };
+    template <class B>
+    bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t);
+    template <class B>
+    static void ForcedByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Extent>& forced);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
     void Forward();
     void Backward();
@@ -81,5 +93,6 @@ private:
     PuzzleClues::Line m_order, m_part;
     std::vector<uint16_t> m_try, m_union;
     uint16_t m_used = 0;               // colours of the blocks
-    std::vector<uint64_t> m_preBits, m_sufBits, m_fitBits, m_startBits, m_endBits;
+    BitTables<uint64_t> m_narrow;
+    BitTables<LineBits> m_wide;
 };

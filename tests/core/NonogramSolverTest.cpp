@@ -161,16 +161,17 @@ TEST(NonogramSolver, StopsWhenAsked)
     EXPECT_EQ(r.outcome, NonogramSolver::Outcome::Cancelled);
 }
 
-// The word-sized line deduction against the table one, on random lines: a
-// random picture line whose cells are then widened or cut at random, so
-// that some lines still fit and some no longer do.
+// The bit paths of the line deduction (one word, four words) against the
+// tables, on random lines: a random picture line whose cells are then
+// widened or cut at random, so that some lines still fit and some no
+// longer do.
 TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
 {
     std::mt19937 rng(5);
     LineDeduction words, tables;
     int fitting = 0, contradicting = 0;
     for (int round = 0; round < Rounds(20000); ++round) {
-        const int n = 1 + int(rng() % LineDeduction::kWordLine);
+        const int n = 1 + int(rng() % (round % 2 ? LineDeduction::kWordLine : LineDeduction::kWideLine));
         const int colours = 1 + int(rng() % 3);
         const Picture line = RandomPicture(rng, n, 1, colours, int(rng() % 100));
         const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
@@ -189,7 +190,7 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
         }
         (fitsA ? fitting : contradicting)++;
     }
-    EXPECT_GT(fitting, Rounds(5000));
+    EXPECT_GT(fitting, Rounds(4000));
     EXPECT_GT(contradicting, Rounds(2000));
 }
 
