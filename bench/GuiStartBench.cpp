@@ -183,15 +183,23 @@ double FirstWindowMs(RootWatch& root, const std::string& program, const std::str
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A display to watch and the program's library seeded by a first start;
+// false (the benchmark skipped) without a display.
+bool Prepare(benchmark::State& state, RootWatch& root, const Homes& homes)
+{
+    if (!root.ok()) {
+        state.SkipWithError("no display");
+        return false;
+    }
+    FirstWindowMs(root, NG_SETCHATIK, homes.program);
+    return true;
+}
+
 void BM_FirstWindow(benchmark::State& state)
 {
     RootWatch root;
-    if (!root.ok()) {
-        state.SkipWithError("no display");
-        return;
-    }
     Homes homes;
-    FirstWindowMs(root, NG_SETCHATIK, homes.program); // the first start seeds the library
+    if (!Prepare(state, root, homes)) return;
     std::vector<double> minimal, program;
     for (auto _ : state) {
         const double m = FirstWindowMs(root, NG_MINIMAL_FRAME, homes.minimal);
@@ -215,12 +223,8 @@ BENCHMARK(BM_FirstWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMil
 void BM_PeakMemory(benchmark::State& state)
 {
     RootWatch root;
-    if (!root.ok()) {
-        state.SkipWithError("no display");
-        return;
-    }
     Homes homes;
-    FirstWindowMs(root, NG_SETCHATIK, homes.program);
+    if (!Prepare(state, root, homes)) return;
     std::vector<double> minimal, program;
     for (auto _ : state) {
         {

@@ -156,6 +156,21 @@ bool ClueSection(const std::vector<std::string>& lines, size_t& at, int count, s
 
 } // namespace
 
+uint32_t NonPuzzle::FromRrggbb(uint32_t v)
+{
+    return (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+}
+
+bool NonPuzzle::HexColour(const std::string& text, uint32_t& out)
+{
+    std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if ((hex.size() != 3 && hex.size() != 6) || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+    out = FromRrggbb(uint32_t(std::stoul(hex, nullptr, 16)));
+    return true;
+}
+
 bool NonPuzzle::FromParts(NonPuzzle& p, const std::vector<uint32_t>& rgb, const PuzzleClues* clues,
                           const std::vector<uint8_t>* picture, wxString& why)
 {
@@ -235,7 +250,7 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
             const size_t hash = value.find('#');
             const std::string hex = value.substr(hash == std::string::npos ? 2 : hash + 1, 6);
             const uint32_t v = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
-            declared[value[0]] = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+            declared[value[0]] = FromRrggbb(v);
             if (std::find(order.begin(), order.end(), value[0]) == order.end()) order.push_back(value[0]);
         } else if (key == "rows" || key == "columns") {
             const bool isRows = key == "rows";

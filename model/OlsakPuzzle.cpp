@@ -38,15 +38,11 @@ bool NamedColour(std::string name, uint32_t& out)
         {"darkorange", 0xFF8C00}, {"lime", 0x00FF00},     {"limegreen", 0x32CD32}, {"forestgreen", 0x228B22},
         {"ivory", 0xFFFFF0},     {"wheat", 0xF5DEB3},     {"peru", 0xCD853F},      {"orchid", 0xDA70D6},
     };
-    if (name.size() == 7 && name[0] == '#' && name.find_first_not_of("0123456789abcdef", 1) == std::string::npos) {
-        const uint32_t v = uint32_t(std::stoul(name.substr(1), nullptr, 16));
-        out = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-        return true;
-    }
+    if (name.empty()) return false;
+    if (name[0] == '#') return NonPuzzle::HexColour(name, out);
     auto found = rgb.find(name);
     if (found == rgb.end()) return false;
-    const uint32_t v = found->second;
-    out = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+    out = NonPuzzle::FromRrggbb(found->second);
     return true;
 }
 

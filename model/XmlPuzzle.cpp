@@ -22,18 +22,6 @@ std::string Trimmed(const char* text)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// "f00", "#ff0000" → R + 256 G + 65536 B; false for anything else.
-bool Rgb(const std::string& text, uint32_t& out)
-{
-    std::string hex = text[0] == '#' ? text.substr(1) : text;
-    if ((hex.size() != 3 && hex.size() != 6) || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return false;
-    if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
-    const uint32_t v = uint32_t(std::stoul(hex, nullptr, 16));
-    out = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-    return true;
-}
-
 struct Colours {
     struct Definition {
         std::string name;
@@ -54,7 +42,7 @@ bool ReadColours(const pugi::xml_node& puzzle, Colours& colours, wxString& why)
     for (pugi::xml_node c : puzzle.children("color")) {
         uint32_t rgb = 0;
         const std::string name = c.attribute("name").as_string();
-        if (name.empty() || !Rgb(Trimmed(c.child_value()), rgb)) {
+        if (name.empty() || !NonPuzzle::HexColour(Trimmed(c.child_value()), rgb)) {
             why = Ru("цвет без имени или с неверным значением RGB");
             return false;
         }

@@ -329,14 +329,19 @@ bool OrderLess(const PuzzleClues::Block& a, const PuzzleClues::Block& b)
     return std::tuple(a.colour, a.hidden, a.length) < std::tuple(b.colour, b.hidden, b.length);
 }
 
-// Distinct orders of the blocks, counted up to a limit.
+// Distinct orders of the blocks (the multinomial coefficient of the kinds),
+// counted up to just past a limit.
 size_t Orders(PuzzleClues::Line blocks, size_t limit)
 {
     std::sort(blocks.begin(), blocks.end(), OrderLess);
-    size_t count = 0;
-    do {
-        if (++count > limit) break;
-    } while (std::next_permutation(blocks.begin(), blocks.end(), OrderLess));
+    size_t count = 1;
+    int same = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        same = i > 0 && !OrderLess(blocks[i - 1], blocks[i]) ? same + 1 : 1;
+        // count · (i + 1) / same stays whole: it is C(i + 1, same) times the rest.
+        count = count * (i + 1) / size_t(same);
+        if (count > limit) return limit + 1;
+    }
     return count;
 }
 

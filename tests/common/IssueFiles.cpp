@@ -1,4 +1,5 @@
 #include "common/IssueFiles.h"
+#include "board/EditCommands.h"
 #include "common/TempDir.h"
 #include "settings/NGOptions.h"
 
@@ -48,4 +49,9 @@ tcNumberInfo IssueFiles::Install(const std::string& source)
     tcNumberInfo info;
     tcNumberInfo::FromFileName(wxString::FromUTF8(name), info);
     return info;
+}
+
+PlayKit IssueFiles::OptionsKit()
+{
+    return EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate);
 }

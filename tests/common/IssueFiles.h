@@ -2,6 +2,7 @@
 #include <string>
 
 #include "model/IssueWriter.h"
+#include "model/PlayKit.h"
 #include "model/tcNumberInfo.h"
 
 // Issue files for tests, written into the user data folder under their
@@ -16,4 +17,6 @@ struct IssueFiles {
     static std::string ReadPacked(const std::string& path);
     // Copies a built issue file (the sample, the old-format one) into the user folder.
     static tcNumberInfo Install(const std::string& source);
+    // What the program opens an issue for play with, from the options.
+    static PlayKit OptionsKit();
 };

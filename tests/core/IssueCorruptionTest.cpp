@@ -49,7 +49,7 @@ void TryOpen(const std::string& packed, const tcNumberInfo& info, int& opened)
         EXPECT_TRUE(issue.pages.empty());
         return;
     }
-    if (issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate))) {
+    if (issue.OpenForPlay(IssueFiles::OptionsKit())) {
         ++opened;
         issue.currentPage->SetCell(0, 0, 1);
         issue.loaded = false; // keep the real progress files out of it
@@ -81,7 +81,7 @@ TEST(IssueCorruption, DamagedProgressFilesNeverCrash)
     RecordingSink sink;
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo copy = info;
-    ASSERT_TRUE(issue.Load(copy, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.Load(copy, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
     for (NGPage& page : issue.pages) page.SetCell(1, 1, 1);
     issue.pages[7].board.paths = {{{3, 0}, {2, 0}}};
     const std::string good = ProgressFile::Encode(issue.pages);

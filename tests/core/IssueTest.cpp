@@ -200,7 +200,7 @@ TEST(IssueFile, OpenForPlayChoosesTheProgressFileOfTheMode)
         GetOptions().CurType = mode;
         auto l = LoadBytes(IssueFiles::XmlIssue(Header(133120), kPage + kPage));
         ASSERT_TRUE(l->ok);
-        ASSERT_TRUE(l->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+        ASSERT_TRUE(l->issue->OpenForPlay(IssueFiles::OptionsKit()));
         EXPECT_TRUE(l->issue->progressPath.EndsWith(mode == 0 ? "/7-9-3001.pjs" : "/7-9-3001.xjs"));
         EXPECT_EQ(l->issue->currentPage, &l->issue->pages[0]);
         EXPECT_TRUE(l->issue->loaded);
@@ -214,7 +214,7 @@ TEST(IssueFile, OpenForPlayChoosesTheProgressFileOfTheMode)
     const std::string path = IssueFiles::UserDir() + "/stray.issue";
     TempDir::WriteFile(path, IssueFiles::XmlIssue(Header(133120), kPage));
     ASSERT_TRUE(stray.LoadFrom(wxString::FromUTF8(path), info, true));
-    EXPECT_FALSE(stray.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate))); // no ".ngrm": no progress path can be formed
+    EXPECT_FALSE(stray.OpenForPlay(IssueFiles::OptionsKit())); // no ".ngrm": no progress path can be formed
     EXPECT_FALSE(stray.loaded);
 }
 
@@ -224,7 +224,7 @@ TEST(IssueFile, ContestAnswersOfPagesAndIssue)
     const std::string kind1 = "<page sizex=\"5\" sizey=\"1\" name=\"\xD0\x82\xD0\x91\" konkurs=\"1\" "
                               "ciphers=\"00000100020003000400\">11111</page>";
     auto l = LoadBytes(IssueFiles::XmlIssue(Header(133120), kind1 + kind1));
-    ASSERT_TRUE(l->ok && l->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(l->ok && l->issue->OpenForPlay(IssueFiles::OptionsKit()));
     for (NGPage& page : l->issue->pages) {
         page.SetCell(0, 0, 1);
         page.SetCell(2, 0, 1);
@@ -239,7 +239,7 @@ TEST(IssueFile, ContestAnswersOfPagesAndIssue)
     const std::string kind2 = "<page sizex=\"5\" sizey=\"1\" konkurs=\"2\" letters=\"ВГДЕ\" "
                               "ciphers=\"00000100020003000000\">11111</page>";
     auto k2 = LoadBytes(IssueFiles::XmlIssue(Header(133120), kind2 + kind1), true, "3002");
-    ASSERT_TRUE(k2->ok && k2->issue->OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(k2->ok && k2->issue->OpenForPlay(IssueFiles::OptionsKit()));
     k2->issue->pages[0].SetCell(1, 0, 1);
     EXPECT_EQ(k2->issue->ContestAnswer(), wxString::FromUTF8("ВДЕ12345"));
 }

@@ -262,7 +262,7 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
         NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo i = info;
         ASSERT_TRUE(issue.Load(i, true));
-        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+        ASSERT_TRUE(issue.OpenForPlay(IssueFiles::OptionsKit()));
         ASSERT_TRUE(issue.SaveProgress());
         EXPECT_FALSE(fs::exists(base + ".pjs")); // nothing edited: nothing written
         pageCount = issue.pages.size();
@@ -295,7 +295,7 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     NGNumber again(sink, GetOptions().UserDir());
     tcNumberInfo i = info;
     ASSERT_TRUE(again.Load(i, true));
-    ASSERT_TRUE(again.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(again.OpenForPlay(IssueFiles::OptionsKit()));
     for (size_t k = 0; k < again.pages.size(); ++k) {
         const NGPage& page = again.pages[k];
         EXPECT_EQ(page.board.grid, boards[k]) << k;
@@ -314,7 +314,7 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     RecordingSink s2;
     NGNumber digital(s2, GetOptions().UserDir());
     tcNumberInfo i2 = info;
-    ASSERT_TRUE(digital.Load(i2, true) && digital.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(digital.Load(i2, true) && digital.OpenForPlay(IssueFiles::OptionsKit()));
     EXPECT_EQ(digital.pages[0].board.grid.At(0, 0), 0);
     EXPECT_EQ(digital.pages[0].title, digital.pages[0].name);
     GetOptions().CurType = 0;

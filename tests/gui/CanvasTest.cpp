@@ -225,7 +225,7 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
     MessageBoxSink sink; // no box is expected here: any box fails the test
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     page = issue.pages[0]; // the house, 13 x 15
     page.PrepareForPlay(EditCommands::Instance());

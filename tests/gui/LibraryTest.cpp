@@ -260,7 +260,7 @@ TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
     MessageBoxSink s;
     NGNumber issue(s, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     ASSERT_EQ(issue.pages.size(), 11u);
     NGPageDlg dlg(frame, &issue);
@@ -300,7 +300,7 @@ TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
     MessageBoxSink s;
     NGNumber issue(s, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Info("1", "1", "700");
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     issue.pages[4].title = wxString::FromUTF8("КОТ");
     EXPECT_EQ(NGPageDlg::SolvedCount(issue), 1);

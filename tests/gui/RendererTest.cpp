@@ -231,7 +231,7 @@ TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false; // keep the real progress out of it
     for (NGPage& page : issue.pages) {
         FakeBoardWindow window(wxSize(900, 700));
@@ -273,7 +273,7 @@ TEST(Renderer, TheAuthorLineStaysOnTheSheetAtEveryFit)
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     const wxSize windows[] = {{1850, 1040}, {1100, 800}, {700, 480}, {3000, 2000}, {500, 1900}};
     for (int index : {0, 1, 6}) { // the house, the heart, the night
@@ -330,7 +330,7 @@ TEST(Renderer, TheHelpPictureShowsACrosswordInProgress)
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     ASSERT_TRUE(issue.Load(info, true));
-    ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+    ASSERT_TRUE(issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     NGPage page = issue.pages[0];
     const int saved = GetOptions().TipLevel;

@@ -55,7 +55,7 @@ struct Sample {
     {
         GetOptions().CurType = 0;
         tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-        EXPECT_TRUE(issue.Load(info, true) && issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+        EXPECT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
         issue.loaded = false;
     }
 };

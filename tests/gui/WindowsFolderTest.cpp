@@ -1,3 +1,4 @@
+#include "common/IssueFiles.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/process.h>
@@ -106,7 +107,7 @@ TEST(WindowsFolder, AFolderOfTheWindowsVersionIsTakenAsItIs)
         NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(folder + "/1-101-2801.NGRM"), info, true));
-        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate)));
+        ASSERT_TRUE(issue.OpenForPlay(IssueFiles::OptionsKit()));
         issue.loaded = false;
         const NGPage& page = issue.pages[0];
         EXPECT_EQ(page.BoardCell(0, 0), -1);
