@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include <wx/msgdlg.h>
+#include <wx/printdlg.h>
 #include <wx/testing.h>
 
 // What the program's real message boxes showed, in order: messages with an
@@ -34,4 +35,22 @@ protected:
 private:
     BoxLog* m_log;
     int m_answer;
+};
+
+// The toolkit's print dialog: records its page numbers (least, most, from,
+// to) and cancels.
+class ExpectPrintDialog : public wxExpectModalBase<wxPrintDialogBase, ExpectPrintDialog> {
+public:
+    explicit ExpectPrintDialog(std::vector<int>& pages) : m_pages(&pages) {}
+
+protected:
+    int OnInvoked(wxPrintDialogBase* dialog) const override
+    {
+        const wxPrintDialogData& data = dialog->GetPrintDialogData();
+        *m_pages = {data.GetMinPage(), data.GetMaxPage(), data.GetFromPage(), data.GetToPage()};
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<int>* m_pages;
 };

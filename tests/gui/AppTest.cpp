@@ -345,6 +345,18 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     press(WXK_ESCAPE);
     EXPECT_EQ(frame->toolMode(), 0);
     EXPECT_EQ(page.board.grid, before); // dropped
+    // Ctrl+P on the keyboard prints the board's page: the toolkit's print
+    // dialog comes up for it (a one-colour page asks nothing first).
+    std::vector<int> pages;
+    wxTEST_DIALOG(
+        {
+            canvas->SetFocus();
+            Settle(30);
+            sim.Char('P', wxMOD_CONTROL);
+            Settle(300);
+        },
+        ExpectPrintDialog(pages));
+    EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 1}));
     const size_t windows = wxTopLevelWindows.size();
     press(WXK_F1);
     EXPECT_TRUE(WaitFor([&] { return wxTopLevelWindows.size() > windows; }, 5000)) << "no help window";

@@ -186,22 +186,6 @@ TEST(Printing, DifficultyStarsStandApart)
 // The print command on the real path: the colour question is a real box,
 // then the toolkit's print dialog comes up for exactly one page; cancelling
 // it prints nothing.
-class ExpectPrintDialog : public wxExpectModalBase<wxPrintDialogBase, ExpectPrintDialog> {
-public:
-    explicit ExpectPrintDialog(std::vector<int>& pages) : m_pages(&pages) {}
-
-protected:
-    int OnInvoked(wxPrintDialogBase* dialog) const override
-    {
-        const wxPrintDialogData& data = dialog->GetPrintDialogData();
-        *m_pages = {data.GetMinPage(), data.GetMaxPage(), data.GetFromPage(), data.GetToPage()};
-        return wxID_CANCEL;
-    }
-
-private:
-    std::vector<int>* m_pages;
-};
-
 TEST(Printing, PrintCommandAsksThenOpensThePrintDialog)
 {
     FakeBoardWindow window(wxSize(600, 400));
