@@ -7,7 +7,12 @@
 #include <chrono>
 #include <random>
 
+#include "model/NonPuzzle.h"
 #include "solver/NonogramSolver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -110,6 +115,33 @@ void BM_Line30Words(benchmark::State& state) { LineBench(state, true); }
 void BM_Line30Tables(benchmark::State& state) { LineBench(state, false); }
 BENCHMARK(BM_Line30Words);
 BENCHMARK(BM_Line30Tables);
+
+// The survey's puzzles that may be shared, one benchmark each, a minute at most.
+void SurveyPuzzle(benchmark::State& state, const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    NonPuzzle puzzle;
+    wxString why;
+    if (!NonPuzzle::Parse(text.str(), puzzle, why)) {
+        state.SkipWithError("unreadable puzzle");
+        return;
+    }
+    SolveSet(state, {puzzle.Clues()});
+}
+
+const bool kSurveyRegistered = [] {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(NG_SURVEY_DIR))
+        if (entry.path().extension() == ".non") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        benchmark::RegisterBenchmark(("BM_Survey/" + file.stem().string()).c_str(), SurveyPuzzle, file.string())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
 
