@@ -1,0 +1,683 @@
+#include "solver/Tutor.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "model/NGPage.h"
+
+namespace {
+
+bool Single(uint16_t mask)
+{
+    return mask != 0 && (mask & (mask - 1)) == 0;
+}
+
+int8_t ValueOf(uint16_t single)
+{
+    return single == 1 ? int8_t(-1) : int8_t(std::countr_zero(single));
+}
+
+uint16_t MaskOf(int8_t value)
+{
+    return value < 0 ? uint16_t(1) : uint16_t(1u << (value & 15));
+}
+
+uint16_t ColoursOf(const PuzzleClues::Line& line)
+{
+    uint16_t mask = 0;
+    for (const PuzzleClues::Block& b : line) mask |= uint16_t(1u << (b.colour & 15));
+    return mask;
+}
+
+// fronts[j][s]: block j may start at s with the blocks before it placed in
+// front (ordered lines without hidden numbers).
+std::vector<std::vector<uint8_t>> Fronts(const PuzzleClues::Line& blocks, const std::vector<uint16_t>& m)
+{
+    const int n = int(m.size()), k = int(blocks.size());
+    std::vector<int> lastSolid(size_t(n) + 1, -1); // the last cell before s that cannot be empty
+    for (int i = 0; i < n; ++i) lastSolid[i + 1] = (m[i] & 1) ? lastSolid[i] : i;
+    std::vector<std::vector<uint8_t>> fronts;
+    fronts.resize(size_t(k));
+    std::vector<int> bad(size_t(n) + 1), latestEnd(size_t(n) + 1);
+    for (int j = 0; j < k; ++j) {
+        const int len = blocks[j].length, colour = blocks[j].colour;
+        for (int i = 0; i < n; ++i) bad[i + 1] = bad[i] + !(m[i] >> colour & 1);
+        std::vector<uint8_t>& a = fronts[j];
+        a.assign(size_t(n) + 1, 0);
+        if (j > 0) {
+            // The latest end of block j − 1 at or before t.
+            const int before = blocks[j - 1].length;
+            for (int t = 0; t <= n; ++t) {
+                const bool ends = t >= before && fronts[j - 1][t - before];
+                latestEnd[t] = ends ? t : t > 0 ? latestEnd[t - 1] : -1;
+            }
+        }
+        const int gap = j > 0 && blocks[j - 1].colour == colour;
+        for (int s = 0; s + len <= n; ++s) {
+            if (bad[s + len] != bad[s]) continue;
+            if (j == 0) a[s] = lastSolid[s] < 0;
+            else a[s] = s - gap >= 0 && latestEnd[s - gap] >= lastSolid[s] + 1;
+        }
+    }
+    return fronts;
+}
+
+// The cells as "5–8, 10" (counted from 1).
+std::string Ranges(std::vector<int> cells)
+{
+    std::sort(cells.begin(), cells.end());
+    std::string out;
+    for (size_t a = 0; a < cells.size();) {
+        size_t z = a;
+        while (z + 1 < cells.size() && cells[z + 1] == cells[z] + 1) ++z;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(cells[a] + 1);
+        if (z > a) out += "\xE2\x80\x93" + std::to_string(cells[z] + 1); // en dash
+        a = z + 1;
+    }
+    return out;
+}
+
+// "клетка 5 закрашена" / "клетки 5–8 закрашены".
+std::string CellsAre(const std::vector<int>& cells, bool filled)
+{
+    const bool one = cells.size() == 1;
+    return std::string(one ? "клетка " : "клетки ") + Ranges(cells) +
+           (filled ? (one ? " закрашена" : " закрашены") : (one ? " пуста" : " пусты"));
+}
+
+std::string LineName(int side, int index, bool prepositional)
+{
+    const char* name = side ? (prepositional ? "строке " : "строка ") : (prepositional ? "столбце " : "столбец ");
+    return name + std::to_string(index + 1);
+}
+
+std::string Capital(const std::string& s)
+{
+    // The line names start with "с" (U+0441): its capital is "С" (U+0421).
+    if (s.compare(0, 2, "\xD1\x81") == 0) return "\xD0\xA1" + s.substr(2);
+    return s;
+}
+
+} // namespace
+
+// ---- The board ----------------------------------------------------------------------------
+
+Tutor::Board Tutor::FromPage(const NGPage& page)
+{
+    Board b;
+    b.width = page.DisplayWidth();
+    b.height = page.DisplayHeight();
+    const PuzzleClues model = page.ShownClues();
+    if (!page.IsRotated()) {
+        b.clues = model;
+    } else {
+        // A display row is a model column; a display column a model row read backwards.
+        b.clues.width = b.width;
+        b.clues.height = b.height;
+        b.clues.rows.resize(size_t(b.height));
+        b.clues.columns.resize(size_t(b.width));
+        b.clues.mixedRows.assign(size_t(b.height), 0);
+        b.clues.mixedColumns.assign(size_t(b.width), 0);
+        for (int dy = 0; dy < b.height; ++dy) {
+            const int x = page.width - 1 - dy;
+            if (size_t(x) < model.columns.size()) b.clues.rows[dy] = model.columns[x];
+            b.clues.mixedRows[dy] = model.ColumnMixed(x);
+        }
+        for (int dx = 0; dx < b.width; ++dx) {
+            if (size_t(dx) < model.rows.size()) b.clues.columns[dx] = model.rows[dx];
+            std::reverse(b.clues.columns[dx].begin(), b.clues.columns[dx].end());
+            b.clues.mixedColumns[dx] = model.RowMixed(dx);
+        }
+    }
+    b.cells.resize(size_t(b.width) * b.height);
+    b.picture.resize(b.cells.size());
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            b.cells[size_t(y) * b.width + x] = page.BoardCell(x, y);
+            b.picture[size_t(y) * b.width + x] = std::max<int8_t>(page.SolutionCell(x, y), 0);
+        }
+    return b;
+}
+
+int Tutor::Mistakes(const Board& board)
+{
+    int wrong = 0;
+    if (board.picture.size() != board.cells.size()) return 0;
+    for (size_t i = 0; i < board.cells.size(); ++i) {
+        const int8_t c = board.cells[i], p = board.picture[i];
+        wrong += (c > 0 && c != p) || (c < 0 && p > 0);
+    }
+    return wrong;
+}
+
+void Tutor::Apply(Board& board, const Step& step)
+{
+    for (const Change& c : step.changes) board.cells[size_t(c.y) * board.width + c.x] = c.value;
+}
+
+void Tutor::Apply(NGPage& page, const Step& step)
+{
+    if (step.changes.empty()) return;
+    page.HoldCommits();
+    for (const Change& c : step.changes) page.SetCell(c.x, c.y, c.value);
+    page.ReleaseCommits();
+}
+
+namespace {
+
+int WrongCells(const NGPage& page)
+{
+    int wrong = 0;
+    for (int y = 0; y < page.DisplayHeight(); ++y)
+        for (int x = 0; x < page.DisplayWidth(); ++x) {
+            const int8_t c = page.BoardCell(x, y), p = std::max<int8_t>(page.SolutionCell(x, y), 0);
+            wrong += (c > 0 && c != p) || (c < 0 && p > 0);
+        }
+    return wrong;
+}
+
+} // namespace
+
+bool Tutor::ReturnToLastGood(NGPage& page)
+{
+    if (WrongCells(page) == 0) return false;
+    page.Commit();
+    int undone = 0;
+    while (WrongCells(page) > 0 && page.Undo()) ++undone;
+    const int w = page.DisplayWidth(), h = page.DisplayHeight();
+    std::vector<int8_t> good(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) good[size_t(y) * w + x] = page.BoardCell(x, y);
+    const bool clean = WrongCells(page) == 0;
+    for (int i = 0; i < undone; ++i) page.Redo();
+    page.HoldCommits();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int8_t target = good[size_t(y) * w + x];
+            if (!clean) {
+                // No good state left in the history: only the wrong cells go.
+                const int8_t c = page.BoardCell(x, y), p = std::max<int8_t>(page.SolutionCell(x, y), 0);
+                target = (c > 0 && c != p) || (c < 0 && p > 0) ? int8_t(0) : c;
+            }
+            if (page.BoardCell(x, y) != target) page.SetCell(x, y, target);
+        }
+    page.ReleaseCommits();
+    return true;
+}
+
+std::string Tutor::Count(int n, const char* one, const char* few, const char* many)
+{
+    const int t = n % 100, u = n % 10;
+    const char* word = (t >= 11 && t <= 14) ? many : u == 1 ? one : (u >= 2 && u <= 4) ? few : many;
+    return std::to_string(n) + " " + word;
+}
+
+Tutor::LineRef Tutor::Line(int side, int index) const
+{
+    const PuzzleClues& c = m_board->clues;
+    if (side) return {1, index, m_board->width, &c.rows[size_t(index)], c.RowMixed(index)};
+    return {0, index, m_board->height, &c.columns[size_t(index)], c.ColumnMixed(index)};
+}
+
+uint16_t Tutor::OpenMask(int x, int y) const
+{
+    return uint16_t(1 | (m_colours[1][size_t(y)] & m_colours[0][size_t(x)]));
+}
+
+void Tutor::Masks(const LineRef& line, std::vector<uint16_t>& masks) const
+{
+    masks.resize(size_t(line.n));
+    for (int i = 0; i < line.n; ++i) {
+        const int x = X(line, i), y = Y(line, i);
+        const int8_t c = m_board->Cell(x, y);
+        masks[i] = c == 0 ? OpenMask(x, y) : MaskOf(c);
+    }
+}
+
+// ---- The next step --------------------------------------------------------------------------
+
+Tutor::Step Tutor::Next(const Board& board)
+{
+    m_board = &board;
+    Step step;
+    if (board.clues.rows.size() != size_t(board.height) || board.clues.columns.size() != size_t(board.width) ||
+        board.cells.size() != size_t(board.width) * board.height) {
+        step.sentence = "Для этого кроссворда подсказка хода недоступна";
+        return step;
+    }
+    if (const int wrong = Mistakes(board)) {
+        step.kind = Kind::Mistakes;
+        step.mistakes = wrong;
+        step.sentence = "На поле " + Count(wrong, "ошибка", "ошибки", "ошибок");
+        return step;
+    }
+    Prepare(board);
+
+    Candidate best;
+    LineRef bestLine{};
+    int bestOpen = 0;
+    bool open = false;
+    for (int side = 1; side >= 0; --side)
+        for (int index = 0; index < (side ? board.height : board.width); ++index) {
+            const LineRef line = Line(side, index);
+            int openCells = 0;
+            for (int i = 0; i < line.n; ++i) openCells += board.Cell(X(line, i), Y(line, i)) == 0;
+            open |= openCells > 0;
+            Candidate c;
+            bool fits = true;
+            const bool advances = BestOfLine(line, c, fits);
+            if (!fits) {
+                step.kind = Kind::Mistakes;
+                step.side = side;
+                step.index = index;
+                step.sentence = "В " + LineName(side, index, true) + " числа не помещаются: на поле есть ошибка";
+                return step;
+            }
+            if (!advances) continue;
+            if (best.cells.empty() || c.rank < best.rank || (c.rank == best.rank && openCells < bestOpen)) {
+                best = std::move(c);
+                bestLine = line;
+                bestOpen = openCells;
+            }
+        }
+    if (!open) {
+        step.kind = Kind::Solved;
+        step.sentence = "Кроссворд решён";
+        return step;
+    }
+    if (!best.cells.empty()) return LineStep(bestLine, best);
+    if (TriedCell(step)) return step;
+    step.kind = Kind::Stuck;
+    step.sentence = "Дальше не продвинуться ни одной строкой, ни пробой одной клетки";
+    return step;
+}
+
+void Tutor::Prepare(const Board& board)
+{
+    m_board = &board;
+    m_colours[0].resize(size_t(board.width));
+    m_colours[1].resize(size_t(board.height));
+    for (int x = 0; x < board.width; ++x) m_colours[0][x] = ColoursOf(board.clues.columns[x]);
+    for (int y = 0; y < board.height; ++y) m_colours[1][y] = ColoursOf(board.clues.rows[y]);
+}
+
+Tutor::Step Tutor::Explain(const Board& board, int side, int index)
+{
+    Prepare(board);
+    Step step;
+    step.sentence = "Эта линия сама по себе ничего не даёт";
+    if (index < 0 || index >= (side ? board.height : board.width)) return step;
+    Candidate c;
+    bool fits = true;
+    const LineRef line = Line(side, index);
+    if (BestOfLine(line, c, fits)) return LineStep(line, c);
+    if (!fits) {
+        step.kind = Kind::Mistakes;
+        step.sentence = "В " + LineName(side, index, true) + " числа не помещаются: на поле есть ошибка";
+    }
+    return step;
+}
+
+bool Tutor::BestOfLine(const LineRef& line, Candidate& best, bool& fits)
+{
+    std::vector<uint16_t> masks;
+    Masks(line, masks);
+    std::vector<uint16_t> narrowed = masks;
+    fits = m_kernel.Narrow(*line.blocks, narrowed.data(), line.n, line.mixed);
+    if (!fits) return false;
+    Candidate whole;
+    whole.rank = 6;
+    whole.rule = Rule::WholeLine;
+    for (int i = 0; i < line.n; ++i)
+        if (m_board->Cell(X(line, i), Y(line, i)) == 0 && Single(narrowed[i])) {
+            whole.cells.push_back(i);
+            whole.values.push_back(ValueOf(narrowed[i]));
+        }
+    if (whole.cells.empty()) return false;
+    best = whole;
+    auto offer = [&](Candidate c) {
+        // A rule speaks only of open cells, each with the value every placement gives it.
+        if (c.cells.empty()) return;
+        for (size_t t = 0; t < c.cells.size(); ++t) {
+            const int i = c.cells[t];
+            if (m_board->Cell(X(line, i), Y(line, i)) != 0 || !Single(narrowed[i]) ||
+                ValueOf(narrowed[i]) != c.values[t])
+                return;
+        }
+        if (c.rank < best.rank || (c.rank == best.rank && c.cells.size() > best.cells.size())) best = std::move(c);
+    };
+    if (line.blocks->empty()) {
+        Candidate c = whole;
+        c.rank = 0;
+        c.rule = Rule::EmptyLine;
+        offer(c);
+        return true;
+    }
+    Candidate colourless;
+    colourless.rank = 1;
+    colourless.rule = Rule::NoColour;
+    for (int i = 0; i < line.n; ++i)
+        if (m_board->Cell(X(line, i), Y(line, i)) == 0 && masks[i] == 1) {
+            colourless.cells.push_back(i);
+            colourless.values.push_back(-1);
+            break; // one cell: the rule names its crossing line
+        }
+    offer(colourless);
+    Candidate rule;
+    BlockRules(line, masks, narrowed, rule);
+    offer(rule);
+    Candidate gap;
+    GapRule(line, narrowed, gap);
+    offer(gap);
+    return true;
+}
+
+// Rules about single blocks of an ordered line without hidden numbers: the
+// cells a block covers wherever it lies, the neighbours of a finished
+// longest block, and the cells no block reaches.
+void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, const std::vector<uint16_t>& narrowed,
+                       Candidate& best) const
+{
+    const PuzzleClues::Line& blocks = *line.blocks;
+    const int n = line.n, k = int(blocks.size());
+    if (line.mixed && k > 1) return;
+    for (const PuzzleClues::Block& b : blocks)
+        if (b.hidden) return;
+    const auto fronts = Fronts(blocks, masks);
+    PuzzleClues::Line reversed(blocks.rbegin(), blocks.rend());
+    const auto backs = Fronts(reversed, std::vector<uint16_t>(masks.rbegin(), masks.rend()));
+    std::vector<int> leftmost(size_t(k), -1), rightmost(size_t(k), -1);
+    for (int j = 0; j < k; ++j) {
+        const int len = blocks[j].length;
+        for (int s = 0; s + len <= n; ++s)
+            if (fronts[j][s] && backs[k - 1 - j][n - s - len]) {
+                if (leftmost[j] < 0) leftmost[j] = s;
+                rightmost[j] = s;
+            }
+        if (leftmost[j] < 0) return; // cannot happen on a line that fits
+    }
+    auto better = [&](Candidate& c) {
+        if (c.cells.empty()) return;
+        if (best.cells.empty() || c.rank < best.rank || (c.rank == best.rank && c.cells.size() > best.cells.size()))
+            best = std::move(c);
+    };
+    for (int j = 0; j < k; ++j) {
+        Candidate c;
+        c.rank = 2;
+        c.rule = Rule::Overlap;
+        c.block = j;
+        c.leftmost = leftmost[j];
+        c.rightmost = rightmost[j];
+        for (int i = rightmost[j]; i < leftmost[j] + blocks[j].length; ++i)
+            if (m_board->Cell(X(line, i), Y(line, i)) == 0) {
+                c.cells.push_back(i);
+                c.values.push_back(int8_t(blocks[j].colour));
+            }
+        better(c);
+    }
+    // A run as long as the longest block of a one-colour line is finished.
+    const uint16_t colours = ColoursOf(blocks);
+    if (Single(colours)) {
+        int longest = 0;
+        for (const PuzzleClues::Block& b : blocks) longest = std::max(longest, b.length);
+        const int8_t colour = int8_t(std::countr_zero(colours));
+        for (int a = 0; a < n;) {
+            int z = a;
+            while (z < n && m_board->Cell(X(line, z), Y(line, z)) == colour) ++z;
+            if (z - a == longest) {
+                Candidate c;
+                c.rank = 2;
+                c.rule = Rule::Complete;
+                c.runLength = longest;
+                for (int i : {a - 1, z})
+                    if (i >= 0 && i < n && m_board->Cell(X(line, i), Y(line, i)) == 0) {
+                        c.cells.push_back(i);
+                        c.values.push_back(-1);
+                    }
+                better(c);
+            }
+            a = std::max(z, a + 1);
+        }
+    }
+    Candidate reach;
+    reach.rank = 4;
+    reach.rule = Rule::Reach;
+    std::vector<uint8_t> reached(size_t(n), 0);
+    for (int j = 0; j < k; ++j)
+        for (int i = leftmost[j]; i < rightmost[j] + blocks[j].length; ++i) reached[i] = 1;
+    for (int i = 0; i < n; ++i)
+        if (!reached[i] && m_board->Cell(X(line, i), Y(line, i)) == 0) {
+            reach.cells.push_back(i);
+            reach.values.push_back(-1);
+        }
+    better(reach);
+    (void)narrowed;
+}
+
+// A stretch of open cells between marks (or the edge) shorter than the
+// line's shortest block stays empty.
+void Tutor::GapRule(const LineRef& line, const std::vector<uint16_t>& narrowed, Candidate& best) const
+{
+    int shortest = 1 << 30;
+    for (const PuzzleClues::Block& b : *line.blocks) shortest = std::min(shortest, b.hidden ? 1 : b.length);
+    if (shortest <= 1) return;
+    for (int a = 0; a < line.n;) {
+        if (m_board->Cell(X(line, a), Y(line, a)) != 0) {
+            ++a;
+            continue;
+        }
+        int z = a;
+        while (z < line.n && m_board->Cell(X(line, z), Y(line, z)) == 0) ++z;
+        const bool closedBefore = a == 0 || m_board->Cell(X(line, a - 1), Y(line, a - 1)) < 0;
+        const bool closedAfter = z == line.n || m_board->Cell(X(line, z), Y(line, z)) < 0;
+        if (closedBefore && closedAfter && z - a < shortest && z - a < line.n) {
+            Candidate c;
+            c.rank = 3;
+            c.rule = Rule::Gap;
+            c.gap = z - a;
+            c.shortest = shortest;
+            c.edgeBefore = a == 0;
+            c.edgeAfter = z == line.n;
+            for (int i = a; i < z; ++i) {
+                c.cells.push_back(i);
+                c.values.push_back(-1);
+            }
+            best = std::move(c);
+            return;
+        }
+        a = z;
+    }
+    (void)narrowed;
+}
+
+Tutor::Step Tutor::LineStep(const LineRef& line, const Candidate& c) const
+{
+    Step step;
+    step.kind = Kind::Line;
+    step.rule = c.rule;
+    step.side = line.side;
+    step.index = line.index;
+    if (c.rule == Rule::Overlap) {
+        step.block = c.block;
+        step.length = (*line.blocks)[size_t(c.block)].length;
+        step.leftmost = c.leftmost;
+        step.rightmost = c.rightmost;
+    }
+    if (c.rule == Rule::NoColour && !c.cells.empty()) {
+        step.cellX = X(line, c.cells[0]);
+        step.cellY = Y(line, c.cells[0]);
+    }
+    for (size_t t = 0; t < c.cells.size(); ++t)
+        step.changes.push_back({X(line, c.cells[t]), Y(line, c.cells[t]), c.values[t]});
+    step.sentence = Sentence(line, c);
+    return step;
+}
+
+std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
+{
+    const std::string in = LineName(line.side, line.index, true);
+    const std::string name = Capital(LineName(line.side, line.index, false));
+    std::vector<int> filled, empty;
+    for (size_t t = 0; t < c.cells.size(); ++t) (c.values[t] < 0 ? empty : filled).push_back(c.cells[t]);
+    const bool colourful = m_board->clues.ColourCount() > 1;
+    switch (c.rule) {
+    case Rule::EmptyLine:
+        return "В " + in + " нет чисел: все её клетки пусты";
+    case Rule::NoColour: {
+        const int cross = line.side ? X(line, c.cells[0]) : Y(line, c.cells[0]);
+        return name + ", клетка " + std::to_string(c.cells[0] + 1) + ": у неё и у " +
+               (line.side ? "столбца " : "строки ") + std::to_string(cross + 1) +
+               " нет блоков общего цвета, клетка пуста";
+    }
+    case Rule::Overlap: {
+        const PuzzleClues::Line& blocks = *line.blocks;
+        const PuzzleClues::Block& b = blocks[size_t(c.block)];
+        int same = 0, order = 0;
+        for (size_t j = 0; j < blocks.size(); ++j)
+            if (blocks[j].length == b.length && blocks[j].colour == b.colour) {
+                ++same;
+                if (int(j) <= c.block) ++order;
+            }
+        std::string block = "Блок " + std::to_string(b.length);
+        if (same > 1) block += " (" + std::to_string(order) + "-й из " + std::to_string(same) + ")";
+        std::string s = block + " в " + in + ": при любом его положении " + CellsAre(filled, true);
+        if (colourful) s += " цветом " + std::to_string(b.colour);
+        return s;
+    }
+    case Rule::Complete:
+        return name + ": закрашено " + std::to_string(c.runLength) +
+               " подряд, длиннее блока в ней нет, значит " + CellsAre(empty, false);
+    case Rule::Gap: {
+        const std::string between = c.edgeBefore || c.edgeAfter ? "между краем и крестиком " : "между крестиками ";
+        return name + ": " + between + Count(c.gap, "клетка", "клетки", "клеток") +
+               ", а самый короткий блок \xE2\x80\x94 " + std::to_string(c.shortest);
+    }
+    case Rule::Reach:
+        return name + ": ни один блок не достаёт до " + (empty.size() == 1 ? "клетки " : "клеток ") + Ranges(empty) +
+               (empty.size() == 1 ? ", она пуста" : ", они пусты");
+    default: {
+        std::string s = name + ": при любой расстановке чисел, не спорящей с отмеченным, ";
+        if (!filled.empty()) s += CellsAre(filled, true);
+        if (!filled.empty() && !empty.empty()) s += ", ";
+        if (!empty.empty()) s += CellsAre(empty, false);
+        return s;
+    }
+    }
+}
+
+// ---- A tried cell -------------------------------------------------------------------------
+
+// Lines are numbered rows first (0..h−1), then columns. Returns false when
+// some line no longer fits, naming it.
+bool Tutor::Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex)
+{
+    const int w = m_board->width, h = m_board->height;
+    std::vector<uint8_t> queued(size_t(w + h), 0);
+    for (int l : queue) queued[size_t(l)] = 1;
+    std::vector<uint16_t> masks;
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const int l = queue[at];
+        queued[size_t(l)] = 0;
+        const LineRef line = l < h ? Line(1, l) : Line(0, l - h);
+        masks.resize(size_t(line.n));
+        for (int i = 0; i < line.n; ++i) masks[i] = grid[size_t(Y(line, i)) * w + X(line, i)];
+        if (!m_kernel.Narrow(*line.blocks, masks.data(), line.n, line.mixed)) {
+            failedSide = line.side;
+            failedIndex = line.index;
+            queue.clear();
+            return false;
+        }
+        for (int i = 0; i < line.n; ++i) {
+            uint16_t& cell = grid[size_t(Y(line, i)) * w + X(line, i)];
+            if (cell == masks[i]) continue;
+            cell = masks[i];
+            const int cross = line.side ? h + i : i;
+            if (!queued[size_t(cross)]) {
+                queued[size_t(cross)] = 1;
+                queue.push_back(cross);
+            }
+        }
+    }
+    queue.clear();
+    return true;
+}
+
+bool Tutor::TriedCell(Step& step)
+{
+    const int w = m_board->width, h = m_board->height;
+    std::vector<uint16_t> base(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int8_t c = m_board->Cell(x, y);
+            base[size_t(y) * w + x] = c == 0 ? OpenMask(x, y) : MaskOf(c);
+        }
+    std::vector<int> queue;
+    for (int l = 0; l < w + h; ++l) queue.push_back(l);
+    int side = -1, index = -1;
+    if (!Propagate(base, queue, side, index)) return false;
+    // The cells in the lines with the fewest open cells first.
+    std::vector<int> openInRow(size_t(h), 0), openInColumn(size_t(w), 0);
+    std::vector<int> cells;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (m_board->Cell(x, y) == 0) {
+                ++openInRow[y];
+                ++openInColumn[x];
+                cells.push_back(y * w + x);
+            }
+    std::stable_sort(cells.begin(), cells.end(), [&](int a, int b) {
+        return openInRow[a / w] + openInColumn[a % w] < openInRow[b / w] + openInColumn[b % w];
+    });
+    const bool colourful = m_board->clues.ColourCount() > 1;
+    int probes = 0;
+    std::vector<uint16_t> trial;
+    for (int cell : cells) {
+        const int x = cell % w, y = cell / w;
+        const uint16_t mask = OpenMask(x, y);
+        uint16_t survivors = 0;
+        int8_t failedValue = 0;
+        int failSide = -1, failIndex = -1;
+        // The filled values first: "if you fill it" reads most naturally.
+        for (int bit = 1; bit <= 16; ++bit) {
+            const uint16_t value = uint16_t(1u << (bit & 15));
+            if (!(mask & value)) continue;
+            if (++probes > kProbeLimit) return false;
+            trial = base;
+            int fs = -1, fi = -1;
+            bool fits = (base[size_t(cell)] & value) != 0;
+            if (fits) {
+                trial[size_t(cell)] = value;
+                queue = {y, h + x};
+                fits = Propagate(trial, queue, fs, fi);
+            } else {
+                // Line logic over the whole board already rules it out: name
+                // the line that cannot take it.
+                trial[size_t(cell)] = value;
+                queue = {y, h + x};
+                Propagate(trial, queue, fs, fi);
+            }
+            if (fits) {
+                survivors |= value;
+            } else if (fs >= 0 && failSide < 0) {
+                failSide = fs;
+                failIndex = fi;
+                failedValue = ValueOf(value);
+            }
+        }
+        if (failSide < 0 || !Single(survivors)) continue;
+        step.kind = Kind::TriedCell;
+        step.rule = Rule::Tried;
+        step.cellX = x;
+        step.cellY = y;
+        step.side = failSide;
+        step.index = failIndex;
+        step.changes = {{x, y, ValueOf(survivors)}};
+        std::string tried = failedValue < 0 ? "Если оставить эту клетку пустой"
+                                            : "Если закрасить эту клетку" +
+                                                  (colourful ? " цветом " + std::to_string(failedValue) : std::string());
+        step.sentence = tried + ", в " + LineName(failSide, failIndex, true) + " не поместятся числа";
+        return true;
+    }
+    return false;
+}

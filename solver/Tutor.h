@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/PuzzleClues.h"
+#include "solver/LineDeduction.h"
+
+class NGPage;
+
+// The next step a person would take on the board as it stands, with its
+// reason in one Russian sentence: one line before a tried cell, a rule about
+// one block before a rule about the whole line, the line with the fewest open
+// cells first. Works in display coordinates (rows and columns as the reader
+// sees them); every step holds for every picture the clues allow.
+class Tutor {
+public:
+    struct Board {
+        int width = 0, height = 0;
+        PuzzleClues clues;           // the lines as displayed, as the reader sees them
+        std::vector<int8_t> cells;   // row by row: a colour, −1 marked empty, 0 open
+        std::vector<int8_t> picture; // row by row: the crossword's picture (0 empty); empty when unknown
+        int8_t Cell(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
+    };
+    enum class Kind { Line, TriedCell, Mistakes, Solved, Stuck };
+    enum class Rule { EmptyLine, NoColour, Gap, Overlap, Complete, Reach, WholeLine, Tried, None };
+    struct Change {
+        int x, y;
+        int8_t value; // a colour or −1
+    };
+    struct Step {
+        Kind kind = Kind::Stuck;
+        Rule rule = Rule::None;
+        // The line the step is about: 0 column, 1 row (for a tried cell, the
+        // line whose numbers no longer fit); −1 when none.
+        int side = -1, index = -1;
+        int cellX = -1, cellY = -1; // the tried cell
+        // Overlap: the block (in line order), its length and its leftmost and
+        // rightmost starts.
+        int block = -1, length = 0, leftmost = -1, rightmost = -1;
+        std::vector<Change> changes;
+        int mistakes = 0;
+        std::string sentence; // UTF-8
+    };
+
+    // The board of an ordinary page as the reader sees it.
+    static Board FromPage(const NGPage& page);
+    // Cells that disagree with the picture: filled with another colour, or
+    // marked empty where the picture is filled.
+    static int Mistakes(const Board& board);
+    Step Next(const Board& board);
+    // The simplest step one line gives on its own (Stuck when none).
+    Step Explain(const Board& board, int side, int index);
+    static void Apply(Board& board, const Step& step);
+    // Back to the newest state of the page's history with no wrong cell, as
+    // one new step that undo takes back (with no such state, the wrong cells
+    // are cleared); clue marks, marks mode and the title stay. False when no
+    // cell is wrong.
+    static bool ReturnToLastGood(NGPage& page);
+    // Sets the step's cells on the page as one step of its history.
+    static void Apply(NGPage& page, const Step& step);
+    // "1 ошибка", "3 ошибки", "5 ошибок".
+    static std::string Count(int n, const char* one, const char* few, const char* many);
+
+    // Cell values tried at most when no line alone advances.
+    static constexpr int kProbeLimit = 20000;
+
+private:
+    struct LineRef {
+        int side, index, n;
+        const PuzzleClues::Line* blocks;
+        bool mixed;
+    };
+    struct Candidate {
+        int rank = 99; // lower is simpler
+        Rule rule = Rule::None;
+        std::vector<int> cells; // positions along the line
+        std::vector<int8_t> values;
+        int block = -1, leftmost = -1, rightmost = -1, gap = 0, shortest = 0;
+        bool edgeBefore = false, edgeAfter = false;
+        int runLength = 0;
+    };
+
+    void Prepare(const Board& board);
+    LineRef Line(int side, int index) const;
+    int X(const LineRef& line, int i) const { return line.side ? i : line.index; }
+    int Y(const LineRef& line, int i) const { return line.side ? line.index : i; }
+    uint16_t OpenMask(int x, int y) const;
+    void Masks(const LineRef& line, std::vector<uint16_t>& masks) const;
+    bool BestOfLine(const LineRef& line, Candidate& best, bool& fits);
+    void BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, const std::vector<uint16_t>& narrowed,
+                    Candidate& best) const;
+    void GapRule(const LineRef& line, const std::vector<uint16_t>& narrowed, Candidate& best) const;
+    Step LineStep(const LineRef& line, const Candidate& c) const;
+    bool TriedCell(Step& step);
+    bool Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex);
+    std::string Sentence(const LineRef& line, const Candidate& c) const;
+
+    const Board* m_board = nullptr;
+    std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks
+    LineDeduction m_kernel;
+};
