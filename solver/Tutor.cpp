@@ -523,7 +523,7 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
     const bool colourful = m_board->clues.ColourCount() > 1;
     switch (c.rule) {
     case Rule::EmptyLine:
-        return "В " + in + " нет чисел: все её клетки пусты";
+        return "В " + in + " нет чисел: все " + (line.side ? "её" : "его") + " клетки пусты";
     case Rule::NoColour: {
         const int cross = line.side ? X(line, c.cells[0]) : Y(line, c.cells[0]);
         return name + ", клетка " + std::to_string(c.cells[0] + 1) + ": у неё и у " +

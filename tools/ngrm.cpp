@@ -17,6 +17,7 @@
 #include "base/RawDeflate.h"
 #include "base/AtomicFile.h"
 #include "solver/NonogramSolver.h"
+#include "solver/Tutor.h"
 
 namespace {
 
@@ -43,10 +44,13 @@ void Usage(FILE* to = stderr)
                "  ngrm unpack FILE.ngrm OUT.xml\n"
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm check [--seconds S] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
                "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds.\n"
+               "explain prints the steps a person takes on crossword N (the first by default), one per\n"
+               "line, and how many of each kind; its exit code is 0 when the steps reach the solution.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
                "  ngrm --help | --version\n",
                to);
@@ -281,6 +285,89 @@ int Check(const Args& args)
     return unique == all && failed == 0 && all > 0 ? 0 : 1;
 }
 
+const char* RuleName(Tutor::Rule rule)
+{
+    switch (rule) {
+    case Tutor::Rule::EmptyLine: return "линия без чисел";
+    case Tutor::Rule::NoColour: return "нет общего цвета";
+    case Tutor::Rule::Gap: return "промежуток короче блоков";
+    case Tutor::Rule::Overlap: return "перекрытие блока";
+    case Tutor::Rule::Complete: return "готовый блок";
+    case Tutor::Rule::Reach: return "клетки вне досягаемости";
+    case Tutor::Rule::WholeLine: return "вся линия";
+    case Tutor::Rule::Tried: return "проба клетки";
+    default: return "";
+    }
+}
+
+// The steps of the tutor from an empty board, one per line, and a summary:
+// a difficulty a publisher can read.
+int Explain(const Args& args)
+{
+    if (args.plain.empty() || args.plain.size() > 2) return Usage(), 2;
+    const std::string& file = args.plain[0];
+    const int number = args.plain.size() == 2 ? std::stoi(args.plain[1]) : 1;
+    Tutor::Board board;
+    wxString title;
+    if (PuzzleImport::IsPuzzleFile(Wx(file))) {
+        std::vector<NonPuzzle> read;
+        wxString why;
+        if (!PuzzleImport::Read(Wx(file), read, why)) return Fail(Wx(file) + ": " + why);
+        if (number < 1 || size_t(number) > read.size())
+            return Fail(wxString::Format(wxString::FromUTF8("в файле нет кроссворда %d"), number));
+        const NonPuzzle& p = read[size_t(number - 1)];
+        board.clues = p.Clues();
+        board.width = board.clues.width;
+        board.height = board.clues.height;
+        for (uint8_t c : p.Picture()) board.picture.push_back(int8_t(c));
+        title = p.title;
+    } else {
+        StderrSink sink;
+        NGNumber issue(sink, wxString());
+        tcNumberInfo info;
+        if (!issue.LoadFrom(Wx(file), info, true)) return 1;
+        const NGPage* page = nullptr;
+        for (const NGPage& candidate : issue.pages)
+            if (candidate.pageNumber == number) page = &candidate;
+        if (!page) return Fail(wxString::Format(wxString::FromUTF8("в номере нет кроссворда %d"), number));
+        if (page->IsLink()) return Fail(wxString::FromUTF8("кроссворд-связка: подсказка хода для него недоступна"));
+        board = Tutor::FromPage(*page);
+        title = page->name;
+    }
+    board.cells.assign(size_t(board.width) * board.height, 0);
+    std::printf("%s: %d. %dx%d, \"%s\"\n", file.c_str(), number, board.width, board.height, title.utf8_str().data());
+    Tutor tutor;
+    std::map<Tutor::Rule, int> counts;
+    std::vector<std::string> tried;
+    int steps = 0;
+    Tutor::Step step;
+    for (;;) {
+        step = tutor.Next(board);
+        if (step.kind != Tutor::Kind::Line && step.kind != Tutor::Kind::TriedCell) break;
+        ++steps;
+        ++counts[step.rule];
+        std::string where;
+        if (step.kind == Tutor::Kind::TriedCell) {
+            where = "строка " + std::to_string(step.cellY + 1) + ", столбец " + std::to_string(step.cellX + 1) + ": ";
+            tried.push_back("(" + std::to_string(step.cellY + 1) + ", " + std::to_string(step.cellX + 1) + ")");
+        }
+        std::printf("%d. %s%s\n", steps, where.c_str(), step.sentence.c_str());
+        Tutor::Apply(board, step);
+    }
+    const bool solved = step.kind == Tutor::Kind::Solved;
+    int open = 0;
+    for (int8_t c : board.cells) open += c == 0;
+    std::printf("%s\n", solved ? ("решён за " + Tutor::Count(steps, "шаг", "шага", "шагов")).c_str()
+                               : (step.sentence + "; открыто " + Tutor::Count(open, "клетка", "клетки", "клеток")).c_str());
+    for (const auto& [rule, count] : counts) std::printf("  %s: %d\n", RuleName(rule), count);
+    if (!tried.empty()) {
+        std::string cells;
+        for (const std::string& t : tried) cells += (cells.empty() ? "" : ", ") + t;
+        std::printf("  пробы понадобились в клетках (строка, столбец): %s\n", cells.c_str());
+    }
+    return solved ? 0 : 1;
+}
+
 int FromNon(const Args& args)
 {
     if (args.plain.size() < 2) return Usage(), 2;
@@ -324,6 +411,7 @@ int main(int argc, char** argv)
         if (command == "unpack") return Unpack(args);
         if (command == "from-non" || command == "from-xml") return FromNon(args);
         if (command == "check") return Check(args);
+        if (command == "explain") return Explain(args);
     } catch (const std::exception&) {
         return Fail(wxString::FromUTF8("неверное число в параметрах"));
     }

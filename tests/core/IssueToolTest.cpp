@@ -188,3 +188,38 @@ TEST(IssueTool, CheckTakesTheCluesTheReaderSees)
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
     }
 }
+
+// The tutor's path for publishers: a step per line, a count per kind, exit
+// 0 only when the steps reach the solution; every format the program reads.
+TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
+{
+    TempDir dir;
+    TempDir::WriteFile(dir / "heart.non", "title \"Heart\"\nwidth 5\nheight 5\nrows\n1,1\n5\n5\n3\n1\n"
+                                          "columns\n2\n4\n4\n4\n2\n");
+    TempDir::WriteFile(dir / "two.non", "title \"Two\"\nwidth 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    std::string out;
+    EXPECT_EQ(NgrmOutput("explain '" + (dir / "heart.non") + "'", out), 0) << out;
+    EXPECT_NE(out.find("heart.non: 1. 5x5, \"Heart\"\n1. "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nрешён за "), std::string::npos) << out;
+    EXPECT_NE(out.find("  перекрытие блока: "), std::string::npos) << out;
+
+    EXPECT_EQ(NgrmOutput("explain '" + std::string(NG_SURVEY_DIR) + "/webpbn-00436.non'", out), 0) << out;
+    EXPECT_NE(out.find("Если "), std::string::npos) << out;
+    EXPECT_NE(out.find("  пробы понадобились в клетках (строка, столбец): ("), std::string::npos) << out;
+
+    EXPECT_EQ(NgrmOutput("explain '" + (dir / "two.non") + "'", out), 1) << out;
+    EXPECT_NE(out.find("открыто 4 клетки"), std::string::npos) << out;
+    EXPECT_EQ(NgrmOutput("explain '" + (dir / "heart.non") + "' 3", out), 1) << out;
+    EXPECT_NE(out.find("в файле нет кроссворда 3"), std::string::npos) << out;
+
+    // An issue of the newspaper's kind, its second crossword.
+    TempDir::WriteFile(dir / "body.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n"
+                                         "<page sizex=\"3\" sizey=\"1\" name=\"А\" author=\"Т\" difficult=\"1\">110</page>\n"
+                                         "<page sizex=\"4\" sizey=\"2\" name=\"Б\" author=\"Т\" difficult=\"1\">11011001</page>\n"
+                                         "</issue>\n");
+    ASSERT_EQ(Ngrm("pack --n1 1 --n2 1 --n3 7100 --name T --date 01.01.26 '" + (dir / "body.xml") + "' '" +
+                   (dir / "1-1-7100.ngrm") + "'"),
+              0);
+    EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7100.ngrm") + "' 2", out), 0) << out;
+    EXPECT_NE(out.find("1-1-7100.ngrm: 2. 4x2, \"Б\""), std::string::npos) << out;
+}
