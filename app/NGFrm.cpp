@@ -6,6 +6,7 @@
 #include "gui/ModalGuard.h"
 #include "app/ToolFace.h"
 #include "app/ToolIcons.h"
+#include "app/TutorPanel.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
 #include "board/NGCanvas.h"
@@ -54,13 +55,23 @@ NGFrm::NGFrm()
     box->Add(m_watch, 0, wxALIGN_BOTTOM);
     box->Add(m_canvas, 1, wxEXPAND);
     SetSizer(box);
+    m_tutor = new TutorPanel(this, m_canvas);
+    m_tutor->elapsedSeconds = [this] { return m_watch->Elapsed(); };
+    m_canvas->onEdited = [this] { m_tutor->Forget(); };
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { m_tutor->Place(); });
+    });
 
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, 'P', ID_PRINT}, {wxACCEL_CTRL, 'S', ID_SAVE}, {wxACCEL_NORMAL, WXK_F1, ID_HELP_KEY},
-        {wxACCEL_NORMAL, WXK_ESCAPE, ID_BACK}, {wxACCEL_NORMAL, WXK_RETURN, ID_ACCEPT}, {wxACCEL_NORMAL, WXK_TAB, ID_MARKS}};
+        {wxACCEL_NORMAL, WXK_ESCAPE, ID_BACK}, {wxACCEL_NORMAL, WXK_RETURN, ID_ACCEPT}, {wxACCEL_NORMAL, WXK_TAB, ID_MARKS},
+        {wxACCEL_NORMAL, WXK_F2, ID_TUTOR_KEY}};
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
     Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
     Bind(wxEVT_MENU, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
+    Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_TUTOR);
+    Bind(wxEVT_MENU, &NGFrm::OnCommand, this, ID_TUTOR, ID_TUTOR_KEY);
     Bind(wxEVT_TIMER, &NGFrm::OnAutosave, this, ID_AUTOSAVE);
     Bind(wxEVT_CLOSE_WINDOW, &NGFrm::OnClose, this);
     Bind(wxEVT_TIMER, &NGFrm::OnWatch, this, ID_WATCH);
@@ -132,15 +143,21 @@ void NGFrm::BuildButtons()
         button->SetToolTip(wxString::FromUTF8(kTooltips[id - ID_ISSUE]));
         m_buttons.push_back(button);
     }
+    m_tutorButton = new wxBitmapButton(this, ID_TUTOR, Face(ThemedIcon(ID_TUTOR)), wxDefaultPosition, wxSize(42, 42),
+                                       wxBORDER_NONE);
+    m_tutorButton->SetBackgroundColour(kLight);
+    m_tutorButton->SetBitmapCurrent(Face(ToolIcons::Icon(ID_TUTOR)));
+    m_tutorButton->SetToolTip(wxString::FromUTF8(" подсказать ход [F2] "));
 }
 
 void NGFrm::SetToolMode(int mode)
 {
     m_toolMode = mode;
     for (wxBitmapButton* b : m_buttons) b->Hide();
+    m_tutorButton->Hide();
     std::vector<int> shown;
     if (mode == 0)
-        for (int id = ID_ISSUE; id <= ID_PRINT; ++id) shown.push_back(id);
+        shown = {ID_ISSUE, ID_CROSSWORD, ID_SETTINGS, ID_SCALE, ID_MARKS, ID_CLEAR, ID_UNDO, ID_TUTOR, ID_HELP, ID_PRINT};
     else if (mode == 1)
         shown = {ID_BACK, ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL};
     else
@@ -192,6 +209,7 @@ void NGFrm::Command(int id)
         if (!r) return;
         r->ClearAll();
         r->Layout();
+        m_tutor->Forget();
         break;
     case ID_UNDO:
         if (!r) return;
@@ -199,7 +217,11 @@ void NGFrm::Command(int id)
             r->Redo();
         else
             r->Undo();
+        m_tutor->Forget();
         break;
+    case ID_TUTOR: case ID_TUTOR_KEY:
+        m_tutor->Press();
+        return;
     case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
     case ID_PRINT:
         if (r) Printer::Print(m_canvas, r->page(), r);
@@ -218,11 +240,13 @@ void NGFrm::Command(int id)
         SetToolMode(0);
         if (r && r->IsMarksMode()) {
             r->AcceptMarks();
+            m_tutor->Forget();
             m_canvas->Refresh();
             if (r->Check() != 2) m_canvas->ShowKeyword(false);
         }
         return;
     case ID_BACK:
+        if (m_toolMode == 0) m_tutor->Forget();
         if (m_toolMode == 2 && r) {
             r->DropMarks();
             m_canvas->Refresh();
@@ -325,6 +349,7 @@ void NGFrm::ChooseIssue()
     if (chosen) {
         // The board must not keep showing a crossword of the issue that goes.
         m_canvas->ShowPage(nullptr, wxString());
+        m_tutor->Forget();
         m_issue.reset(static_cast<NGNumber*>(chosen.release()));
         // Closed without a choice: the new issue's current crossword is
         // shown. A choice it refused was said once already.
@@ -391,6 +416,7 @@ void NGFrm::OpenCrossword()
     }
     m_canvas->ShowPage(m_issue->currentPage, m_issue->date, m_issue->digital);
     m_watch->Restart();
+    m_tutor->Forget();
 }
 
 void NGFrm::ShowHelp()

@@ -11,6 +11,7 @@
 class KeywordDlg;
 class NGCanvas;
 class NGNumber;
+class TutorPanel;
 class Watch;
 class wxDialog;
 class wxHtmlHelpController;
@@ -22,6 +23,8 @@ public:
     enum { ID_ISSUE = 6000, ID_CROSSWORD, ID_SETTINGS, ID_SCALE, ID_MARKS, ID_CLEAR, ID_UNDO, ID_HELP, ID_PRINT,
            ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL, ID_ACCEPT, ID_BACK,
            ID_SAVE, ID_HELP_KEY, ID_AUTOSAVE, ID_WATCH };
+    // Past the palette's identifiers (from 6021).
+    enum { ID_TUTOR = 6040, ID_TUTOR_KEY };
 
     NGFrm();
     ~NGFrm() override;
@@ -45,7 +48,11 @@ public:
     NGNumber* issue() const { return m_issue.get(); }
     Watch* watch() const { return m_watch; }
     wxTimer& autosave() { return m_autosave; }
-    wxBitmapButton* ToolButton(int id) const { return m_buttons[size_t(id - ID_ISSUE)]; }
+    wxBitmapButton* ToolButton(int id) const
+    {
+        return id == ID_TUTOR ? m_tutorButton : m_buttons[size_t(id - ID_ISSUE)];
+    }
+    TutorPanel* tutor() const { return m_tutor; }
     // A tool button's face at one and two times the size, for any screen scale.
     static wxBitmapBundle Face(const wxImage& icon);
     static wxBitmap FaceAt(const wxImage& icon, int scale);
@@ -75,6 +82,8 @@ private:
     bool m_saveFailureSaid = false;
     wxTimer m_autosave;
     std::vector<wxBitmapButton*> m_buttons;
+    wxBitmapButton* m_tutorButton = nullptr;
+    TutorPanel* m_tutor = nullptr;
     Watch* m_watch = nullptr;
     std::unique_ptr<wxHtmlHelpController> m_help;
 };

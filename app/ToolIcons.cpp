@@ -16,6 +16,7 @@
 #include "assets/tool_6013.xpm"
 #include "assets/tool_6014.xpm"
 #include "assets/tool_6015.xpm"
+#include "assets/tool_6040.xpm"
 
 namespace {
 
@@ -45,6 +46,7 @@ wxImage ToolIcons::Icon(int id)
         tool_6013_xpm,
         tool_6014_xpm,
         tool_6015_xpm};
+    if (id == 6040) return wxImage(tool_6040_xpm); // "Подсказать ход"
     if (id == 6016) id = 6006; // "back" shows the undo icon
     const int i = id - 6000;
     return i >= 0 && i < 16 ? wxImage(xpms[i]) : wxImage(34, 34);
@@ -52,6 +54,7 @@ wxImage ToolIcons::Icon(int id)
 
 wxColour ToolIcons::Accent(int id)
 {
+    if (id == 6040) return wxColour(255, 153, 0);
     const int i = id - 6000;
     if (i < 0 || i > 16) return *wxBLACK;
     return wxColour(kAccents[i][0], kAccents[i][1], kAccents[i][2]);

@@ -224,6 +224,53 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
     if (m_cellSize <= 0) return;
     Paint(dc, wxRect(m_cellSize * (viewStart.x - 1), m_cellSize * (viewStart.y - 1), window.x + m_cellSize,
                      window.y + m_cellSize));
+    DrawTutorMarks(dc);
+}
+
+const wxColour DrawBase::kTutorColour(230, 90, 0);
+
+wxRect DrawBase::LineRect(int side, int index, int from, int to) const
+{
+    const int a = m_gridX + CellPos(side ? from : index) - 1, b = m_gridY + CellPos(side ? index : from) - 1;
+    const int c = m_gridX + CellPos(side ? to + 1 : index + 1) - 1, d = m_gridY + CellPos(side ? index + 1 : to + 1) - 1;
+    return wxRect(a, b, c - a + 1, d - b + 1);
+}
+
+void DrawBase::DrawTutorMarks(wxDC& dc) const
+{
+    const TutorMarks& t = m_tutor;
+    if (m_cellSize <= 0 || t.revision != m_page.board.revision) return;
+    const int pen = std::max(2, m_cellSize / 8);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(kTutorColour, pen));
+    auto outline = [&](wxRect r) {
+        r.Deflate(-(pen / 2)); // the frame sits on the grid lines around the cells
+        dc.DrawRectangle(r);
+    };
+    if (t.side >= 0 && t.index >= 0) outline(LineRect(t.side, t.index, 0, (t.side ? W() : H()) - 1));
+    if (t.cellX >= 0 && t.cellY >= 0) outline(LineRect(1, t.cellY, t.cellX, t.cellX));
+    if (!t.reasons) return;
+    // The decided cells: a square inside each.
+    dc.SetPen(wxPen(kTutorColour, std::max(1, pen / 2)));
+    for (const auto& [x, y] : t.cells) {
+        wxRect r = LineRect(1, y, x, x);
+        r.Deflate(std::max(2, m_cellSize / 4));
+        dc.DrawRectangle(r);
+    }
+    if (t.leftmost < 0 || t.side < 0) return;
+    // The block at its leftmost place along one edge of the line, at its
+    // rightmost along the other: what both cover is forced.
+    const int bar = std::max(2, m_cellSize / 6);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(0, 110, 220)));
+    for (int place : {0, 1}) {
+        const int start = place ? t.rightmost : t.leftmost;
+        wxRect r = LineRect(t.side, t.index, start, start + t.length - 1);
+        r.Deflate(pen, pen);
+        if (t.side) r = place ? wxRect(r.x, r.GetBottom() - bar + 1, r.width, bar) : wxRect(r.x, r.y, r.width, bar);
+        else r = place ? wxRect(r.GetRight() - bar + 1, r.y, bar, r.height) : wxRect(r.x, r.y, bar, r.height);
+        dc.DrawRectangle(r);
+    }
 }
 
 void DrawBase::BuildHeader()

@@ -53,6 +53,24 @@ public:
     void DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool hide, int x, int y, int s, bool framed);
     void DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, bool framed);
 
+    // What the tutor shows on the board: the line (or the cell) a step is
+    // about, and on the second press its reasoning: the cells it decides and,
+    // for one block, the block at its leftmost and its rightmost place.
+    struct TutorMarks {
+        int side = -1, index = -1;  // the outlined line: 0 column, 1 row
+        int cellX = -1, cellY = -1; // the outlined cell
+        bool reasons = false;
+        int leftmost = -1, rightmost = -1, length = 0;
+        std::vector<std::pair<int, int>> cells;
+        uint64_t revision = 0; // shown only while the board is as it was
+    };
+    static const wxColour kTutorColour;
+    void SetTutorMarks(const TutorMarks& marks) { m_tutor = marks; }
+    void ClearTutorMarks() { m_tutor = TutorMarks(); }
+    const TutorMarks& tutorMarks() const { return m_tutor; }
+    // The rectangle (virtual pixels) of cells [from, to] of a display line.
+    wxRect LineRect(int side, int index, int from, int to) const;
+
     // Pointer input (called by the canvas).
     bool MovePointer(int x, int y);
     CellRect StrokeRect() const;
@@ -118,4 +136,7 @@ private:
     void DrawKeyword(wxDC& dc, int B, int& labelLeft);
     void DrawDifficulty(wxDC& dc, int labelLeft);
     void DrawBadge(wxDC& dc, int B);
+    void DrawTutorMarks(wxDC& dc) const;
+
+    TutorMarks m_tutor;
 };

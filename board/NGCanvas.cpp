@@ -238,6 +238,7 @@ void NGCanvas::FinishStroke()
     if (!m_renderer || m_renderer->strokeTool() == 0) return;
     ReleaseMouse();
     const bool complete = m_renderer->FinishStroke();
+    if (onEdited) onEdited();
     if (complete) {
         m_renderer->MovePointer(-1, -1);
         Refresh();
@@ -349,12 +350,16 @@ void NGCanvas::OnKeyDown(wxKeyEvent& event)
         case '-': case WXK_NUMPAD_SUBTRACT: size = cs - 1; break;
         case '0': case WXK_NUMPAD0: case WXK_NUMPAD_INSERT: size = 0; break;
         case '9': case WXK_NUMPAD9: case WXK_NUMPAD_PAGEUP: size = GetOptions().ComfortSize; break;
-        case 'Y': m_renderer->Redo(); break;
+        case 'Y':
+            m_renderer->Redo();
+            if (onEdited) onEdited();
+            break;
         case 'Z':
             if (event.ShiftDown())
                 m_renderer->Redo();
             else
                 m_renderer->Undo();
+            if (onEdited) onEdited();
             break;
         default: break;
         }

@@ -33,6 +33,9 @@ public:
     void FitDirection(bool vertical);
     void Zoom(int fixedCellSize); // 0 fits the window
     DrawBase* renderer() const { return m_renderer.get(); }
+    bool IsDigital() const { return m_digital; }
+    // Called after the reader changed the board with the pointer or the keys.
+    std::function<void()> onEdited;
     void SetPaletteOrigin(const wxPoint& p) { m_paletteOrigin = p; }
     void SetIndicatorPosition(const wxPoint& p) { m_indicatorPosition = p; }
     wxBitmapButton* PaletteButton(int i) const { return m_palette[i]; }

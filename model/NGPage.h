@@ -58,6 +58,8 @@ public:
     NGBoard board;
     bool modified = false;
     bool holdCommits = false;
+    // Steps the tutor took for the reader on this crossword; kept with the progress.
+    int tutorSteps = 0;
     std::vector<LinkCell> linkCells;
 
     // Readers: false when the data lies outside the format; the page is then

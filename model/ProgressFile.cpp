@@ -6,6 +6,9 @@
 #include "model/SolvedStatus.h"
 #include "base/AtomicFile.h"
 
+#include <cstdio>
+#include <wx/filefn.h>
+
 #include <algorithm>
 #include <wx/filename.h>
 
@@ -132,10 +135,37 @@ size_t ProgressFile::Decode(const std::string& bytes, std::vector<NGPage>& pages
     return restored;
 }
 
+std::string ProgressFile::EncodeTutorSteps(const std::vector<NGPage>& pages)
+{
+    std::string text;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].tutorSteps > 0) text += std::to_string(i) + " " + std::to_string(pages[i].tutorSteps) + "\n";
+    return text;
+}
+
+void ProgressFile::DecodeTutorSteps(const std::string& text, std::vector<NGPage>& pages)
+{
+    constexpr long kMostSteps = 100000000;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        unsigned long page = 0;
+        long steps = 0;
+        char extra = 0;
+        if (std::sscanf(line.c_str(), "%lu %ld %c", &page, &steps, &extra) != 2) continue;
+        if (page < pages.size() && steps >= 0 && steps <= kMostSteps) pages[page].tutorSteps = int(steps);
+    }
+}
+
 void ProgressFile::Restore(NGNumber& issue)
 {
     std::string bytes;
     if (AtomicFile::ReadAll(issue.progressPath, bytes)) Decode(bytes, issue.pages);
+    std::string steps;
+    if (AtomicFile::ReadAll(FolderNames::Existing(issue.progressPath + ".tutor"), steps))
+        DecodeTutorSteps(steps, issue.pages);
     if (!issue.AnyRealTime()) return;
     std::string xml;
     if (AtomicFile::ReadAll(FolderNames::Existing(issue.progressPath + ".rt"), xml)) RealTimeHistory::Read(xml, issue.pages);
@@ -152,6 +182,9 @@ bool ProgressFile::Save(NGNumber& issue, const wxString& solved, wxString& faile
     if (!write(issue.progressPath, Encode(issue.pages))) return false;
     if (issue.AnyRealTime() && !write(FolderNames::Existing(issue.progressPath + ".rt"), RealTimeHistory::Write(issue.pages)))
         return false;
+    const wxString stepsPath = FolderNames::Existing(issue.progressPath + ".tutor");
+    const std::string steps = EncodeTutorSteps(issue.pages);
+    if ((!steps.empty() || wxFileExists(stepsPath)) && !write(stepsPath, steps)) return false;
     // The issue list's status line, next to the issue file.
     const wxString folder = wxFileName(issue.filePath).GetPath();
     if (solved.empty() || SolvedStatus::Store(folder, issue.identifier, solved)) return true;

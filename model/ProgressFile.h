@@ -25,6 +25,11 @@ public:
     // Returns how many pages were restored.
     static size_t Decode(const std::string& bytes, std::vector<NGPage>& pages);
 
+    // The tutor's steps per page, beside the progress file (".tutor"): a line
+    // "page steps" for each page the tutor helped on.
+    static std::string EncodeTutorSteps(const std::vector<NGPage>& pages);
+    static void DecodeTutorSteps(const std::string& text, std::vector<NGPage>& pages);
+
 private:
     static void EncodePage(const NGPage& page, std::string& out);
     static bool DecodePage(const uint8_t*& p, const uint8_t* end, NGPage& page);

@@ -179,7 +179,7 @@ int WrongCells(const NGPage& page)
 
 } // namespace
 
-bool Tutor::ReturnToLastGood(NGPage& page)
+bool Tutor::ReturnToLastGood(NGPage& page, const std::function<void()>& beforeCommit)
 {
     if (WrongCells(page) == 0) return false;
     page.Commit();
@@ -202,6 +202,7 @@ bool Tutor::ReturnToLastGood(NGPage& page)
             }
             if (page.BoardCell(x, y) != target) page.SetCell(x, y, target);
         }
+    if (beforeCommit) beforeCommit();
     page.ReleaseCommits();
     return true;
 }
@@ -275,7 +276,11 @@ Tutor::Step Tutor::Next(const Board& board)
                 return step;
             }
             if (!advances) continue;
-            if (best.cells.empty() || c.rank < best.rank || (c.rank == best.rank && openCells < bestOpen)) {
+            // Then the line with the fewest open cells, then the one that decides most.
+            const bool better = best.cells.empty() || c.rank < best.rank ||
+                                (c.rank == best.rank && (openCells < bestOpen ||
+                                                         (openCells == bestOpen && c.cells.size() > best.cells.size())));
+            if (better) {
                 best = std::move(c);
                 bestLine = line;
                 bestOpen = openCells;
@@ -289,7 +294,7 @@ Tutor::Step Tutor::Next(const Board& board)
     if (!best.cells.empty()) return LineStep(bestLine, best);
     if (TriedCell(step)) return step;
     step.kind = Kind::Stuck;
-    step.sentence = "Дальше не продвинуться ни одной строкой, ни пробой одной клетки";
+    step.sentence = "Ни одна линия сама не продвигается, и простой пробы клетки тоже не нашлось";
     return step;
 }
 
@@ -582,6 +587,7 @@ bool Tutor::Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int&
         const LineRef line = l < h ? Line(1, l) : Line(0, l - h);
         masks.resize(size_t(line.n));
         for (int i = 0; i < line.n; ++i) masks[i] = grid[size_t(Y(line, i)) * w + X(line, i)];
+        ++m_work;
         if (!m_kernel.Narrow(*line.blocks, masks.data(), line.n, line.mixed)) {
             failedSide = line.side;
             failedIndex = line.index;
@@ -614,6 +620,7 @@ bool Tutor::TriedCell(Step& step)
         }
     std::vector<int> queue;
     for (int l = 0; l < w + h; ++l) queue.push_back(l);
+    m_work = 0;
     int side = -1, index = -1;
     if (!Propagate(base, queue, side, index)) return false;
     // The cells in the lines with the fewest open cells first.
@@ -642,7 +649,7 @@ bool Tutor::TriedCell(Step& step)
         for (int bit = 1; bit <= 16; ++bit) {
             const uint16_t value = uint16_t(1u << (bit & 15));
             if (!(mask & value)) continue;
-            if (++probes > kProbeLimit) return false;
+            if (++probes > kProbeLimit || m_work > probeWork) return false;
             trial = base;
             int fs = -1, fi = -1;
             bool fits = (base[size_t(cell)] & value) != 0;

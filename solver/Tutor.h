@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,21 @@ public:
     // one new step that undo takes back (with no such state, the wrong cells
     // are cleared); clue marks, marks mode and the title stay. False when no
     // cell is wrong.
-    static bool ReturnToLastGood(NGPage& page);
+    // `beforeCommit` runs inside the step (the hint engine's marks join it).
+    static bool ReturnToLastGood(NGPage& page, const std::function<void()>& beforeCommit = {});
     // Sets the step's cells on the page as one step of its history.
     static void Apply(NGPage& page, const Step& step);
     // "1 ошибка", "3 ошибки", "5 ошибок".
     static std::string Count(int n, const char* one, const char* few, const char* many);
 
-    // Cell values tried at most when no line alone advances.
+    // Cell values tried at most when no line alone advances, and line steps
+    // spent on them at most: a press answers within a fraction of a second
+    // even on the largest board.
     static constexpr int kProbeLimit = 20000;
+    static constexpr long kProbeWork = 20000;
+    // The line steps this tutor may spend on tried cells (the tool that
+    // prints a whole path gives it more time than a press on the board).
+    long probeWork = kProbeWork;
 
 private:
     struct LineRef {
@@ -99,4 +107,5 @@ private:
     const Board* m_board = nullptr;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks
     LineDeduction m_kernel;
+    long m_work = 0; // line steps of the tried cells so far
 };

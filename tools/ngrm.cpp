@@ -337,6 +337,7 @@ int Explain(const Args& args)
     board.cells.assign(size_t(board.width) * board.height, 0);
     std::printf("%s: %d. %dx%d, \"%s\"\n", file.c_str(), number, board.width, board.height, title.utf8_str().data());
     Tutor tutor;
+    tutor.probeWork = 50000000; // a publisher waits for a whole path
     std::map<Tutor::Rule, int> counts;
     std::vector<std::string> tried;
     int steps = 0;

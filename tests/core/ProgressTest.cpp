@@ -251,6 +251,7 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
                              info.n3.utf8_string();
     fs::remove(base + ".pjs");
     fs::remove(base + ".pjs.rt");
+    fs::remove(base + ".pjs.tutor");
 
     std::vector<Grid> boards;
     std::vector<std::array<std::vector<ClueLine>, 2>> clues;
@@ -280,6 +281,7 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
             if (page.realTime) page.Undo();
         }
         issue.pages[0].title = wxString::FromUTF8("ДОМИК");
+        issue.pages[1].tutorSteps = 12;
         for (NGPage& page : issue.pages) {
             boards.push_back(page.board.grid);
             clues.push_back(page.board.clueSides);
@@ -308,6 +310,10 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     }
     EXPECT_EQ(again.pages[0].title, wxString::FromUTF8("ДОМИК"));
     EXPECT_EQ(again.pages[1].title, again.pages[1].name);
+    // The tutor's steps, beside the progress file.
+    EXPECT_EQ(TempDir::ReadFile(base + ".pjs.tutor"), "1 12\n");
+    EXPECT_EQ(again.pages[0].tutorSteps, 0);
+    EXPECT_EQ(again.pages[1].tutorSteps, 12);
 
     // The digital mode keeps its own progress.
     GetOptions().CurType = 1;
@@ -318,4 +324,32 @@ TEST(ProgressFile, IssueRoundTripRestoresEverything)
     EXPECT_EQ(digital.pages[0].board.grid.At(0, 0), 0);
     EXPECT_EQ(digital.pages[0].title, digital.pages[0].name);
     GetOptions().CurType = 0;
+}
+
+// The tutor's counts come from a file anyone could have changed: only lines
+// "page steps" for a page of the issue with a sensible count are taken.
+TEST(ProgressFile, TutorStepsFileTakesOnlyWhatMakesSense)
+{
+    struct Case {
+        std::string text;
+        std::vector<int> steps;
+    } cases[] = {
+        {"0 3\n2 7\n", {3, 0, 7}},
+        {"1 5", {0, 5, 0}},                          // no final line break
+        {"3 9\n-1 4\n1 -2\n", {0, 0, 0}},          // no such page, negative numbers
+        {"0 999999999999\n1 2 3\nx 1\n2 4\r\n", {0, 0, 4}},
+        {"", {0, 0, 0}},
+        {std::string(100000, '9'), {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<NGPage> pages(3);
+        ProgressFile::DecodeTutorSteps(c.text, pages);
+        std::vector<int> got;
+        for (const NGPage& p : pages) got.push_back(p.tutorSteps);
+        EXPECT_EQ(got, c.steps) << c.text;
+    }
+    std::vector<NGPage> pages(3);
+    pages[0].tutorSteps = 4;
+    pages[2].tutorSteps = 1;
+    EXPECT_EQ(ProgressFile::EncodeTutorSteps(pages), "0 4\n2 1\n");
 }

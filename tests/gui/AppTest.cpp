@@ -15,6 +15,8 @@
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
 #include "app/ToolIcons.h"
+#include "app/TutorPanel.h"
+#include "solver/Tutor.h"
 #include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "board/BoardGeometry.h"
@@ -313,6 +315,145 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
 
 // The main window's keys on the real keyboard: Tab enters the marks mode,
 // Enter accepts the marks, Esc drops them, F1 opens the help.
+namespace {
+
+// Pixels of exactly this colour on the screen (as the X server has it)
+// inside a rectangle of the board, in its virtual pixels.
+int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
+{
+    DrawBase* r = canvas->renderer();
+    canvas->Refresh();
+    canvas->Update();
+    Settle(100);
+    area.Inflate(r->cellSize() / 4);
+    const wxPoint view = canvas->GetViewStart() * r->cellSize();
+    const wxPoint at = canvas->ClientToScreen(area.GetPosition() - view);
+    const std::string file = ArtifactDir() + "/tutor-probe.png";
+    wxArrayString out, err;
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, at.x, at.y,
+                               file.c_str()),
+              out, err, wxEXEC_SYNC);
+    wxImage img;
+    if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return -1;
+    int n = 0;
+    for (int x = 0; x < img.GetWidth(); ++x)
+        for (int y = 0; y < img.GetHeight(); ++y)
+            n += img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() && img.GetBlue(x, y) == colour.Blue();
+    return n;
+}
+
+} // namespace
+
+// "Подсказать ход" on the path a reader takes: the button with the real
+// pointer, F2 on the real keyboard; where, why and the step itself read off
+// the screen; undo takes the step back; a mistake is said first and the
+// way back to the last good state is a button.
+TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
+{
+    NGFrm* frame = OpenSample();
+    NGCanvas* canvas = frame->canvas();
+    DrawBase* r = canvas->renderer();
+    ASSERT_NE(r, nullptr);
+    NGPage& page = r->page();
+    TutorPanel* tutor = frame->tutor();
+    frame->runKeywordDialog = [](KeywordDlg&) { return wxID_CANCEL; };
+    frame->Raise();
+    canvas->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == "Сетчатик - Японский 2.8"; }, 5000));
+    const int w = page.DisplayWidth(), last = page.DisplayHeight() - 1;
+    const wxRect row = r->LineRect(1, last, 0, w - 1);
+    EXPECT_EQ(ScreenPixels(canvas, row, DrawBase::kTutorColour), 0);
+
+    wxBitmapButton* button = frame->ToolButton(NGFrm::ID_TUTOR);
+    ASSERT_TRUE(button->IsShown());
+    EXPECT_EQ(button->GetToolTipText(), wxString::FromUTF8(" подсказать ход [F2] "));
+    UserScript::Click(button);
+    ASSERT_TRUE(WaitFor([&] { return tutor->IsShownOnScreen(); }, 3000));
+    Settle(100);
+    // The simplest step of the first crossword: its last row, one block of 13.
+    EXPECT_EQ(tutor->Text(), wxString::FromUTF8("Посмотрите на строку 15. F2 — почему"));
+    Shot(frame, "tutor-where.png");
+    EXPECT_GT(ScreenPixels(canvas, row, DrawBase::kTutorColour), row.width);
+    EXPECT_EQ(ScreenPixels(canvas, row, wxColour(0, 110, 220)), 0);
+
+    wxUIActionSimulator sim;
+    auto f2 = [&] {
+        canvas->SetFocus();
+        Settle(30);
+        sim.Char(WXK_F2);
+        Settle(150);
+    };
+    f2();
+    EXPECT_EQ(tutor->Text(),
+              wxString::FromUTF8("Блок 13 в строке 15: при любом его положении клетки 1–13 закрашены. F2 — сделать"));
+    EXPECT_GT(ScreenPixels(canvas, row, wxColour(0, 110, 220)), row.width); // the block's two places
+    const size_t steps = page.board.undoStack.size();
+    f2();
+    for (int x = 0; x < w; ++x) EXPECT_EQ(page.BoardCell(x, last), 1) << x;
+    EXPECT_EQ(page.tutorSteps, 1);
+    EXPECT_EQ(page.board.undoStack.size(), steps + 1);
+    EXPECT_EQ(ScreenPixels(canvas, row, DrawBase::kTutorColour), 0);
+    Shot(frame, "tutor-step.png");
+    // Ctrl+Z on the keyboard takes the step back.
+    canvas->SetFocus();
+    Settle(30);
+    sim.Char('Z', wxMOD_CONTROL);
+    Settle(150);
+    EXPECT_EQ(page.BoardCell(0, last), 0);
+
+    // A mistake: the reader fills a cell the picture leaves empty.
+    int wrong = 0;
+    while (page.SolutionCell(wrong, 0) > 0) ++wrong;
+    Drag(canvas, wrong, 0, wrong);
+    ASSERT_EQ(page.BoardCell(wrong, 0), 1);
+    f2();
+    EXPECT_TRUE(tutor->Text().StartsWith(wxString::FromUTF8("На поле "))) << tutor->Text();
+    ASSERT_TRUE(tutor->returnButton()->IsShownOnScreen());
+    EXPECT_EQ(tutor->returnButton()->GetLabel(), wxString::FromUTF8("Вернуться к последнему верному ходу"));
+    Shot(frame, "tutor-mistakes.png");
+    UserScript::Click(tutor->returnButton());
+    ASSERT_TRUE(WaitFor([&] { return page.BoardCell(wrong, 0) == 0; }, 3000));
+    EXPECT_EQ(Tutor::Mistakes(Tutor::FromPage(page)), 0);
+    EXPECT_TRUE(tutor->Text().StartsWith(wxString::FromUTF8("Поле возвращено к последнему верному ходу")));
+
+    // To the end by the command; the keyword is not entered: the strip says
+    // how long it took and how many steps the tutor did.
+    for (int i = 0; i < 3000 && SolutionCheck::Strict(page) != SolutionCheck::Solved; ++i)
+        frame->Command(NGFrm::ID_TUTOR_KEY);
+    Settle(100);
+    EXPECT_EQ(SolutionCheck::Strict(page), SolutionCheck::Solved);
+    EXPECT_TRUE(tutor->Text().StartsWith(wxString::FromUTF8("Решено за "))) << tutor->Text();
+    EXPECT_TRUE(tutor->Text().EndsWith(wxString::Format(wxString::FromUTF8(", подсказок: %d"), page.tutorSteps)))
+        << tutor->Text();
+    EXPECT_GT(page.tutorSteps, 20);
+    Shot(frame, "tutor-solved.png");
+
+    // Not for the digital mode.
+    canvas->ShowPage(&page, wxString(), true);
+    frame->Command(NGFrm::ID_TUTOR);
+    EXPECT_EQ(tutor->Text(), wxString::FromUTF8("Подсказка хода недоступна для этого кроссворда"));
+    canvas->ShowPage(nullptr, wxString());
+    frame->Destroy();
+    Settle(50);
+}
+
+TEST(App, TheTutorsWordsForASolvedCrossword)
+{
+    struct Case {
+        long seconds;
+        int steps;
+        const char* text;
+    } cases[] = {{0, 0, "Решено за 0:00, подсказок: 0"},
+                 {751, 3, "Решено за 12:31, подсказок: 3"},
+                 {3723, 1, "Решено за 1:02:03, подсказок: 1"},
+                 {-1, 2, "Решено, подсказок: 2"}};
+    for (const Case& c : cases) EXPECT_EQ(TutorPanel::SolvedText(c.seconds, c.steps), wxString::FromUTF8(c.text));
+    // The help names the command and its key.
+    const std::string help = TempDir::ReadFile(std::string(NG_SOURCE_DIR) + "/assets/help/solving.html");
+    EXPECT_NE(help.find("Подсказать ход"), std::string::npos);
+    EXPECT_NE(help.find("<b>F2</b>"), std::string::npos);
+}
+
 TEST(App, TheMainWindowsKeysOnTheKeyboard)
 {
     NGFrm* frame = OpenSample();

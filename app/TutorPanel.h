@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <wx/panel.h>
+
+#include "solver/Tutor.h"
+
+class NGCanvas;
+class wxButton;
+class wxStaticText;
+
+// The strip over the foot of the board where the tutor speaks. "Подсказать
+// ход" (its button or F2) shows where the next step is, then why, then takes
+// it as one step of the history; mistakes come first, with the way back to
+// the last good state.
+class TutorPanel : public wxPanel {
+public:
+    TutorPanel(wxWindow* parent, NGCanvas* canvas);
+
+    void Press();
+    // The reader changed the board or opened another crossword: what was
+    // shown no longer holds (a solved board still says so).
+    void Forget();
+    void Say(const wxString& text, bool offerReturn = false);
+    // Along the bottom of the board, over it.
+    void Place();
+    wxString Text() const;
+    wxButton* returnButton() const { return m_return; }
+    int stage() const { return m_stage; }
+    // Seconds the reader has spent on the crossword (the stopwatch's).
+    std::function<long()> elapsedSeconds;
+
+    // "Решено за 12:31, подсказок: 3" (with hours when it took them); a
+    // negative time is not known.
+    static wxString SolvedText(long seconds, int steps);
+    // What the first press says: where to look.
+    static wxString WhereText(const Tutor::Step& step);
+
+private:
+    void ReturnToLastGood();
+    // Says the board is solved when it is; true then.
+    bool SaySolved();
+
+    NGCanvas* m_canvas;
+    wxStaticText* m_text = nullptr;
+    wxButton* m_return = nullptr;
+    Tutor m_tutor;
+    Tutor::Step m_step;
+    int m_stage = 0; // presses of the current step so far
+    uint64_t m_revision = 0;
+    const void* m_page = nullptr;
+};
