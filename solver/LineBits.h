@@ -1,51 +1,73 @@
 #pragma once
 #include <cstdint>
 
-// A set of 256 bits with the shifts and logic of a machine word: the line
-// step's bit path for lines longer than one word.
-struct LineBits {
-    static constexpr int kBits = 256;
-    uint64_t w[4] = {0, 0, 0, 0};
+// A set of 64 × N bits with the shifts, logic and addition of a machine
+// word: the line step's bit path for lines longer than one word (as many
+// words as the line needs).
+template <int N>
+struct LineBitsN {
+    static constexpr int kBits = 64 * N;
+    uint64_t w[N] = {};
 
-    LineBits() = default;
-    explicit LineBits(uint64_t low) { w[0] = low; }
+    LineBitsN() = default;
+    explicit LineBitsN(uint64_t low) { w[0] = low; }
 
-    LineBits& operator&=(const LineBits& o)
+    LineBitsN& operator&=(const LineBitsN& o)
     {
-        for (int i = 0; i < 4; ++i) w[i] &= o.w[i];
+        for (int i = 0; i < N; ++i) w[i] &= o.w[i];
         return *this;
     }
-    LineBits& operator|=(const LineBits& o)
+    LineBitsN& operator|=(const LineBitsN& o)
     {
-        for (int i = 0; i < 4; ++i) w[i] |= o.w[i];
+        for (int i = 0; i < N; ++i) w[i] |= o.w[i];
         return *this;
     }
-    friend LineBits operator&(LineBits a, const LineBits& b) { return a &= b; }
-    friend LineBits operator|(LineBits a, const LineBits& b) { return a |= b; }
-    friend LineBits operator~(LineBits a)
+    friend LineBitsN operator&(LineBitsN a, const LineBitsN& b) { return a &= b; }
+    friend LineBitsN operator|(LineBitsN a, const LineBitsN& b) { return a |= b; }
+    friend LineBitsN operator~(LineBitsN a)
     {
         for (uint64_t& x : a.w) x = ~x;
         return a;
     }
-    friend LineBits operator<<(const LineBits& a, int s)
+    // The sum as of one N-word number (the carry out of the top is lost).
+    friend LineBitsN operator+(const LineBitsN& a, const LineBitsN& b)
     {
-        LineBits r;
+        LineBitsN r;
+        unsigned carry = 0;
+        for (int i = 0; i < N; ++i) {
+            const uint64_t s = a.w[i] + b.w[i];
+            const unsigned c1 = s < a.w[i];
+            r.w[i] = s + carry;
+            carry = c1 | (r.w[i] < s);
+        }
+        return r;
+    }
+    friend LineBitsN operator<<(const LineBitsN& a, int s)
+    {
+        LineBitsN r;
         const int words = s / 64, bits = s % 64;
-        for (int i = 3; i >= words; --i) {
+        for (int i = N - 1; i >= words; --i) {
             r.w[i] = a.w[i - words] << bits;
             if (bits && i - words - 1 >= 0) r.w[i] |= a.w[i - words - 1] >> (64 - bits);
         }
         return r;
     }
-    friend LineBits operator>>(const LineBits& a, int s)
+    friend LineBitsN operator>>(const LineBitsN& a, int s)
     {
-        LineBits r;
+        LineBitsN r;
         const int words = s / 64, bits = s % 64;
-        for (int i = 0; i + words < 4; ++i) {
+        for (int i = 0; i + words < N; ++i) {
             r.w[i] = a.w[i + words] >> bits;
-            if (bits && i + words + 1 < 4) r.w[i] |= a.w[i + words + 1] << (64 - bits);
+            if (bits && i + words + 1 < N) r.w[i] |= a.w[i + words + 1] << (64 - bits);
         }
         return r;
     }
-    explicit operator bool() const { return (w[0] | w[1] | w[2] | w[3]) != 0; }
+    explicit operator bool() const
+    {
+        uint64_t any = 0;
+        for (uint64_t x : w) any |= x;
+        return any != 0;
+    }
 };
+
+using LineBits = LineBitsN<4>;

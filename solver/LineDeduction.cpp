@@ -222,6 +222,8 @@ bool LineDeduction::Place(const PuzzleClues::Line& blocks, const uint16_t* cells
         m_try.assign(cells, cells + n);
         if (!NarrowByWords(blocks, m_try.data(), n)) return false;
         if (n <= kWordLine) ForcedByBits(blocks, m_narrow, forced);
+        else if (n <= kWideLine2) ForcedByBits(blocks, m_wide2, forced);
+        else if (n <= kWideLine3) ForcedByBits(blocks, m_wide3, forced);
         else ForcedByBits(blocks, m_wide, forced);
         return true;
     }
@@ -411,11 +413,11 @@ namespace {
 
 // What the bit path needs of a bit set beyond its operators.
 bool Bit(uint64_t x, int i) { return x >> i & 1; }
-bool Bit(const LineBits& x, int i) { return x.w[i / 64] >> (i % 64) & 1; }
+template <int N>
+bool Bit(const LineBitsN<N>& x, int i) { return x.w[i / 64] >> (i % 64) & 1; }
 void SetBit(uint64_t& x, int i) { x |= uint64_t(1) << i; }
-void SetBit(LineBits& x, int i) { x.w[i / 64] |= uint64_t(1) << (i % 64); }
-constexpr int Width(uint64_t) { return 64; }
-constexpr int Width(const LineBits&) { return LineBits::kBits; }
+template <int N>
+void SetBit(LineBitsN<N>& x, int i) { x.w[i / 64] |= uint64_t(1) << (i % 64); }
 
 // Bits [from, to).
 uint64_t WordSpan(int from, int to)
@@ -426,34 +428,60 @@ uint64_t WordSpan(int from, int to)
 }
 
 template <class B>
-B Span(int from, int to);
+struct Bits;
 
 template <>
-uint64_t Span<uint64_t>(int from, int to)
-{
-    return WordSpan(from, to);
-}
-
-template <>
-LineBits Span<LineBits>(int from, int to)
-{
-    LineBits r;
-    for (int i = 0; i < 4; ++i) r.w[i] = WordSpan(std::max(from - 64 * i, 0), std::min(to - 64 * i, 64));
-    return r;
-}
-
-// The only set bit, or −1 when none or several are set.
-int Only(uint64_t x) { return x && !(x & (x - 1)) ? __builtin_ctzll(x) : -1; }
-int Only(const LineBits& x)
-{
-    int found = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (!x.w[i]) continue;
-        const int one = Only(x.w[i]);
-        if (one < 0 || found >= 0) return -1;
-        found = i * 64 + one;
+struct Bits<uint64_t> {
+    static uint64_t Span(int from, int to) { return WordSpan(from, to); }
+    static uint64_t Reverse(uint64_t x)
+    {
+        x = __builtin_bswap64(x);
+        x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+        x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+        return ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
     }
-    return found;
+    static int Only(uint64_t x) { return x && !(x & (x - 1)) ? __builtin_ctzll(x) : -1; }
+};
+
+template <int N>
+struct Bits<LineBitsN<N>> {
+    using B = LineBitsN<N>;
+    static B Span(int from, int to)
+    {
+        B r;
+        for (int i = 0; i < N; ++i) r.w[i] = WordSpan(std::max(from - 64 * i, 0), std::min(to - 64 * i, 64));
+        return r;
+    }
+    static B Reverse(const B& x)
+    {
+        B r;
+        for (int i = 0; i < N; ++i) r.w[N - 1 - i] = Bits<uint64_t>::Reverse(x.w[i]);
+        return r;
+    }
+    // The only set bit, or −1 when none or several are set.
+    static int Only(const B& x)
+    {
+        int found = -1;
+        for (int i = 0; i < N; ++i) {
+            if (!x.w[i]) continue;
+            const int one = Bits<uint64_t>::Only(x.w[i]);
+            if (one < 0 || found >= 0) return -1;
+            found = i * 64 + one;
+        }
+        return found;
+    }
+};
+
+template <class B>
+B Span(int from, int to)
+{
+    return Bits<B>::Span(from, to);
+}
+
+template <class B>
+int Only(const B& x)
+{
+    return Bits<B>::Only(x);
 }
 
 // Bit s set when all of cells s .. s + length − 1 are set in `cells`.
@@ -480,25 +508,20 @@ B Spread(B starts, int length)
     return starts;
 }
 
-// From the positions in `from`, onwards (or backwards) while `through` allows the step.
+// From the positions in `from`, onwards while `through` allows the step:
+// the carry of an addition runs through a run of set bits in one go.
 template <class B>
-B FillUp(B from, B through)
+inline __attribute__((always_inline)) B FillUp(B from, B through)
 {
-    for (int step = 1; step < Width(from); step *= 2) {
-        from |= (from << step) & through;
-        through &= through << step;
-    }
-    return from;
+    const B entered = (from << 1) & through;
+    return from | entered | (through & ~(through + entered));
 }
 
+// The same backwards: onwards on the reversed sets.
 template <class B>
-B FillDown(B from, B through)
+inline __attribute__((always_inline)) B FillDown(B from, B through)
 {
-    for (int step = 1; step < Width(from); step *= 2) {
-        from |= (from >> step) & through;
-        through &= through >> step;
-    }
-    return from;
+    return Bits<B>::Reverse(FillUp(Bits<B>::Reverse(from), Bits<B>::Reverse(through)));
 }
 
 } // namespace
@@ -582,7 +605,10 @@ void LineDeduction::ForcedByBits(const PuzzleClues::Line& blocks, const BitTable
 
 bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
-    return n <= kWordLine ? NarrowByBits(blocks, cells, n, m_narrow) : NarrowByBits(blocks, cells, n, m_wide);
+    if (n <= kWordLine) return NarrowByBits(blocks, cells, n, m_narrow);
+    if (n <= kWideLine2) return NarrowByBits(blocks, cells, n, m_wide2);
+    if (n <= kWideLine3) return NarrowByBits(blocks, cells, n, m_wide3);
+    return NarrowByBits(blocks, cells, n, m_wide);
 }
 
 bool LineDeduction::NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n)

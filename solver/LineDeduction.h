@@ -24,6 +24,9 @@ public:
     static constexpr int kWordLine = 62;
     // Lines up to this take the bit path on 256-bit sets.
     static constexpr int kWideLine = 254;
+    // Two and three words serve the lines up to these.
+    static constexpr int kWideLine2 = 126;
+    static constexpr int kWideLine3 = 190;
     // A mixed line is the union of its orders; one with more orders than
     // this is only checked once it is decided (the search does the rest).
     static constexpr size_t kMixedOrders = 5040;
@@ -94,5 +97,7 @@ private:
     std::vector<uint16_t> m_try, m_union;
     uint16_t m_used = 0;               // colours of the blocks
     BitTables<uint64_t> m_narrow;
+    BitTables<LineBitsN<2>> m_wide2;
+    BitTables<LineBitsN<3>> m_wide3;
     BitTables<LineBits> m_wide;
 };
