@@ -279,10 +279,11 @@ TEST(PuzzleImport, AFailureOnTheWorkerIsSaid)
 // difficulty.
 TEST(PuzzleImport, AHardPuzzleWithItsPictureIsAddedInTime)
 {
+    // Knotty, from the solver survey: no solver here decides it in minutes.
     TempDir dir, lib;
-    TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon(true));
+    TempDir::WriteFile(dir / "knotty.non", TempDir::ReadFile(std::string(NG_SURVEY_DIR) + "/knotty.non"));
     RecordingSink sink;
-    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "hard.non")}, lib.wx(), sink);
+    const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / "knotty.non")}, lib.wx(), sink);
     ASSERT_FALSE(added.empty());
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
