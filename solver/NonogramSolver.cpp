@@ -11,9 +11,9 @@ constexpr int kMaxSide = 4096;
 // Nodes of the first, plain search for two solutions.
 constexpr uint64_t kQuickNodes = 64;
 // Nodes of the first probing search before it starts again.
-constexpr uint64_t kFirstRun = 256;
+constexpr uint64_t kFirstRun = 64;
 // The largest budget of that search before the SAT solver takes over.
-constexpr uint64_t kSatAfter = 256;
+constexpr uint64_t kSatAfter = 64;
 
 bool Single(uint16_t mask)
 {
@@ -110,10 +110,13 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
         if (sat && budget > kSatAfter) {
             Undo(probed);
             SatSearch solver;
-            const SatSearch::Result r = solver.Solve(clues, m_cells, m_cancel, [this] {
-                ++m_nodes;
-                if (m_progress) m_progress(m_nodes);
-            });
+            const SatSearch::Result r = solver.Solve(
+                clues, m_cells, m_cancel,
+                [this] {
+                    ++m_nodes;
+                    if (m_progress) m_progress(m_nodes);
+                },
+                m_found.empty() ? std::vector<uint8_t>() : m_found[0]);
             if (r.outcome == SatSearch::Outcome::Cancelled) m_cancelled = true;
             m_found = r.solutions;
             result.nodes = m_nodes;

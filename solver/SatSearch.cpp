@@ -87,8 +87,8 @@ public:
     {
         m_value.assign(cells.size() * 16, 0);
         for (size_t cell = 0; cell < cells.size(); ++cell) Cell(cell);
-        for (int y = 0; y < m_h; ++y) Line(clues.rows[y], size_t(y) * m_w, 1, m_w);
-        for (int x = 0; x < m_w; ++x) Line(clues.columns[x], size_t(x), size_t(m_w), m_h);
+        for (int y = 0; y < m_h; ++y) AnyLine(clues.rows[y], size_t(y) * m_w, 1, m_w);
+        for (int x = 0; x < m_w; ++x) AnyLine(clues.columns[x], size_t(x), size_t(m_w), m_h);
     }
 
     // The value of every cell in the model the solver found.
@@ -111,6 +111,97 @@ public:
 
 private:
     int Fresh() { return ++m_vars; }
+
+    void AnyLine(const PuzzleClues::Line& blocks, size_t first, size_t step, int n)
+    {
+        for (const PuzzleClues::Block& b : blocks)
+            if (b.hidden) return Line(blocks, first, step, n);
+        OrderLine(blocks, first, step, n);
+    }
+
+    // A literal that may be a constant: 0 false, kTrue true.
+    static constexpr int kTrue = 1 << 30;
+    // Adds the clause unless a literal in it is true; false literals drop out.
+    void Add(std::initializer_list<int> lits)
+    {
+        for (int lit : lits)
+            if (lit == kTrue) return;
+        for (int lit : lits)
+            if (lit != 0) m_sat.add(lit);
+        m_sat.add(0);
+    }
+    static int Not(int lit) { return lit == kTrue ? 0 : lit == 0 ? kTrue : -lit; }
+
+    // A line of blocks of known lengths by the order of their starts: a
+    // variable "block b starts at p or before" for each place between its
+    // earliest and its latest start. The order of the blocks and the cells
+    // they cover follow in short clauses that unit propagation reads well.
+    void OrderLine(const PuzzleClues::Line& blocks, size_t first, size_t step, int n)
+    {
+        const int k = int(blocks.size());
+        if (k == 0) {
+            for (int i = 0; i < n; ++i) {
+                const size_t cell = first + i * step;
+                if (!m_value[cell * 16]) return m_sat.add(0);
+                m_sat.add(m_value[cell * 16]);
+                m_sat.add(0);
+            }
+            return;
+        }
+        std::vector<int> gap(blocks.size(), 0), lo(blocks.size()), hi(blocks.size());
+        for (int b = 1; b < k; ++b) gap[b] = blocks[b].colour == blocks[b - 1].colour;
+        for (int b = 0, at = 0; b < k; ++b) {
+            at += gap[b];
+            lo[b] = at;
+            at += blocks[b].length;
+        }
+        for (int b = k - 1, at = n; b >= 0; --b) {
+            at -= blocks[b].length;
+            hi[b] = at;
+            at -= b > 0 ? gap[b] : 0;
+        }
+        for (int b = 0; b < k; ++b)
+            if (lo[b] > hi[b]) return m_sat.add(0); // the blocks do not fit
+        std::vector<std::vector<int>> order(blocks.size());
+        for (int b = 0; b < k; ++b) {
+            order[b].resize(size_t(hi[b] - lo[b]));
+            for (int& v : order[b]) v = Fresh();
+        }
+        auto O = [&](int b, int p) {
+            if (p < lo[b]) return 0;
+            if (p >= hi[b]) return kTrue;
+            return order[b][size_t(p - lo[b])];
+        };
+        for (int b = 0; b < k; ++b) {
+            for (int p = lo[b]; p + 1 < hi[b]; ++p) Add({Not(O(b, p)), O(b, p + 1)});
+            if (b + 1 < k)
+                for (int p = lo[b + 1]; p <= hi[b + 1]; ++p)
+                    Add({Not(O(b + 1, p)), O(b, p - blocks[b].length - gap[b + 1])});
+        }
+        // covers[c][i]: the blocks of colour c that may cover cell i.
+        std::vector<std::vector<int>> covers(size_t(n) * 16);
+        for (int b = 0; b < k; ++b) {
+            const int len = blocks[b].length, c = blocks[b].colour;
+            for (int x = lo[b]; x < hi[b] + len; ++x) {
+                const int at = O(b, x), before = O(b, x - len);
+                const int value = m_value[(first + x * step) * 16 + c];
+                const int y = Fresh();
+                Add({-y, at});
+                Add({-y, Not(before)});
+                Add({y, Not(at), before});
+                Add({-y, value});
+                covers[size_t(x) * 16 + c].push_back(y);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            for (int c = 1; c < 16; ++c) {
+                const int value = m_value[(first + i * step) * 16 + c];
+                if (!value) continue;
+                m_sat.add(-value);
+                for (int y : covers[size_t(i) * 16 + c]) m_sat.add(y);
+                m_sat.add(0);
+            }
+    }
 
     // Exactly one of the values the cell may take.
     void Cell(size_t cell)
@@ -225,7 +316,8 @@ bool SatSearch::Supports(const PuzzleClues& clues)
 }
 
 SatSearch::Result SatSearch::Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells,
-                                   const std::atomic<bool>* cancel, const std::function<void()>& tick)
+                                   const std::atomic<bool>* cancel, const std::function<void()>& tick,
+                                   const std::vector<uint8_t>& known)
 {
     Result result;
     CaDiCaL::Solver sat;
@@ -233,7 +325,14 @@ SatSearch::Result SatSearch::Solve(const PuzzleClues& clues, const std::vector<u
     Stop stop(cancel, tick);
     sat.connect_terminator(&stop);
     Encoder encoder(sat, clues, cells);
-    for (int round = 0; round < 2; ++round) {
+    int round = 0;
+    if (known.size() == cells.size()) {
+        result.solutions.push_back(known);
+        result.outcome = Outcome::Unique;
+        encoder.Exclude(known);
+        round = 1;
+    }
+    for (; round < 2; ++round) {
         const int answer = sat.solve();
         if (answer == 0) {
             result.outcome = Outcome::Cancelled;

@@ -22,6 +22,8 @@ public:
     static bool Supports(const PuzzleClues& clues);
     // cells: per cell, row by row, the mask of values it may still take
     // (bit 0 empty, bit c colour c). `tick` is called now and then.
+    // `known`: a solution already found (row by row), or empty; the search
+    // then looks only for another.
     Result Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells, const std::atomic<bool>* cancel,
-                 const std::function<void()>& tick);
+                 const std::function<void()>& tick, const std::vector<uint8_t>& known = {});
 };
