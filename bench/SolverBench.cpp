@@ -116,6 +116,32 @@ void BM_Line30Tables(benchmark::State& state) { LineBench(state, false); }
 BENCHMARK(BM_Line30Words);
 BENCHMARK(BM_Line30Tables);
 
+// What a live check of the editor answers for a drawn picture: blobby
+// 50 × 50 pictures (as people draw), those line logic settles, each solved
+// with its uniqueness proof; the slowest is the figure.
+void BM_EditorCheck50x50(benchmark::State& state)
+{
+    static const std::vector<PuzzleClues> set = [] {
+        std::mt19937 rng(50);
+        std::vector<PuzzleClues> all;
+        while (all.size() < 40) {
+            std::vector<uint8_t> p(2500, 0);
+            for (int blob = 0; blob < 90; ++blob) {
+                const int x0 = int(rng() % 50), y0 = int(rng() % 50), w = 2 + int(rng() % 9), h = 2 + int(rng() % 7);
+                const uint8_t colour = rng() % 4 == 0 ? 0 : 1;
+                for (int y = y0; y < std::min(50, y0 + h); ++y)
+                    for (int x = x0; x < std::min(50, x0 + w); ++x) p[size_t(y) * 50 + x] = colour;
+            }
+            PuzzleClues clues = PuzzleClues::FromPicture(p, 50, 50);
+            NonogramSolver solver;
+            if (solver.Solve(clues).method == NonogramSolver::Method::LineLogic) all.push_back(std::move(clues));
+        }
+        return all;
+    }();
+    SolveSet(state, set);
+}
+BENCHMARK(BM_EditorCheck50x50)->Unit(benchmark::kMillisecond);
+
 // The survey's puzzles that may be shared, one benchmark each, a minute at most.
 void SurveyPuzzle(benchmark::State& state, const std::string& path)
 {

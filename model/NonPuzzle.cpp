@@ -1,4 +1,6 @@
 #include "model/NonPuzzle.h"
+
+#include <cstdio>
 #include "base/Cp1251.h"
 #include "model/IssueWriter.h"
 #include "base/TextNumber.h"
@@ -385,4 +387,57 @@ std::string NonPuzzle::PageElement() const
         out += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
     }
     return out + "</page>\n";
+}
+
+namespace {
+
+// A text for a quoted value on one line.
+std::string OneLine(const wxString& text)
+{
+    std::string s = text.utf8_string();
+    for (char& c : s)
+        if (c == '"') c = '\'';
+        else if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+std::string Hex(uint32_t stored)
+{
+    char out[8];
+    std::snprintf(out, sizeof out, "%02x%02x%02x", stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF);
+    return out;
+}
+
+} // namespace
+
+uint32_t NonPuzzle::ShownColour(int k) const
+{
+    return Displayed(Colour(k));
+}
+
+std::string NonPuzzle::NonText() const
+{
+    const bool colourful = m_colourCount > 1;
+    // Colour k is written as the letter 'a' + k − 1 in colour puzzles.
+    auto designator = [&](int colour) { return colourful ? std::string(1, char('a' + colour - 1)) : std::string(); };
+    std::string out = "title \"" + OneLine(title) + "\"\n";
+    if (!author.empty()) out += "by \"" + OneLine(author) + "\"\n";
+    out += "width " + std::to_string(width) + "\nheight " + std::to_string(height) + "\n";
+    if (colourful)
+        for (int k = 1; k <= m_colourCount; ++k) out += "color " + designator(k) + " #" + Hex(ShownColour(k)) + "\n";
+    for (int side = 0; side < 2; ++side) {
+        out += side ? "\ncolumns\n" : "\nrows\n";
+        for (const PuzzleClues::Line& line : side ? m_clues.columns : m_clues.rows) {
+            std::string text;
+            for (const PuzzleClues::Block& b : line)
+                text += (text.empty() ? "" : ",") + std::to_string(b.length) + designator(b.colour);
+            out += (text.empty() ? "0" : text) + "\n";
+        }
+    }
+    if (HasPicture()) {
+        out += "\ngoal \"";
+        for (uint8_t c : m_picture) out += c == 0 ? "0" : colourful ? designator(c) : "1";
+        out += "\"\n";
+    }
+    return out;
 }

@@ -25,6 +25,9 @@ public:
     // The page element of an issue body, its name with letters hidden as
     // the newspaper hides them. Needs the picture.
     std::string PageElement() const;
+    // The puzzle as a ".non" file: title, author, size, colours, the clues and,
+    // when known, the picture (goal).
+    std::string NonText() const;
     // Every second letter (the second, the fourth, ...) becomes the hidden
     // letter mark "Ђ", so finishing the board asks for the keyword; a name
     // of one letter hides it.
@@ -40,6 +43,10 @@ public:
     void SetPicture(const std::vector<uint8_t>& picture) { m_picture = picture; }
     const PuzzleClues& Clues() const { return m_clues; }
     int ColourCount() const { return m_colourCount; }
+    // Colour k (1..ColourCount) as R + 256 G + 65536 B: as stored in the
+    // issue, and as the board shows it (what files for other programs carry).
+    uint32_t Colour(int k) const { return k >= 1 && k <= 15 ? m_table[k] : 0; }
+    uint32_t ShownColour(int k) const;
 
     int width = 0;
     int height = 0;

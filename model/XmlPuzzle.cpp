@@ -1,4 +1,7 @@
 #include "model/XmlPuzzle.h"
+#include "model/IssueWriter.h"
+
+#include <cstdio>
 #include "model/NonPuzzle.h"
 #include "base/XmlReader.h"
 
@@ -251,4 +254,48 @@ bool XmlPuzzle::Parse(const std::string& text, std::vector<NonPuzzle>& puzzles, 
         puzzles.push_back(std::move(p));
     }
     return true;
+}
+
+std::string XmlPuzzle::Write(const NonPuzzle& p)
+{
+    const bool colourful = p.ColourCount() > 1;
+    auto name = [&](int colour) { return colourful ? "color" + std::to_string(colour) : std::string("black"); };
+    auto letter = [&](int colour) { return colourful ? char('a' + colour - 1) : 'X'; };
+    auto hex = [](uint32_t stored) {
+        char out[8];
+        std::snprintf(out, sizeof out, "%02X%02X%02X", stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF);
+        return std::string(out);
+    };
+    std::string out = "<?xml version=\"1.0\"?>\n<!DOCTYPE pbn SYSTEM \"http://webpbn.com/pbn-0.3.dtd\">\n<puzzleset>\n";
+    out += "<puzzle type=\"grid\" defaultcolor=\"" + name(1) + "\">\n";
+    out += "<title>" + IssueWriter::Escape(p.title) + "</title>\n";
+    if (!p.author.empty()) out += "<author>" + IssueWriter::Escape(p.author) + "</author>\n";
+    out += "<color name=\"white\" char=\".\">FFFFFF</color>\n";
+    for (int k = 1; k <= p.ColourCount(); ++k)
+        out += "<color name=\"" + name(k) + "\" char=\"" + letter(k) + "\">" + hex(p.ShownColour(k)) + "</color>\n";
+    for (int side = 0; side < 2; ++side) {
+        out += side ? "<clues type=\"rows\">\n" : "<clues type=\"columns\">\n";
+        for (const PuzzleClues::Line& line : side ? p.Clues().rows : p.Clues().columns) {
+            out += "<line>";
+            for (const PuzzleClues::Block& b : line) {
+                out += colourful ? "<count color=\"" + name(b.colour) + "\">" : "<count>";
+                out += std::to_string(b.length) + "</count>";
+            }
+            out += "</line>\n";
+        }
+        out += "</clues>\n";
+    }
+    if (p.HasPicture()) {
+        out += "<solution type=\"goal\">\n<image>\n";
+        for (int y = 0; y < p.height; ++y) {
+            out += "|";
+            for (int x = 0; x < p.width; ++x) {
+                const uint8_t c = p.Picture()[size_t(y) * p.width + x];
+                out += c == 0 ? '.' : letter(c);
+            }
+            out += "|\n";
+        }
+        out += "</image>\n</solution>\n";
+    }
+    return out + "</puzzle>\n</puzzleset>\n";
 }

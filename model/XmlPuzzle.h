@@ -15,4 +15,7 @@ public:
     static bool Parse(const std::string& text, std::vector<NonPuzzle>& puzzles, wxString& why);
     // The text looks like XML (after a byte-order mark and white space).
     static bool LooksLikeXml(const std::string& text);
+    // One puzzle as a puzzle set of that format: colours by name and
+    // letter, <clues type="columns|rows">, and the goal image when known.
+    static std::string Write(const NonPuzzle& puzzle);
 };

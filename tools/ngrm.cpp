@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <wx/filename.h>
 #include <wx/init.h>
 
 #include "library/IssueLibrary.h"
@@ -18,6 +19,7 @@
 #include "base/AtomicFile.h"
 #include "solver/NonogramSolver.h"
 #include "solver/Tutor.h"
+#include "library/PicturePuzzle.h"
 
 namespace {
 
@@ -45,12 +47,16 @@ void Usage(FILE* to = stderr)
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm check [--seconds S] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
+               "  ngrm from-image --size WxH [--colours N] [--threshold T] PICTURE OUT.non\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
                "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds.\n"
                "explain prints the steps a person takes on crossword N (the first by default), one per\n"
                "line, and how many of each kind; its exit code is 0 when the steps reach the solution.\n"
+               "from-image lays a PNG, JPEG, GIF or BMP picture on a grid of W x H cells (--colours 1,\n"
+               "the default, is black and white by a brightness threshold T of 0-255; 2-15 colours are\n"
+               "found in the picture), writes the crossword and says what check would say of it.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
                "  ngrm --help | --version\n",
                to);
@@ -369,6 +375,37 @@ int Explain(const Args& args)
     return solved ? 0 : 1;
 }
 
+int FromImage(const Args& args)
+{
+    if (args.plain.size() != 2) return Usage(), 2;
+    const std::string size = args.Get("size", "");
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X'))
+        return Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
+    const int colours = std::stoi(args.Get("colours", "1"));
+    const int threshold = std::stoi(args.Get("threshold", "128"));
+    const wxString picture = Wx(args.plain[0]);
+    std::string bytes;
+    if (!AtomicFile::ReadAll(picture, bytes, PicturePuzzle::kMaxFileSize + 1))
+        return Fail(picture + wxString::FromUTF8(": рисунок не прочитать"));
+    PicturePuzzle::Image image;
+    PicturePuzzle::Grid grid;
+    wxString why;
+    if (!PicturePuzzle::Decode(bytes, image, why) ||
+        !PicturePuzzle::Make(image, width, height, colours, threshold, grid, why))
+        return Fail(picture + ": " + why);
+    NonPuzzle puzzle;
+    puzzle.width = grid.width;
+    puzzle.height = grid.height;
+    puzzle.title = wxFileName(picture).GetName();
+    if (!NonPuzzle::FromParts(puzzle, grid.colours, nullptr, &grid.cells, why)) return Fail(picture + ": " + why);
+    const wxString out = Wx(args.plain[1]);
+    if (!AtomicFile::Write(out, puzzle.NonText(), why)) return Fail(out + ": " + why);
+    CheckOne(args.plain[1], 1, puzzle.Clues(), puzzle.ColourCount(), puzzle.title, std::stod(args.Get("seconds", "10")));
+    return 0;
+}
+
 int FromNon(const Args& args)
 {
     if (args.plain.size() < 2) return Usage(), 2;
@@ -413,6 +450,7 @@ int main(int argc, char** argv)
         if (command == "from-non" || command == "from-xml") return FromNon(args);
         if (command == "check") return Check(args);
         if (command == "explain") return Explain(args);
+        if (command == "from-image") return FromImage(args);
     } catch (const std::exception&) {
         return Fail(wxString::FromUTF8("неверное число в параметрах"));
     }

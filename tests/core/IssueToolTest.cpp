@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+#include <filesystem>
 
 #include "common/Puzzles.h"
 #include "settings/NGOptions.h"
@@ -222,4 +224,49 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
               0);
     EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7100.ngrm") + "' 2", out), 0) << out;
     EXPECT_NE(out.find("1-1-7100.ngrm: 2. 4x2, \"Б\""), std::string::npos) << out;
+}
+
+// The picture step for publishers: a grid from a picture, written as .non
+// and checked as check checks; clear refusals for what it cannot use.
+TEST(IssueTool, FromImageMakesACrosswordOfAPicture)
+{
+    TempDir dir;
+    // 60 × 40: white paper, a black rectangle over the cells 1..3 × 1..2 of a 6 × 4 grid.
+    std::vector<uint8_t> rgb(60 * 40 * 3, 255);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x)
+            for (int k = 0; k < 3; ++k) rgb[size_t(y * 60 + x) * 3 + k] = 0;
+    ASSERT_TRUE(stbi_write_png((dir / "box.png").c_str(), 60, 40, 3, rgb.data(), 60 * 3));
+    std::string out;
+    EXPECT_EQ(NgrmOutput("from-image --size 6x4 '" + (dir / "box.png") + "' '" + (dir / "box.non") + "'", out), 0)
+        << out;
+    EXPECT_NE(out.find("box.non: 1. 6x4, цветов 1, \"box\": единственное решение, логика строк"), std::string::npos)
+        << out;
+    NonPuzzle puzzle;
+    wxString why;
+    ASSERT_TRUE(NonPuzzle::Parse(TempDir::ReadFile(dir / "box.non"), puzzle, why)) << why;
+    EXPECT_EQ(puzzle.Picture(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0,
+                                                      0, 0}));
+
+    TempDir::WriteFile(dir / "notes.png", "это текст, а не рисунок");
+    const struct {
+        std::string arguments;
+        const char* says;
+    } refusals[] = {
+        {"from-image --size 6x4 '" + (dir / "notes.png") + "' '" + (dir / "x.non") + "'",
+         "notes.png: это не рисунок PNG, JPEG, GIF или BMP, или он повреждён"},
+        {"from-image --size 6x4 '" + (dir / "missing.png") + "' '" + (dir / "x.non") + "'",
+         "missing.png: рисунок не прочитать"},
+        {"from-image --size 6 '" + (dir / "box.png") + "' '" + (dir / "x.non") + "'",
+         "размер сетки задаётся как --size ШИРИНАxВЫСОТА"},
+        {"from-image --size 300x4 '" + (dir / "box.png") + "' '" + (dir / "x.non") + "'",
+         "box.png: размеры сетки должны быть от 1 до 255"},
+        {"from-image --size 6x4 --colours 16 '" + (dir / "box.png") + "' '" + (dir / "x.non") + "'",
+         "box.png: цветов может быть от 1 до 15"},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(NgrmOutput(r.arguments, out), 1) << r.arguments;
+        EXPECT_NE(out.find(r.says), std::string::npos) << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.non"));
 }

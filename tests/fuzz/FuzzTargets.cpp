@@ -10,6 +10,7 @@
 
 #include "base/HandOverSocket.h"
 #include "library/IssueLibrary.h"
+#include "library/PicturePuzzle.h"
 #include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
 #include "base/SilentSink.h"
@@ -176,10 +177,32 @@ void Puzzle(const uint8_t* data, size_t size)
             if (back.rows != p.Clues().rows || back.columns != p.Clues().columns) std::abort(); // not a solution
         }
         if (!p.HasPicture()) p.SetPicture(r.solution);
+        // What the program exports reads back to the same clues.
+        std::vector<NonPuzzle> back(1);
+        if (!NonPuzzle::Parse(p.NonText(), back[0], why) || back[0].Clues().rows != p.Clues().rows) std::abort();
+        if (!XmlPuzzle::Parse(XmlPuzzle::Write(p), back, why) || back.size() != 1 ||
+            back[0].Clues().columns != p.Clues().columns)
+            std::abort();
         std::vector<NGPage> pages;
         if (!IssueWriter::ReadXmlPages("<issue>" + p.PageElement() + "</issue>", pages, why) || pages.size() != 1)
             std::abort(); // a page we made does not read
     }
+}
+
+// A picture for the crossword from a picture: any grid of it is made, its
+// cells within the colours it found.
+void Picture(const uint8_t* data, size_t size)
+{
+    PicturePuzzle::Image image;
+    wxString why;
+    if (!PicturePuzzle::Decode(Bytes(data, size), image, why)) return;
+    if (int64_t(image.width) * image.height > 4000000) return; // the averaging is the slow part
+    const int w = 1 + (size > 0 ? data[0] % 24 : 0), h = 1 + (size > 1 ? data[1] % 24 : 0);
+    const int colours = 1 + (size > 2 ? data[2] % 15 : 0);
+    PicturePuzzle::Grid grid;
+    if (!PicturePuzzle::Make(image, w, h, colours, 128, grid, why)) std::abort();
+    for (uint8_t c : grid.cells)
+        if (c > grid.colours.size()) std::abort();
 }
 
 // What a peer sends over the hand-over socket, arriving in two pieces: a
@@ -211,7 +234,7 @@ const std::vector<FuzzTarget>& FuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"issue", Issue},       {"body", Body},         {"progress", Progress}, {"ini", Ini},
         {"numbers", Numbers},   {"solution", Solution}, {"catalogue", Catalogue}, {"news", News},
-        {"puzzle", Puzzle},     {"handover", HandOver},
+        {"puzzle", Puzzle},     {"handover", HandOver},   {"picture", Picture},
     };
     return targets;
 }
