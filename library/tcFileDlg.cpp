@@ -1,4 +1,5 @@
 #include "library/tcFileDlg.h"
+#include "library/EditorDlg.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
 #include "gui/LibraryIcons.h"
@@ -68,6 +69,8 @@ void tcFileDlg::CreateLayout()
     row->AddSpacer(8);
     button(ID_ADD, "Добавить", "add", 0);
     row->AddSpacer(8);
+    button(ID_NEW, "Новый кроссворд", "add", 0);
+    row->AddSpacer(8);
     button(ID_DELETE, "Удалить", "delete", 0);
     row->AddSpacer(8);
     button(wxID_CANCEL, "Закрыть", "close", 1);
@@ -87,6 +90,7 @@ void tcFileDlg::CreateLayout()
         profile.ShowModal();
     }, ID_PROFILE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddIssue(); }, ID_ADD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCrossword(); }, ID_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
     // The tree view keeps Esc for itself: the dialog closes on it wherever the focus is.
@@ -142,8 +146,11 @@ wxRect tcFileDlg::ColumnRect() const
         client = work.GetSize();
         origin = work.GetPosition();
     }
-    // Wide enough for the names and the other columns, within the main window.
-    const int width = std::min(std::max(GetMinSize().x, m_tree->NeededWidth() + 8), std::max(client.x, GetMinSize().x));
+    // Wide enough for the names and the other columns and for the row of
+    // buttons (as the sizer asks, the same before and after the window
+    // manager has framed the window), within the main window.
+    const int least = std::max(GetMinSize().x, GetSizer() ? ClientToWindowSize(GetSizer()->GetMinSize()).x : 0);
+    const int width = std::min(std::max(least, m_tree->NeededWidth() + 8), std::max(client.x, least));
     return wxRect(origin.x + (client.x - width) / 2, origin.y, width, client.y);
 }
 
@@ -224,6 +231,17 @@ void tcFileDlg::ShowLastAdded()
 {
     m_tree->LoadLocalIssues();
     if (m_tree->SelectIssue(m_tree->LocalRoot(), GetOptions().LastNumber)) m_tree->ExpandToSelection();
+}
+
+void tcFileDlg::NewCrossword()
+{
+    EditorDlg editor(this, m_sink);
+    if (runEditor) runEditor(editor);
+    else editor.ShowModal();
+    if (!editor.savedIssue().empty()) {
+        m_tree->LoadLocalIssues();
+        m_tree->SelectIssueByFile(editor.savedIssue());
+    }
 }
 
 void tcFileDlg::AddIssue()

@@ -11,13 +11,14 @@
 class MessageSink;
 class tcNumberBase;
 class tcNumberTree;
+class EditorDlg;
 class wxButton;
 
 // The issue selection dialog for one kind of issue file: the issue tree and
 // the buttons to open, add and delete issues.
 class tcFileDlg : public wxDialog {
 public:
-    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105 };
+    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105, ID_NEW = 1106 };
 
     tcFileDlg(wxWindow* parent, MessageSink& sink);
     ~tcFileDlg() override;
@@ -30,6 +31,9 @@ public:
     // Chooses the files to add (issues or puzzle files); tests replace the
     // file dialog.
     std::function<wxArrayString()> chooseFiles;
+    // Runs the editor of "Новый кроссворд"; tests drive it.
+    std::function<int(EditorDlg&)> runEditor;
+    void NewCrossword();
     // Shows the profile dialog; tests replace it.
     std::function<void(wxWindow*)> showProfile;
 

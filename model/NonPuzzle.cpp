@@ -351,11 +351,11 @@ wxString NonPuzzle::HiddenLetters(const wxString& name)
     wxString out = name;
     int letters = 0, hidden = 0;
     size_t only = wxString::npos;
-    // Letters whatever the locale: Latin and Cyrillic.
+    // Only the letters the keyword dialog can type: Russian ones. A hidden
+    // Latin letter could never be entered, and the crossword never solved.
     auto letter = [](wxUniChar ch) {
         const uint32_t c = ch.GetValue();
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
-               (c >= 0x400 && c <= 0x4FF);
+        return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
     };
     for (size_t i = 0; i < out.length(); ++i) {
         if (!letter(out[i])) continue;

@@ -28,9 +28,10 @@ public:
     // The puzzle as a ".non" file: title, author, size, colours, the clues and,
     // when known, the picture (goal).
     std::string NonText() const;
-    // Every second letter (the second, the fourth, ...) becomes the hidden
-    // letter mark "Ђ", so finishing the board asks for the keyword; a name
-    // of one letter hides it.
+    // Every second Russian letter (the second, the fourth, ...) becomes the
+    // hidden letter mark "Ђ", so finishing the board asks for the keyword; a
+    // name of one such letter hides it. Other letters stay: the keyword
+    // dialog types Russian letters only.
     static wxString HiddenLetters(const wxString& name);
     // A colour as 0xRRGGBB turned into the stored form R + 256 G + 65536 B.
     static uint32_t FromRrggbb(uint32_t rrggbb);

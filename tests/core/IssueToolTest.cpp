@@ -35,7 +35,8 @@ TEST(IssueTool, HiddenLettersAsTheNewspaperHidesThem)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"ДоМьК", "ДЂМЂК"},      {"Танцор", "ТЂнЂоЂ"}, {"Кот", "КЂт"},   {"Я", "Ђ"},
-        {"Big cat", "BЂg ЂaЂ"}, {"", ""},              {"42", "42"},     {"Ёж-2", "ЁЂ-2"},
+        {"Big cat", "Big cat"}, {"", ""},              {"42", "42"},     {"Ёж-2", "ЁЂ-2"},
+        {"Cat и пёс", "Cat и ЂёЂ"}, // only the letters the keyword dialog can type
     };
     for (auto [name, hidden] : cases)
         EXPECT_EQ(NonPuzzle::HiddenLetters(wxString::FromUTF8(name)).utf8_string(), hidden) << name;
@@ -60,7 +61,7 @@ TEST(IssueTool, FromNonNamesItsOutputAndHidesLetters)
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3000.ngrm"), info, true));
     ASSERT_EQ(issue.pages.size(), 2u);
-    EXPECT_EQ(issue.pages[0].name.utf8_string(), "GЂoЂe");
+    EXPECT_EQ(issue.pages[0].name.utf8_string(), "Gnome"); // no Russian letter to hide
     int solved = -1, total = 0;
     for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
     SolutionCheck::SolvedCount(issue, solved, total);
@@ -80,8 +81,10 @@ TEST(IssueTool, SolvedMeansTheKeywordOrTheBoard)
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3000.ngrm"), info, true));
     NGPage& page = issue.pages[0];
     page.PrepareForPlay(EditCommands::Instance());
+    // A Russian name hides its letters.
+    page.name = page.title = NonPuzzle::HiddenLetters(wxString::FromUTF8("Гном"));
     EXPECT_FALSE(SolutionCheck::PageSolved(page));
-    page.title = "Gnome"; // the keyword accepted
+    page.title = wxString::FromUTF8("Гном"); // the keyword accepted
     EXPECT_TRUE(SolutionCheck::PageSolved(page));
 
     // A name with nothing hidden (as older tools made them): solved with its board.

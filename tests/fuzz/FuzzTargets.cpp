@@ -177,12 +177,26 @@ void Puzzle(const uint8_t* data, size_t size)
             if (back.rows != p.Clues().rows || back.columns != p.Clues().columns) std::abort(); // not a solution
         }
         if (!p.HasPicture()) p.SetPicture(r.solution);
-        // What the program exports reads back to the same clues.
+        // What the program exports reads back to the same clues (XML keeps
+        // only the colours the clues use, so colours compare as shown).
+        auto same = [&](const NonPuzzle& b) {
+            for (int side = 0; side < 2; ++side) {
+                const auto& mine = side ? p.Clues().columns : p.Clues().rows;
+                const auto& theirs = side ? b.Clues().columns : b.Clues().rows;
+                if (mine.size() != theirs.size()) return false;
+                for (size_t l = 0; l < mine.size(); ++l) {
+                    if (mine[l].size() != theirs[l].size()) return false;
+                    for (size_t k = 0; k < mine[l].size(); ++k)
+                        if (mine[l][k].length != theirs[l][k].length ||
+                            p.ShownColour(mine[l][k].colour) != b.ShownColour(theirs[l][k].colour))
+                            return false;
+                }
+            }
+            return true;
+        };
         std::vector<NonPuzzle> back(1);
-        if (!NonPuzzle::Parse(p.NonText(), back[0], why) || back[0].Clues().rows != p.Clues().rows) std::abort();
-        if (!XmlPuzzle::Parse(XmlPuzzle::Write(p), back, why) || back.size() != 1 ||
-            back[0].Clues().columns != p.Clues().columns)
-            std::abort();
+        if (!NonPuzzle::Parse(p.NonText(), back[0], why) || !same(back[0])) std::abort();
+        if (!XmlPuzzle::Parse(XmlPuzzle::Write(p), back, why) || back.size() != 1 || !same(back[0])) std::abort();
         std::vector<NGPage> pages;
         if (!IssueWriter::ReadXmlPages("<issue>" + p.PageElement() + "</issue>", pages, why) || pages.size() != 1)
             std::abort(); // a page we made does not read

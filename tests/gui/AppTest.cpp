@@ -26,6 +26,7 @@
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
+#include "common/Puzzles.h"
 #include "common/RealKeys.h"
 #include "common/IssueFiles.h"
 #include "common/TempDir.h"
@@ -33,6 +34,8 @@
 #include "common/UserKeys.h"
 #include "contest/KeyPanel.h"
 #include "contest/KeywordDlg.h"
+#include "library/EditorCanvas.h"
+#include "library/EditorDlg.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "library/tcNumberTree.h"
@@ -318,17 +321,14 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
 namespace {
 
 // Pixels of exactly this colour on the screen (as the X server has it)
-// inside a rectangle of the board, in its virtual pixels.
-int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
+// inside a rectangle of a window's client pixels.
+int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
 {
-    DrawBase* r = canvas->renderer();
-    canvas->Refresh();
-    canvas->Update();
+    window->Refresh();
+    window->Update();
     Settle(100);
-    area.Inflate(r->cellSize() / 4);
-    const wxPoint view = canvas->GetViewStart() * r->cellSize();
-    const wxPoint at = canvas->ClientToScreen(area.GetPosition() - view);
-    const std::string file = ArtifactDir() + "/tutor-probe.png";
+    const wxPoint at = window->ClientToScreen(area.GetPosition());
+    const std::string file = ArtifactDir() + "/pixels-probe.png";
     wxArrayString out, err;
     wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, at.x, at.y,
                                file.c_str()),
@@ -340,6 +340,15 @@ int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
         for (int y = 0; y < img.GetHeight(); ++y)
             n += img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() && img.GetBlue(x, y) == colour.Blue();
     return n;
+}
+
+// The same inside a rectangle of the board, in its virtual pixels.
+int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
+{
+    DrawBase* r = canvas->renderer();
+    area.Inflate(r->cellSize() / 4);
+    area.Offset(-canvas->GetViewStart() * r->cellSize());
+    return ScreenPixelsOf(canvas, area, colour);
 }
 
 } // namespace
@@ -941,4 +950,152 @@ TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
         frame->Destroy();
         Settle(50);
     }
+}
+
+namespace {
+
+// The real pointer drags over editor cells (x0, y) .. (x1, y).
+void EditorDrag(EditorCanvas* canvas, int x0, int y0, int x1, int y1)
+{
+    auto at = [&](int x, int y) { return canvas->ClientToScreen(canvas->CellRect(x, y).GetPosition() + wxPoint(4, 4)); };
+    wxUIActionSimulator sim;
+    sim.MouseMove(at(x0, y0));
+    Settle(20);
+    sim.MouseDown();
+    Settle(20);
+    sim.MouseMove(at(x1, y1));
+    Settle(20);
+    sim.MouseUp();
+    Settle(40);
+}
+
+bool CheckedAs(EditorDlg& editor, const char* status)
+{
+    return WaitFor([&] { return !editor.Checking() && editor.Status() == wxString::FromUTF8(status); }, 5000);
+}
+
+} // namespace
+
+// "Новый кроссворд" on the path a reader takes: the button of the issue
+// selection with the real pointer; a crossword drawn with the real pointer,
+// its live check read off the editor (one solution, then several with the
+// differing cells outlined, then one again after Ctrl+Z); named on the real
+// keyboard and saved; the new personal issue opens and is played to the end
+// with hints.
+TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
+{
+    Tip tips;
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1400, 900);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+    bool saved = false, checked = false;
+    frame->runDialog = [&](wxDialog& dlg) {
+        auto* files = dynamic_cast<NGFileDlg*>(&dlg);
+        if (!files) {
+            dlg.CallAfter([&dlg] { dlg.EndModal(wxID_OK); });
+            return dlg.ShowModal();
+        }
+        files->runEditor = [&](EditorDlg& editor) {
+            editor.CallAfter([&] {
+                EditorCanvas* canvas = editor.canvas();
+                if (!WaitFor([&] { return canvas->IsShownOnScreen() && !editor.Checking(); }, 5000)) {
+                    editor.EndModal(wxID_CANCEL);
+                    return;
+                }
+                // A house: a roof run, walls as runs, on the 15 x 15 grid.
+                EditorDrag(canvas, 5, 2, 9, 2);
+                for (int y = 3; y <= 7; ++y) EditorDrag(canvas, 4, y, 10, y);
+                checked = CheckedAs(editor, "Одно решение (логика строк), сложность ★☆☆☆☆");
+                EXPECT_TRUE(checked) << editor.Status();
+                // Two cells on a diagonal make a second solution.
+                EditorDrag(canvas, 0, 12, 0, 12);
+                EditorDrag(canvas, 1, 13, 1, 13);
+                EXPECT_TRUE(CheckedAs(editor, "Несколько решений: красным обведены клетки, которые в них различаются"))
+                    << editor.Status();
+                EXPECT_GT(ScreenPixelsOf(canvas, canvas->CellRect(0, 12).Union(canvas->CellRect(1, 13)),
+                                         EditorCanvas::kDifference),
+                          20);
+                Shot(&editor, "editor-several.png");
+                wxUIActionSimulator sim;
+                canvas->SetFocus();
+                Settle(30);
+                sim.Char('Z', wxMOD_CONTROL);
+                Settle(50);
+                sim.Char('Z', wxMOD_CONTROL);
+                EXPECT_TRUE(CheckedAs(editor, "Одно решение (логика строк), сложность ★☆☆☆☆")) << editor.Status();
+                // The name typed on the keyboard, then "Сохранить" with the pointer.
+                wxWindow* title = nullptr;
+                for (wxWindow* child : editor.GetChildren())
+                    if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && !title) title = text; // the first: the name
+                ASSERT_NE(title, nullptr);
+                UserScript::Click(title);
+                Settle(50);
+                sim.Text("Dom");
+                Settle(50);
+                for (wxWindow* child : editor.GetChildren())
+                    if (auto* b = dynamic_cast<wxButton*>(child);
+                        b && b->GetLabel().StartsWith(wxString::FromUTF8("Сохранить")))
+                        UserScript::Click(b);
+                saved = WaitFor([&] { return !editor.savedIssue().empty(); }, 8000);
+                Shot(&editor, "editor-saved.png");
+                editor.EndModal(wxID_OK);
+            });
+            return editor.ShowModal();
+        };
+        auto* timer = new wxTimer(files);
+        auto stage = std::make_shared<int>(0);
+        auto ticks = std::make_shared<int>(0);
+        files->Bind(wxEVT_TIMER, [files, timer, stage, ticks, &saved](wxTimerEvent&) {
+            if (++*ticks > 1200) { // a minute: give up rather than hang
+                timer->Stop();
+                files->EndModal(wxID_CANCEL);
+                return;
+            }
+            wxWindow* button = files->FindWindow(tcFileDlg::ID_NEW);
+            if (*stage == 0 && button && button->IsShownOnScreen() && *ticks > 10) {
+                *stage = 1;
+                UserScript::Click(button);
+            } else if (*stage == 1 && saved) {
+                const tcNumberInfo* selected = files->tree()->GetSelectedIssue();
+                if (selected && selected->section == wxString::FromUTF8("Мои кроссворды")) {
+                    timer->Stop();
+                    files->OpenSelected(false);
+                }
+            }
+        });
+        timer->Start(50);
+        return dlg.ShowModal();
+    };
+    frame->ChooseIssue();
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(saved);
+    ASSERT_NE(frame->issue(), nullptr);
+    EXPECT_EQ(frame->issue()->name, wxString::FromUTF8("Мои кроссворды: Dom"));
+    NGCanvas* canvas = frame->canvas();
+    ASSERT_NE(canvas->renderer(), nullptr);
+    NGPage& page = canvas->renderer()->page();
+    EXPECT_EQ(page.width, 15);
+    EXPECT_EQ(page.solution.At(5, 2), 1);
+    EXPECT_EQ(page.solution.At(0, 12), 0);
+    // A name without Russian letters hides none: the board alone solves it.
+    EXPECT_EQ(page.name, "Dom");
+    frame->runKeywordDialog = [](KeywordDlg&) {
+        ADD_FAILURE() << "no keyword to ask for";
+        return wxID_CANCEL;
+    };
+    FillPicture(canvas, page);
+    // The hints closed what the numbers settle; the lines without numbers
+    // the tutor closes, step by step.
+    for (int i = 0; i < 300 && SolutionCheck::Strict(page) != SolutionCheck::Solved; ++i)
+        frame->Command(NGFrm::ID_TUTOR_KEY);
+    EXPECT_EQ(SolutionCheck::Strict(page), SolutionCheck::Solved)
+        << Puzzles::BoardRow(page, 0) << " " << Puzzles::BoardRow(page, 2) << " " << Puzzles::BoardRow(page, 12);
+    EXPECT_GT(page.tutorSteps, 0);
+    EXPECT_TRUE(SolutionCheck::PageSolved(page));
+    Shot(frame, "editor-crossword-solved.png");
+    frame->Destroy();
+    Settle(50);
 }

@@ -1,0 +1,289 @@
+#include "library/EditorDlg.h"
+#include "base/AtomicFile.h"
+#include "base/MessageSink.h"
+#include "library/EditorCanvas.h"
+#include "library/PictureDlg.h"
+#include "library/PicturePuzzle.h"
+#include "library/PuzzleImport.h"
+#include "model/XmlPuzzle.h"
+#include "settings/NGOptions.h"
+
+#include <thread>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString Ru(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// Colours a new crossword offers, as R + 256 G + 65536 B.
+const uint32_t kStarting[15] = {0x000000, 0x2020D0, 0xC04010, 0x20A040, 0x10A0E0, 0x802080, 0x00C0C0, 0x606060,
+                                0x4080F0, 0x905020, 0xE0A0F0, 0x40E0A0, 0x808000, 0x0060A0, 0xA0A0A0};
+
+wxColour Shown(uint32_t c)
+{
+    return wxColour(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+}
+
+} // namespace
+
+EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
+    : wxDialog(parent, wxID_ANY, Ru("Новый кроссворд"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_sink(sink), m_owner(std::make_shared<Owner>(Owner{this}))
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* size = new wxBoxSizer(wxHORIZONTAL);
+    auto label = [&](wxSizer* row, const char* text) {
+        row->Add(new wxStaticText(this, wxID_ANY, Ru(text)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
+    };
+    label(size, "Ширина");
+    m_width = new wxSpinCtrl(this, wxID_ANY, "15", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 255, 15);
+    size->Add(m_width, 0, wxALIGN_CENTER_VERTICAL);
+    label(size, "Высота");
+    m_height = new wxSpinCtrl(this, wxID_ANY, "15", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 255, 15);
+    size->Add(m_height, 0, wxALIGN_CENTER_VERTICAL);
+    label(size, "Цветов");
+    m_colourCount = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 15, 1);
+    size->Add(m_colourCount, 0, wxALIGN_CENTER_VERTICAL);
+    auto* picture = new wxButton(this, wxID_ANY, Ru("Из рисунка…"));
+    size->AddStretchSpacer();
+    size->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+    column->Add(size, 0, wxEXPAND | wxALL, 6);
+
+    auto* colours = new wxBoxSizer(wxHORIZONTAL);
+    label(colours, "Цвета (цифра на клавиатуре выбирает кисть):");
+    for (int k = 0; k < EditorPicture::kMaxColours; ++k) {
+        auto* picker = new wxColourPickerCtrl(this, wxID_ANY, Shown(kStarting[k]));
+        picker->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) { ColoursChanged(); });
+        colours->Add(picker, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+        m_pickers.push_back(picker);
+    }
+    column->Add(colours, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+
+    m_canvas = new EditorCanvas(this, m_picture);
+    m_canvas->SetMinSize(wxSize(560, 440));
+    column->Add(m_canvas, 1, wxEXPAND | wxALL, 6);
+    m_status = new wxStaticText(this, wxID_ANY, wxString());
+    m_status->SetFont(m_status->GetFont().Bold());
+    column->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* names = new wxBoxSizer(wxHORIZONTAL);
+    label(names, "Название");
+    m_title = new wxTextCtrl(this, wxID_ANY);
+    names->Add(m_title, 2, wxALIGN_CENTER_VERTICAL);
+    label(names, "Автор");
+    m_author = new wxTextCtrl(this, wxID_ANY, GetOptions().Fio);
+    names->Add(m_author, 1, wxALIGN_CENTER_VERTICAL);
+    column->Add(names, 0, wxEXPAND | wxALL, 6);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* save = new wxButton(this, wxID_ANY, Ru("Сохранить в «Мои кроссворды»"));
+    auto* non = new wxButton(this, wxID_ANY, Ru("Экспорт .non…"));
+    auto* xml = new wxButton(this, wxID_ANY, Ru("Экспорт XML…"));
+    buttons->Add(save, 0, wxRIGHT, 8);
+    buttons->Add(non, 0, wxRIGHT, 8);
+    buttons->Add(xml, 0, wxRIGHT, 8);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_CANCEL, Ru("Закрыть")));
+    column->Add(buttons, 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(column);
+
+    m_canvas->onChanged = [this] {
+        if (m_width->GetValue() != m_picture.Width()) m_width->SetValue(m_picture.Width());
+        if (m_height->GetValue() != m_picture.Height()) m_height->SetValue(m_picture.Height());
+        Changed();
+    };
+    auto resized = [this](wxSpinEvent&) {
+        if (m_picture.Resize(m_width->GetValue(), m_height->GetValue())) Changed();
+        m_canvas->Refresh();
+    };
+    m_width->Bind(wxEVT_SPINCTRL, resized);
+    m_height->Bind(wxEVT_SPINCTRL, resized);
+    m_colourCount->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ColoursChanged(); });
+    picture->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FromPicture(); });
+    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
+    non->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(false); });
+    xml->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(true); });
+    ShowColours();
+    Changed();
+    m_canvas->SetFocus();
+}
+
+EditorDlg::~EditorDlg()
+{
+    m_owner->dialog = nullptr;
+    if (m_cancel) *m_cancel = true;
+}
+
+wxString EditorDlg::Status() const
+{
+    return m_status->GetLabel();
+}
+
+void EditorDlg::ShowColours()
+{
+    const int n = int(m_picture.Colours().size());
+    for (int k = 0; k < EditorPicture::kMaxColours; ++k) m_pickers[k]->Show(k < n);
+    if (m_colourCount->GetValue() != n) m_colourCount->SetValue(n);
+    for (int k = 0; k < n; ++k) m_pickers[k]->SetColour(Shown(m_picture.Colours()[k]));
+    Layout();
+}
+
+void EditorDlg::ColoursChanged()
+{
+    std::vector<uint32_t> colours;
+    for (int k = 0; k < m_colourCount->GetValue(); ++k) {
+        const wxColour c = m_pickers[k]->IsShown() || k < int(m_picture.Colours().size()) ? m_pickers[k]->GetColour()
+                                                                                          : Shown(kStarting[k]);
+        colours.push_back(uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16);
+    }
+    if (m_picture.SetColours(colours)) Changed();
+    ShowColours();
+    m_canvas->colour = std::min(m_canvas->colour, int(colours.size()));
+    m_canvas->Refresh();
+}
+
+// ---- The live check ---------------------------------------------------------------------
+
+wxString EditorDlg::StatusText(const NonogramSolver::Result& r)
+{
+    using O = NonogramSolver::Outcome;
+    switch (r.outcome) {
+    case O::NoSolution: return Ru("Нет решения");
+    case O::Cancelled: return Ru("Проверка…");
+    case O::Several: return Ru("Несколько решений: красным обведены клетки, которые в них различаются");
+    case O::Unique: break;
+    }
+    const char* how = r.method == NonogramSolver::Method::LineLogic ? "логика строк"
+                      : r.method == NonogramSolver::Method::Probing ? "логика строк и пробы"
+                                                                     : "нужен перебор";
+    const int stars = PuzzleImport::Difficulty(r);
+    wxString text = Ru("Одно решение (") + Ru(how) + Ru("), сложность ");
+    for (int i = 0; i < 5; ++i) text += wxUniChar(i < stars ? 0x2605 : 0x2606);
+    return text;
+}
+
+void EditorDlg::Changed()
+{
+    if (m_cancel) *m_cancel = true;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    const uint64_t generation = ++m_generation;
+    m_checking = true;
+    m_canvas->SetDifferences({});
+    std::thread([owner = m_owner, cancel = m_cancel, clues = m_picture.Clues(), generation] {
+        NonogramSolver solver;
+        const NonogramSolver::Result r = solver.Solve(clues, cancel.get());
+        if (*cancel) return;
+        wxTheApp->CallAfter([owner, generation, r] {
+            if (owner->dialog) owner->dialog->CheckDone(generation, r);
+        });
+    }).detach();
+    // The status follows only when the check takes long enough to be seen.
+    CallAfter([this, generation] {
+        if (m_checking && generation == m_generation) m_status->SetLabel(Ru("Проверка…"));
+    });
+}
+
+void EditorDlg::CheckDone(uint64_t generation, const NonogramSolver::Result& r)
+{
+    if (generation != m_generation) return;
+    m_checking = false;
+    m_status->SetLabel(StatusText(r));
+    std::vector<uint8_t> differ;
+    if (r.outcome == NonogramSolver::Outcome::Several && r.solution.size() == r.second.size())
+        for (size_t i = 0; i < r.solution.size(); ++i) differ.push_back(r.solution[i] != r.second[i]);
+    m_canvas->SetDifferences(differ);
+}
+
+// ---- Keeping and sharing -----------------------------------------------------------------
+
+wxString EditorDlg::Choose(bool save, const wxString& wildcard)
+{
+    if (chooseFile) return chooseFile(save, wildcard);
+    wxFileDialog dialog(this, save ? Ru("Сохранить кроссворд") : Ru("Открыть рисунок"), wxString(),
+                        save ? wxString(m_title->GetValue()) : wxString(), wildcard,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+void EditorDlg::Save()
+{
+    NonPuzzle puzzle;
+    wxString why;
+    if (!m_picture.ToPuzzle(m_title->GetValue().Strip(wxString::both), m_author->GetValue(), puzzle, why)) {
+        m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
+        return;
+    }
+    // Through the same way as a puzzle file given to "Добавить": rated and filed.
+    const wxString folder = wxFileName::CreateTempFileName("setchatik-editor");
+    wxRemoveFile(folder);
+    if (!wxFileName::Mkdir(folder, 0700)) {
+        m_sink.Show(Ru("Кроссворд не сохранён: не создать временную папку"), Ru("Ошибка"));
+        return;
+    }
+    const wxString file = folder + "/crossword.non";
+    if (!AtomicFile::Write(file, puzzle.NonText(), why)) {
+        m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
+    } else {
+        const wxString added = PuzzleImport::AddFiles({file}, GetOptions().UserDir(), m_sink);
+        if (!added.empty()) {
+            m_saved = added;
+            m_status->SetLabel(Ru("Сохранено в «Мои кроссворды»: ") + PuzzleImport::IssueName(puzzle.title));
+        }
+    }
+    wxRemoveFile(file);
+    wxFileName::Rmdir(folder);
+}
+
+void EditorDlg::Export(bool xml)
+{
+    NonPuzzle puzzle;
+    wxString why;
+    if (!m_picture.ToPuzzle(m_title->GetValue().Strip(wxString::both), m_author->GetValue(), puzzle, why)) {
+        m_sink.Show(Ru("Кроссворд не записан: ") + why, Ru("Ошибка"));
+        return;
+    }
+    wxString path = Choose(true, xml ? Ru("Кроссворд webpbn XML (*.xml)|*.xml") : Ru("Кроссворд .non (*.non)|*.non"));
+    if (path.empty()) return;
+    if (wxFileName(path).GetExt().empty()) path += xml ? ".xml" : ".non";
+    if (!AtomicFile::Write(path, xml ? XmlPuzzle::Write(puzzle) : puzzle.NonText(), why))
+        m_sink.Show(Ru("Кроссворд не записан в файл\n") + path + Ru("\n\nПричина: ") + why, Ru("Ошибка"));
+    else
+        m_status->SetLabel(Ru("Записано: ") + path);
+}
+
+void EditorDlg::FromPicture()
+{
+    const wxString path = Choose(false, Ru("Рисунки (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;"
+                                          "*.PNG;*.JPG;*.JPEG;*.GIF;*.BMP"));
+    if (path.empty()) return;
+    std::string bytes;
+    PicturePuzzle::Image image;
+    wxString why = Ru("файл не прочитать");
+    if (!AtomicFile::ReadAll(path, bytes, PicturePuzzle::kMaxFileSize + 1) || !PicturePuzzle::Decode(bytes, image, why)) {
+        m_sink.Show(Ru("Рисунок не открыть:\n") + path + Ru("\n\nПричина: ") + why, Ru("Ошибка"));
+        return;
+    }
+    PictureDlg options(this, image);
+    if (options.ShowModal() != wxID_OK) return;
+    const PicturePuzzle::Grid& grid = options.grid();
+    if (!m_picture.Replace(grid.width, grid.height, grid.cells, grid.colours)) return;
+    if (m_title->GetValue().empty()) m_title->SetValue(wxFileName(path).GetName());
+    m_width->SetValue(grid.width);
+    m_height->SetValue(grid.height);
+    ShowColours();
+    m_canvas->Refresh();
+    Changed();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/dialog.h>
+
+#include "library/EditorPicture.h"
+#include "solver/NonogramSolver.h"
+
+class EditorCanvas;
+class MessageSink;
+class wxChoice;
+class wxColourPickerCtrl;
+class wxSpinCtrl;
+class wxStaticText;
+class wxTextCtrl;
+
+// "Новый кроссворд": the reader draws a crossword (or starts from a
+// picture) and sees at once whether it has exactly one solution and how hard
+// it is: the solver runs on a worker thread, and a new stroke cancels the
+// run before it. Saved into "Мои кроссворды" as a personal issue; exported
+// as .non or webpbn XML.
+class EditorDlg : public wxDialog {
+public:
+    EditorDlg(wxWindow* parent, MessageSink& sink);
+    ~EditorDlg() override;
+
+    EditorPicture& picture() { return m_picture; }
+    EditorCanvas* canvas() const { return m_canvas; }
+    wxString Status() const;
+    bool Checking() const { return m_checking; }
+    // The issue file the crossword was saved into, or empty.
+    const wxString& savedIssue() const { return m_saved; }
+    // Asks for a file to open (save false) or to write; tests answer it.
+    std::function<wxString(bool save, const wxString& wildcard)> chooseFile;
+
+    // What the check says of a result ("Одно решение …", "Несколько решений …").
+    static wxString StatusText(const NonogramSolver::Result& result);
+
+    void Save();
+    void Export(bool xml);
+    void FromPicture();
+
+private:
+    void Changed();
+    void CheckDone(uint64_t generation, const NonogramSolver::Result& result);
+    void ShowColours();
+    void ColoursChanged();
+    wxString Choose(bool save, const wxString& wildcard);
+
+    struct Owner {
+        EditorDlg* dialog;
+    };
+    MessageSink& m_sink;
+    EditorPicture m_picture;
+    EditorCanvas* m_canvas = nullptr;
+    wxSpinCtrl* m_width = nullptr;
+    wxSpinCtrl* m_height = nullptr;
+    wxSpinCtrl* m_colourCount = nullptr;
+    std::vector<wxColourPickerCtrl*> m_pickers;
+    wxTextCtrl* m_title = nullptr;
+    wxTextCtrl* m_author = nullptr;
+    wxStaticText* m_status = nullptr;
+    std::shared_ptr<Owner> m_owner;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    uint64_t m_generation = 0;
+    bool m_checking = false;
+    wxString m_saved;
+};
