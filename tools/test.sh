@@ -19,7 +19,8 @@ if ! (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-f
 fi
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
-bash tools/fuzz.sh
+# Ten seconds a target here; tools/fuzz.sh alone runs longer.
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} bash tools/fuzz.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs" >/dev/null
