@@ -53,7 +53,20 @@ void TutorPanel::Place()
 {
     const wxRect board = m_canvas->GetRect();
     const int height = std::max(m_return->GetBestSize().y, m_text->GetBestSize().y) + 16;
-    SetSize(board.x, board.GetBottom() + 1 - height, board.width, height);
+    // Along the foot of the board, unless the row or cell it speaks of lies
+    // there: then along the top, so that the outline stays in sight.
+    int y = board.GetBottom() + 1 - height;
+    if (DrawBase* r = m_canvas->renderer()) {
+        const DrawBase::TutorMarks& t = r->tutorMarks();
+        wxRect spoken;
+        if (t.cellX >= 0 && t.cellY >= 0) spoken = r->LineRect(1, t.cellY, t.cellX, t.cellX);
+        else if (t.side == 1 && t.index >= 0) spoken = r->LineRect(1, t.index, 0, 0);
+        if (!spoken.IsEmpty()) {
+            const int bottom = spoken.GetBottom() - m_canvas->GetViewStart().y * r->cellSize();
+            if (bottom + r->cellSize() / 4 >= board.height - height) y = board.y;
+        }
+    }
+    SetSize(board.x, y, board.width, height);
     Layout();
 }
 

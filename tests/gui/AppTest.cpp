@@ -384,6 +384,11 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     Shot(frame, "tutor-where.png");
     EXPECT_GT(ScreenPixels(canvas, row, DrawBase::kTutorColour), row.width);
     EXPECT_EQ(ScreenPixels(canvas, row, wxColour(0, 110, 220)), 0);
+    // The strip does not cover the row it speaks of (a row at the foot of
+    // the window moves it to the top).
+    const wxRect rowOnScreen(canvas->ClientToScreen(row.GetPosition() - canvas->GetViewStart() * r->cellSize()),
+                             row.GetSize());
+    EXPECT_FALSE(tutor->GetScreenRect().Intersects(rowOnScreen)) << tutor->GetScreenRect().y << " " << rowOnScreen.y;
 
     wxUIActionSimulator sim;
     auto f2 = [&] {
