@@ -1,4 +1,6 @@
 #include "common/Puzzles.h"
+
+#include <sstream>
 #include "board/EditCommands.h"
 #include "common/PageXml.h"
 #include "common/TempDir.h"
@@ -66,24 +68,14 @@ std::string Puzzles::BoardRow(const NGPage& page, int y)
 
 std::string Puzzles::HardNon(bool withGoal)
 {
-    std::mt19937 rng(40);
-    std::vector<uint8_t> picture(1600);
-    for (int i = 0; i <= 4; ++i)
-        for (uint8_t& c : picture) c = rng() % 100 < 50 ? uint8_t(1 + rng() % 1) : 0;
-    const PuzzleClues clues = PuzzleClues::FromPicture(picture, 40, 40);
-    std::string text = "title \"Hard\"\nwidth 40\nheight 40\n";
-    for (int side = 0; side < 2; ++side) {
-        text += side ? "columns\n" : "rows\n";
-        for (const PuzzleClues::Line& line : side ? clues.columns : clues.rows) {
-            std::string numbers;
-            for (const PuzzleClues::Block& b : line) numbers += (numbers.empty() ? "" : ",") + std::to_string(b.length);
-            text += (numbers.empty() ? "0" : numbers) + "\n";
-        }
-    }
-    if (withGoal) {
-        text += "goal ";
-        for (uint8_t c : picture) text += char('0' + c);
-        text += "\n";
+    // Knotty of the solver survey: no solver here decides it in minutes, on
+    // any machine (a random puzzle stopped being hard when the solver grew quicker).
+    std::string text = "title \"Hard\"\n";
+    std::istringstream in(TempDir::ReadFile(std::string(NG_SURVEY_DIR) + "/knotty.non"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("title ", 0) == 0 || line.rfind("by ", 0) == 0) continue;
+        if (line.rfind("goal ", 0) == 0 && !withGoal) continue;
+        text += line + "\n";
     }
     return text;
 }

@@ -14,9 +14,8 @@ struct Puzzles {
     static std::string RandomElement(std::mt19937& rng, int width, int height, int colours,
                                      const std::string& lineSpecs = "");
     static NGPage FromElement(const std::string& xml);
-    // A clue-only .non puzzle the solver needs many seconds for (about 20 s
-    // here): a random 40 × 40 picture of half its cells, several solutions
-    // that are hard to find.
+    // A clue-only 40 × 40 .non puzzle, titled "Hard", that the solver does not
+    // decide in minutes (Knotty of the solver survey; with its goal image on request).
     static std::string HardNon(bool withGoal = false);
     // One display row of the user's board: 'x' for a cell marked empty, else its value.
     static std::string BoardRow(const NGPage& page, int y);
