@@ -166,12 +166,8 @@ void TutorPanel::Press()
     } else {
         CellRect changed;
         for (const Tutor::Change& c : m_step.changes) changed.Include(c.x, c.y);
-        page.HoldCommits();
-        for (const Tutor::Change& c : m_step.changes) page.SetCell(c.x, c.y, c.value);
-        r->Hint(changed);
+        Tutor::Apply(page, m_step, [r, &changed] { r->Hint(changed); });
         ++page.tutorSteps;
-        page.modified = true;
-        page.ReleaseCommits();
         r->ClearTutorMarks();
         m_stage = 0;
         m_canvas->Refresh();

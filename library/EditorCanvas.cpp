@@ -39,12 +39,23 @@ void EditorCanvas::SetDifferences(const std::vector<uint8_t>& cells)
     Refresh();
 }
 
+const PuzzleClues& EditorCanvas::Clues() const
+{
+    if (m_cluesRevision != m_picture.Revision()) {
+        m_clues = m_picture.Clues();
+        m_rowDepth = m_columnDepth = 1;
+        for (const auto& line : m_clues.rows) m_rowDepth = std::max(m_rowDepth, int(line.size()));
+        for (const auto& line : m_clues.columns) m_columnDepth = std::max(m_columnDepth, int(line.size()));
+        m_cluesRevision = m_picture.Revision();
+    }
+    return m_clues;
+}
+
 void EditorCanvas::Layout(int& cell, int& left, int& top, int& rowDepth, int& columnDepth) const
 {
-    const PuzzleClues clues = m_picture.Clues();
-    rowDepth = columnDepth = 1;
-    for (const auto& line : clues.rows) rowDepth = std::max(rowDepth, int(line.size()));
-    for (const auto& line : clues.columns) columnDepth = std::max(columnDepth, int(line.size()));
+    Clues();
+    rowDepth = m_rowDepth;
+    columnDepth = m_columnDepth;
     const wxSize size = GetClientSize();
     const int across = m_picture.Width() + rowDepth, down = m_picture.Height() + columnDepth;
     cell = std::max(4, std::min((size.x - 8) / across, (size.y - 8) / down));
@@ -76,7 +87,7 @@ void EditorCanvas::OnPaint(wxPaintEvent&)
     int cell, left, top, rowDepth, columnDepth;
     Layout(cell, left, top, rowDepth, columnDepth);
     const int w = m_picture.Width(), h = m_picture.Height();
-    const PuzzleClues clues = m_picture.Clues();
+    const PuzzleClues& clues = Clues();
     const auto& colours = m_picture.Colours();
     // The numbers, right- and bottom-aligned against the grid, in their colours.
     wxFont font(wxFontInfo(std::max(6, cell * 5 / 9)).Family(wxFONTFAMILY_SWISS).Bold());

@@ -3,6 +3,8 @@
 #include <vector>
 #include <wx/panel.h>
 
+#include "model/PuzzleClues.h"
+
 class EditorPicture;
 
 // Where the reader draws a crossword: the picture's grid with its numbers
@@ -31,9 +33,15 @@ private:
     void OnKey(wxKeyEvent& event);
     void Finish(const wxPoint& end, bool shift, bool alt);
     void Layout(int& cell, int& left, int& top, int& rowDepth, int& columnDepth) const;
+    // The picture's numbers, made again only when the picture changed (not
+    // on every paint and pointer move).
+    const PuzzleClues& Clues() const;
 
     EditorPicture& m_picture;
     std::vector<uint8_t> m_differences;
     wxPoint m_start{-1, -1}, m_end{-1, -1};
     int m_value = -1; // the stroke's value while a button is down
+    mutable PuzzleClues m_clues;
+    mutable int m_rowDepth = 1, m_columnDepth = 1;
+    mutable uint64_t m_cluesRevision = ~uint64_t(0);
 };

@@ -144,9 +144,9 @@ void EditorDlg::ShowColours()
 void EditorDlg::ColoursChanged()
 {
     std::vector<uint32_t> colours;
+    // Hidden pickers keep their colours: a colour shown again comes back as it was.
     for (int k = 0; k < m_colourCount->GetValue(); ++k) {
-        const wxColour c = m_pickers[k]->IsShown() || k < int(m_picture.Colours().size()) ? m_pickers[k]->GetColour()
-                                                                                          : Shown(kStarting[k]);
+        const wxColour c = m_pickers[k]->GetColour();
         colours.push_back(uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16);
     }
     if (m_picture.SetColours(colours)) Changed();

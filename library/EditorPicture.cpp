@@ -11,6 +11,7 @@ EditorPicture::EditorPicture(int width, int height)
 
 void EditorPicture::Restore(const State& s)
 {
+    ++m_revision;
     m_width = s.width;
     m_height = s.height;
     m_cells = s.cells;
@@ -22,6 +23,7 @@ bool EditorPicture::Commit(const State& before)
     if (before.width == m_width && before.height == m_height && before.cells == m_cells &&
         before.colours == m_colours)
         return false;
+    ++m_revision;
     m_undo.push_back(before);
     if (m_undo.size() > kHistory) m_undo.erase(m_undo.begin());
     m_redo.clear();

@@ -22,6 +22,8 @@ public:
     const std::vector<uint8_t>& Cells() const { return m_cells; }
     uint8_t At(int x, int y) const { return m_cells[size_t(y) * m_width + x]; }
     const std::vector<uint32_t>& Colours() const { return m_colours; } // R + 256 G + 65536 B
+    // Grows with every change, so that what is made from the picture knows when it is stale.
+    uint64_t Revision() const { return m_revision; }
 
     // Each change is one step of the history; false when nothing changed.
     bool Resize(int width, int height);
@@ -51,4 +53,5 @@ private:
     std::vector<uint8_t> m_cells;
     std::vector<uint32_t> m_colours{0};
     std::vector<State> m_undo, m_redo;
+    uint64_t m_revision = 0;
 };

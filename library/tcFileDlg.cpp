@@ -238,10 +238,7 @@ void tcFileDlg::NewCrossword()
     EditorDlg editor(this, m_sink);
     if (runEditor) runEditor(editor);
     else editor.ShowModal();
-    if (!editor.savedIssue().empty()) {
-        m_tree->LoadLocalIssues();
-        m_tree->SelectIssueByFile(editor.savedIssue());
-    }
+    if (!editor.savedIssue().empty()) m_tree->SelectIssueByFile(editor.savedIssue());
 }
 
 void tcFileDlg::AddIssue()

@@ -22,6 +22,14 @@ uint16_t MaskOf(int8_t value)
     return value < 0 ? uint16_t(1) : uint16_t(1u << (value & 15));
 }
 
+// A cell that disagrees with the picture: filled with another colour, or
+// marked empty where the picture is filled.
+bool Wrong(int8_t cell, int8_t picture)
+{
+    picture = std::max<int8_t>(picture, 0);
+    return (cell > 0 && cell != picture) || (cell < 0 && picture > 0);
+}
+
 uint16_t ColoursOf(const PuzzleClues::Line& line)
 {
     uint16_t mask = 0;
@@ -144,10 +152,7 @@ int Tutor::Mistakes(const Board& board)
 {
     int wrong = 0;
     if (board.picture.size() != board.cells.size()) return 0;
-    for (size_t i = 0; i < board.cells.size(); ++i) {
-        const int8_t c = board.cells[i], p = board.picture[i];
-        wrong += (c > 0 && c != p) || (c < 0 && p > 0);
-    }
+    for (size_t i = 0; i < board.cells.size(); ++i) wrong += Wrong(board.cells[i], board.picture[i]);
     return wrong;
 }
 
@@ -156,11 +161,12 @@ void Tutor::Apply(Board& board, const Step& step)
     for (const Change& c : step.changes) board.cells[size_t(c.y) * board.width + c.x] = c.value;
 }
 
-void Tutor::Apply(NGPage& page, const Step& step)
+void Tutor::Apply(NGPage& page, const Step& step, const std::function<void()>& beforeCommit)
 {
     if (step.changes.empty()) return;
     page.HoldCommits();
     for (const Change& c : step.changes) page.SetCell(c.x, c.y, c.value);
+    if (beforeCommit) beforeCommit();
     page.ReleaseCommits();
 }
 
@@ -170,10 +176,7 @@ int WrongCells(const NGPage& page)
 {
     int wrong = 0;
     for (int y = 0; y < page.DisplayHeight(); ++y)
-        for (int x = 0; x < page.DisplayWidth(); ++x) {
-            const int8_t c = page.BoardCell(x, y), p = std::max<int8_t>(page.SolutionCell(x, y), 0);
-            wrong += (c > 0 && c != p) || (c < 0 && p > 0);
-        }
+        for (int x = 0; x < page.DisplayWidth(); ++x) wrong += Wrong(page.BoardCell(x, y), page.SolutionCell(x, y));
     return wrong;
 }
 
@@ -197,8 +200,8 @@ bool Tutor::ReturnToLastGood(NGPage& page, const std::function<void()>& beforeCo
             int8_t target = good[size_t(y) * w + x];
             if (!clean) {
                 // No good state left in the history: only the wrong cells go.
-                const int8_t c = page.BoardCell(x, y), p = std::max<int8_t>(page.SolutionCell(x, y), 0);
-                target = (c > 0 && c != p) || (c < 0 && p > 0) ? int8_t(0) : c;
+                const int8_t c = page.BoardCell(x, y);
+                target = Wrong(c, page.SolutionCell(x, y)) ? int8_t(0) : c;
             }
             if (page.BoardCell(x, y) != target) page.SetCell(x, y, target);
         }
@@ -370,10 +373,10 @@ bool Tutor::BestOfLine(const LineRef& line, Candidate& best, bool& fits)
         }
     offer(colourless);
     Candidate rule;
-    BlockRules(line, masks, narrowed, rule);
+    BlockRules(line, masks, rule);
     offer(rule);
     Candidate gap;
-    GapRule(line, narrowed, gap);
+    GapRule(line, gap);
     offer(gap);
     return true;
 }
@@ -381,8 +384,7 @@ bool Tutor::BestOfLine(const LineRef& line, Candidate& best, bool& fits)
 // Rules about single blocks of an ordered line without hidden numbers: the
 // cells a block covers wherever it lies, the neighbours of a finished
 // longest block, and the cells no block reaches.
-void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, const std::vector<uint16_t>& narrowed,
-                       Candidate& best) const
+void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best) const
 {
     const PuzzleClues::Line& blocks = *line.blocks;
     const int n = line.n, k = int(blocks.size());
@@ -457,12 +459,11 @@ void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, 
             reach.values.push_back(-1);
         }
     better(reach);
-    (void)narrowed;
 }
 
 // A stretch of open cells between marks (or the edge) shorter than the
 // line's shortest block stays empty.
-void Tutor::GapRule(const LineRef& line, const std::vector<uint16_t>& narrowed, Candidate& best) const
+void Tutor::GapRule(const LineRef& line, Candidate& best) const
 {
     int shortest = 1 << 30;
     for (const PuzzleClues::Block& b : *line.blocks) shortest = std::min(shortest, b.hidden ? 1 : b.length);
@@ -493,7 +494,6 @@ void Tutor::GapRule(const LineRef& line, const std::vector<uint16_t>& narrowed, 
         }
         a = z;
     }
-    (void)narrowed;
 }
 
 Tutor::Step Tutor::LineStep(const LineRef& line, const Candidate& c) const

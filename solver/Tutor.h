@@ -59,8 +59,9 @@ public:
     // cell is wrong.
     // `beforeCommit` runs inside the step (the hint engine's marks join it).
     static bool ReturnToLastGood(NGPage& page, const std::function<void()>& beforeCommit = {});
-    // Sets the step's cells on the page as one step of its history.
-    static void Apply(NGPage& page, const Step& step);
+    // Sets the step's cells on the page as one step of its history;
+    // `beforeCommit` runs inside the step (the hint engine's marks join it).
+    static void Apply(NGPage& page, const Step& step, const std::function<void()>& beforeCommit = {});
     // "1 ошибка", "3 ошибки", "5 ошибок".
     static std::string Count(int n, const char* one, const char* few, const char* many);
 
@@ -96,9 +97,8 @@ private:
     uint16_t OpenMask(int x, int y) const;
     void Masks(const LineRef& line, std::vector<uint16_t>& masks) const;
     bool BestOfLine(const LineRef& line, Candidate& best, bool& fits);
-    void BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, const std::vector<uint16_t>& narrowed,
-                    Candidate& best) const;
-    void GapRule(const LineRef& line, const std::vector<uint16_t>& narrowed, Candidate& best) const;
+    void BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best) const;
+    void GapRule(const LineRef& line, Candidate& best) const;
     Step LineStep(const LineRef& line, const Candidate& c) const;
     bool TriedCell(Step& step);
     bool Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex);
