@@ -34,6 +34,12 @@ public:
     bool Replace(int width, int height, const std::vector<uint8_t>& cells, const std::vector<uint32_t>& colours);
     bool Undo();
     bool Redo();
+    // A crossword opened for a change starts with nothing to undo.
+    void ForgetHistory()
+    {
+        m_undo.clear();
+        m_redo.clear();
+    }
 
     PuzzleClues Clues() const { return PuzzleClues::FromPicture(m_cells, m_width, m_height); }
     // The crossword of the picture; false with the reason when it cannot be one.

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include "library/IssueLibrary.h"
+#include "library/PersonalIssue.h"
 #include "model/IssueWriter.h"
 #include "base/MessageSink.h"
 #include "model/NonPuzzle.h"
@@ -108,25 +109,6 @@ int PuzzleImport::Difficulty(const NonogramSolver::Result& r)
     case NonogramSolver::Method::Search: break;
     }
     return r.nodes <= 100 ? 3 : r.nodes <= 10000 ? 4 : 5;
-}
-
-wxString PuzzleImport::IssueName(const wxString& title)
-{
-    // The header holds 64 bytes of the name.
-    return Ru("Мои кроссворды: ") + title.Left(46);
-}
-
-uint32_t PuzzleImport::FreeNumber(const wxString& userDir)
-{
-    uint32_t next = kFirstNumber;
-    std::error_code ec;
-    for (fs::directory_iterator it(std::string(userDir.fn_str()), ec), end; !ec && it != end; it.increment(ec)) {
-        const wxString name = wxString(it->path().filename().string());
-        if (!IssueLibrary::LibraryName(name)) continue;
-        const long number = IssueLibrary::NumberFromLibraryName(name);
-        if (number >= long(next) && number < 0xFFFFFFFEL) next = uint32_t(number) + 1;
-    }
-    return next;
 }
 
 // Solves the puzzles that come without a picture (and rates all). False
@@ -232,31 +214,14 @@ NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool
     return r;
 }
 
-std::string PuzzleImport::IssueBody(const std::vector<NonPuzzle>& pages)
-{
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue " + std::string(NGNumber::kPersonalMark) +
-                       "=\"1\">\n";
-    for (const NonPuzzle& p : pages) body += p.PageElement();
-    return body + "</issue>\n";
-}
-
 wxString PuzzleImport::WritePersonalIssue(const std::vector<NonPuzzle>& pages, const wxString& firstFile,
                                           const wxString& userDir, MessageSink& sink)
 {
-    IssueHeader header;
-    header.n1 = 0;
-    header.n2 = 1;
-    header.n3 = FreeNumber(userDir);
     const wxString title = pages.size() == 1 ? pages[0].title : wxFileName(firstFile).GetName();
-    header.name = IssueName(title);
-    header.date = wxDateTime::Now().Format("%d.%m.%y");
-    const std::string body = IssueBody(pages);
-    const wxString target = userDir + "/" + IssueLibrary::NameFor(header.n1, header.n2, header.n3);
     wxString why;
-    if (!AtomicFile::Write(target, IssueWriter::Pack(header, body, int(pages.size())), why)) {
-        sink.Show(Ru("Не удалось сохранить номер из кроссвордов в файл\n") + target + Ru("\n\nПричина: ") + why,
+    const wxString target = PersonalIssue::Create(pages, title, userDir, why);
+    if (target.empty())
+        sink.Show(Ru("Не удалось сохранить номер из кроссвордов в папку\n") + userDir + Ru("\n\nПричина: ") + why,
                   Ru("Ошибка"));
-        return wxString();
-    }
     return target;
 }

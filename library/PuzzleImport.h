@@ -29,7 +29,6 @@ public:
                                                 "проверяет, что оно единственное, и оценивает сложность.";
     static constexpr int kQuietMs = 300;
 
-    static constexpr uint32_t kFirstNumber = 1000001; // personal issues' identifiers start here
     static constexpr size_t kMaxFileSize = size_t(16) << 20;
     static constexpr double kRatingSeconds = 2; // a puzzle with its picture is rated for at most this
 
@@ -59,16 +58,10 @@ public:
     // said to the user, a cancel silently).
     static wxString AddFiles(const std::vector<wxString>& files, const wxString& userDir, MessageSink& sink,
                              const Runner& runner = {});
-    // The issue name its header gets; the library files these under the
-    // section "Мои кроссворды".
-    static wxString IssueName(const wxString& title);
-    static uint32_t FreeNumber(const wxString& userDir);
     // Solves the puzzle: rates it, and gives it its picture when it came
     // without one and has exactly one. A puzzle with its picture is rated
     // for at most kRatingSeconds (then 5 stars).
     static NonogramSolver::Result Settle(NonPuzzle& puzzle, const std::atomic<bool>& cancel);
-    // The XML body of an issue of these pages.
-    static std::string IssueBody(const std::vector<NonPuzzle>& pages);
     // Stars for what solving needed: line logic 1, probing 2, a search 3 to
     // 5 by its size.
     static int Difficulty(const NonogramSolver::Result& result);

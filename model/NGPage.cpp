@@ -200,6 +200,11 @@ void NGPage::PrepareForPlay(const CommandFactory& commands)
         colours[k] = uint32_t(ComponentForDisplay(c & 0xFF)) | uint32_t(ComponentForDisplay(c >> 8 & 0xFF)) << 8 |
                      uint32_t(ComponentForDisplay(c >> 16 & 0xFF)) << 16;
     }
+    PrepareBoard();
+}
+
+void NGPage::PrepareBoard()
+{
     board.grid = Grid(width, height);
     BuildClues();
 }

@@ -70,6 +70,9 @@ public:
     // Builds the display colours, the board and the clue lines; the board
     // makes its edit commands with `commands`.
     void PrepareForPlay(const CommandFactory& commands);
+    // Only the empty board and its clue lines: what the progress records of
+    // the page are read into.
+    void PrepareBoard();
     // The clues as the reader sees them (hidden numbers, mixed lines), in
     // model coordinates; needs no preparation.
     PuzzleClues ShownClues() const;

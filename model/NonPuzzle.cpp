@@ -369,10 +369,11 @@ wxString NonPuzzle::HiddenLetters(const wxString& name)
     return out;
 }
 
-std::string NonPuzzle::PageElement() const
+std::string NonPuzzle::PageElement(bool keepTitle) const
 {
     std::string out = "<page sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) + "\"";
     out += " name=\"" + IssueWriter::Escape(HiddenLetters(title)) + "\" author=\"" + IssueWriter::Escape(author) + "\"";
+    if (keepTitle) out += " " + std::string(kFullName) + "=\"" + IssueWriter::Escape(title) + "\"";
     out += " difficult=\"" + std::to_string(difficulty) + "\"";
     out += " usedcolcount=\"" + std::to_string(m_colourCount) + "\"";
     if (m_colourCount > 1) {
@@ -409,6 +410,11 @@ std::string Hex(uint32_t stored)
 }
 
 } // namespace
+
+uint32_t NonPuzzle::ShownFor(uint32_t stored)
+{
+    return Displayed(stored);
+}
 
 uint32_t NonPuzzle::ShownColour(int k) const
 {

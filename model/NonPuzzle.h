@@ -13,6 +13,7 @@
 // several puzzles may be joined by "====" lines).
 class NonPuzzle {
 public:
+    static constexpr const char* kFullName = "fullname";
     // False with a reason (in Russian) when the text cannot become a page.
     static bool Parse(const std::string& text, NonPuzzle& puzzle, wxString& why);
     static bool ParseAll(const std::string& text, std::vector<NonPuzzle>& puzzles, wxString& why);
@@ -23,8 +24,10 @@ public:
                           const std::vector<uint8_t>* picture, wxString& why);
 
     // The page element of an issue body, its name with letters hidden as
-    // the newspaper hides them. Needs the picture.
-    std::string PageElement() const;
+    // the newspaper hides them. Needs the picture. `keepTitle` also keeps the
+    // whole name (attribute "fullname") for the editor of the reader's own
+    // issues; issues made for others never carry it.
+    std::string PageElement(bool keepTitle = false) const;
     // The puzzle as a ".non" file: title, author, size, colours, the clues and,
     // when known, the picture (goal).
     std::string NonText() const;
@@ -48,6 +51,8 @@ public:
     // issue, and as the board shows it (what files for other programs carry).
     uint32_t Colour(int k) const { return k >= 1 && k <= 15 ? m_table[k] : 0; }
     uint32_t ShownColour(int k) const;
+    // What the board shows for a stored colour: what FromParts takes back to it.
+    static uint32_t ShownFor(uint32_t stored);
 
     int width = 0;
     int height = 0;

@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include "library/IssueLibrary.h"
+#include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
 #include "base/MessageSink.h"
@@ -429,7 +430,7 @@ int FromNon(const Args& args)
         }
     }
     if (pages.empty()) return Fail(wxString::FromUTF8("ни один кроссворд не подошёл, номер не создан"));
-    return PackPages(HeaderFrom(args), PuzzleImport::IssueBody(pages), args.plain[0]);
+    return PackPages(HeaderFrom(args), PersonalIssue::IssueBody(pages, false), args.plain[0]);
 }
 
 } // namespace

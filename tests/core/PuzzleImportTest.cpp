@@ -11,6 +11,7 @@
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/IssueLibrary.h"
+#include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
 #include "model/IssueWriter.h"
 #include "model/NGNumber.h"
@@ -310,7 +311,7 @@ TEST(PuzzleImport, PersonalIssuesAreKnownAsSuch)
     tool.n1 = 1;
     tool.n3 = 3000;
     tool.name = wxString::FromUTF8("Свои");
-    TempDir::WriteFile(dir / "1-0-3000.ngrm", IssueWriter::Pack(tool, PuzzleImport::IssueBody(puzzles), 1));
+    TempDir::WriteFile(dir / "1-0-3000.ngrm", IssueWriter::Pack(tool, PersonalIssue::IssueBody(puzzles, false), 1));
     IssueHeader older = tool; // an earlier personal issue: named, not marked
     older.name = wxString::FromUTF8("Мои кроссворды: Сердце");
     const std::string plainBody = "<?xml version=\"1.0\"?>\n<issue>" + puzzles[0].PageElement() + "</issue>\n";

@@ -1,0 +1,321 @@
+#include "library/PersonalIssue.h"
+#include "base/AtomicFile.h"
+#include "base/Cp1251.h"
+#include "base/FolderNames.h"
+#include "base/RawDeflate.h"
+#include "base/XmlReader.h"
+#include "library/IssueLibrary.h"
+#include "model/IssueWriter.h"
+#include "model/NGNumber.h"
+#include "model/NGPage.h"
+#include "model/ProgressFile.h"
+#include "model/SolvedStatus.h"
+#include "solver/SolutionCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString Ru(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+constexpr size_t kMaxBody = size_t(64) << 20;
+
+uint32_t Le32(const std::string& s, size_t at)
+{
+    return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8 | uint8_t(s[at + 2]) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+const wxString& Prefix()
+{
+    static const wxString prefix = Ru("Мои кроссворды: ");
+    return prefix;
+}
+
+// The pages of a body as the issue reader takes them: every element child of the root.
+std::vector<pugi::xml_node> PageNodes(const pugi::xml_document& doc)
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node child : doc.document_element().children())
+        if (child.type() == pugi::node_element) nodes.push_back(child);
+    return nodes;
+}
+
+bool ReadPages(const pugi::xml_document& doc, std::vector<NGPage>& pages)
+{
+    pages.clear();
+    for (const pugi::xml_node& node : PageNodes(doc)) {
+        NGPage page;
+        if (!page.ReadElement(node, int(pages.size()) + 1)) return false;
+        page.PrepareBoard();
+        pages.push_back(std::move(page));
+    }
+    return true;
+}
+
+std::string Body(const pugi::xml_document& doc)
+{
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + out.str() + "\n";
+}
+
+// One file to replace, with what it held, to put back when a later one fails.
+struct Change {
+    wxString path;
+    std::string bytes;
+    bool existed = false;
+    std::string before;
+};
+
+} // namespace
+
+struct PersonalIssue::Opened {
+    std::string header; // the first 127 bytes, kept as they are
+    int32_t identifier = 0;
+    pugi::xml_document doc;
+};
+
+wxString PersonalIssue::IssueName(const wxString& title)
+{
+    // The header holds 64 bytes of the name.
+    return Prefix() + title.Left(46);
+}
+
+uint32_t PersonalIssue::FreeNumber(const wxString& userDir)
+{
+    uint32_t next = kFirstNumber;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec)) {
+        const wxString name = wxString::FromUTF8(it->path().filename().string());
+        if (!IssueLibrary::LibraryName(name)) continue;
+        const long number = IssueLibrary::NumberFromLibraryName(name);
+        if (number >= long(next) && number < 0xFFFFFFFEL) next = uint32_t(number) + 1;
+    }
+    return next;
+}
+
+std::string PersonalIssue::IssueBody(const std::vector<NonPuzzle>& pages, bool keepTitles)
+{
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue " + std::string(NGNumber::kPersonalMark) +
+                       "=\"1\">\n";
+    for (const NonPuzzle& p : pages) body += p.PageElement(keepTitles);
+    return body + "</issue>\n";
+}
+
+bool PersonalIssue::IsPersonal(const wxString& path)
+{
+    std::string data;
+    if (RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize) == RawDeflate::Result::Damaged ||
+        data.size() < NGNumber::kHeaderSize)
+        return false;
+    const uint32_t version = Le32(data, 0);
+    return version >= NGNumber::kXmlVersion && version <= NGNumber::kNewestVersion &&
+           Cp1251::Decode(data.data() + 16, 64).StartsWith(Prefix());
+}
+
+std::vector<PersonalIssue::Entry> PersonalIssue::List(const wxString& userDir)
+{
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec)) {
+        const wxString path = wxString::FromUTF8(it->path().string());
+        if (!it->is_regular_file(ec) || !IssueLibrary::LibraryName(path) || !IsPersonal(path)) continue;
+        std::string data;
+        RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize);
+        Entry e;
+        e.path = path;
+        e.name = Cp1251::Decode(data.data() + 16, 64);
+        e.pages = uint8_t(data[NGNumber::kHeaderSize - 1]);
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.name.CmpNoCase(b.name) != 0 ? a.name.CmpNoCase(b.name) < 0 : a.path < b.path;
+    });
+    return entries;
+}
+
+wxString PersonalIssue::Create(const std::vector<NonPuzzle>& pages, const wxString& title, const wxString& userDir,
+                               wxString& why)
+{
+    if (pages.empty() || pages.size() > size_t(kMaxPages)) {
+        why = Ru("в номере может быть от 1 до 255 кроссвордов");
+        return wxString();
+    }
+    IssueHeader header;
+    header.n1 = 0;
+    header.n2 = 1;
+    header.n3 = FreeNumber(userDir);
+    header.name = IssueName(title);
+    header.date = wxDateTime::Now().Format("%d.%m.%y");
+    const wxString target = userDir + "/" + IssueLibrary::NameFor(header.n1, header.n2, header.n3);
+    if (!AtomicFile::Write(target, IssueWriter::Pack(header, IssueBody(pages, true), int(pages.size())),
+                           why))
+        return wxString();
+    return target;
+}
+
+bool PersonalIssue::Open(const wxString& path, Opened& issue, wxString& why)
+{
+    std::string data;
+    if (!IsPersonal(path) ||
+        RawDeflate::InflateFile(path, data, kMaxBody) != RawDeflate::Result::Complete || data.size() < NGNumber::kHeaderSize) {
+        why = Ru("это не номер «Мои кроссворды» или его файл повреждён: ") + path;
+        return false;
+    }
+    issue.header = data.substr(0, NGNumber::kHeaderSize - 1);
+    issue.identifier = int32_t(Le32(data, 12));
+    const std::string_view body = std::string_view(data).substr(NGNumber::kHeaderSize);
+    if (XmlReader::Read(body, issue.doc, NGNumber::kMaxBodyMarkup) != XmlReader::Outcome::Ok ||
+        !issue.doc.document_element()) {
+        why = Ru("файл номера повреждён: ") + path;
+        return false;
+    }
+    // Issues made before the mark existed are known by their name; written again, they carry it.
+    pugi::xml_node root = issue.doc.document_element();
+    if (!root.attribute(NGNumber::kPersonalMark)) root.append_attribute(NGNumber::kPersonalMark) = "1";
+    std::vector<NGPage> pages;
+    if (!ReadPages(issue.doc, pages) || pages.empty()) {
+        why = Ru("файл номера повреждён: ") + path;
+        return false;
+    }
+    return true;
+}
+
+int PersonalIssue::Append(const wxString& path, const NonPuzzle& page, wxString& why)
+{
+    Opened issue;
+    if (!Open(path, issue, why)) return -1;
+    const size_t count = PageNodes(issue.doc).size();
+    if (count >= size_t(kMaxPages)) {
+        why = Ru("в номере уже 255 кроссвордов, больше в него не помещается");
+        return -1;
+    }
+    pugi::xml_document element;
+    if (!XmlReader::Parse(page.PageElement(true), element)) {
+        why = Ru("кроссворд не записывается в номер");
+        return -1;
+    }
+    pugi::xml_document changed;
+    changed.reset(issue.doc);
+    changed.document_element().append_copy(element.document_element());
+    return Rewrite(path, issue, Body(changed), count + 1, -1, why) ? int(count) : -1;
+}
+
+bool PersonalIssue::Replace(const wxString& path, size_t index, const NonPuzzle& page, wxString& why)
+{
+    Opened issue;
+    if (!Open(path, issue, why)) return false;
+    pugi::xml_document element;
+    if (!XmlReader::Parse(page.PageElement(true), element)) {
+        why = Ru("кроссворд не записывается в номер");
+        return false;
+    }
+    pugi::xml_document changed;
+    changed.reset(issue.doc);
+    const std::vector<pugi::xml_node> nodes = PageNodes(changed);
+    if (index >= nodes.size()) {
+        why = Ru("в номере нет такого кроссворда");
+        return false;
+    }
+    changed.document_element().insert_copy_before(element.document_element(), nodes[index]);
+    changed.document_element().remove_child(nodes[index]);
+    return Rewrite(path, issue, Body(changed), nodes.size(), long(index), why);
+}
+
+bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzzle, wxString& why)
+{
+    Opened issue;
+    if (!Open(path, issue, why)) return false;
+    const std::vector<pugi::xml_node> nodes = PageNodes(issue.doc);
+    NGPage page;
+    if (index >= nodes.size() || !page.ReadElement(nodes[index], int(index) + 1)) {
+        why = Ru("в номере нет такого кроссворда");
+        return false;
+    }
+    std::vector<uint32_t> colours;
+    // A crossword of one colour is black on the board, whatever its file says.
+    for (int k = 1; k <= page.colourCount && page.colourCount > 1; ++k)
+        colours.push_back(NonPuzzle::ShownFor(page.colours[size_t(k)]));
+    if (colours.empty()) colours.push_back(0);
+    std::vector<uint8_t> cells;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) cells.push_back(uint8_t(page.solution.At(x, y)));
+    NonPuzzle p;
+    p.width = page.width;
+    p.height = page.height;
+    if (!NonPuzzle::FromParts(p, colours, nullptr, &cells, why)) return false;
+    // Pages written before the whole name was kept give the name as shown.
+    const pugi::xml_attribute full = nodes[index].attribute(NonPuzzle::kFullName);
+    p.title = full ? wxString::FromUTF8(full.value()) : page.name;
+    p.author = page.author;
+    p.difficulty = page.difficulty;
+    puzzle = std::move(p);
+    return true;
+}
+
+bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const std::string& body, size_t pageCount,
+                            long replaced, wxString& why)
+{
+    std::string inflated = before.header;
+    inflated += char(pageCount);
+    inflated += body;
+    std::vector<Change> changes{{path, RawDeflate::Deflate(inflated), true, {}}};
+
+    std::vector<NGPage> oldPages, newPages;
+    pugi::xml_document now;
+    if (!ReadPages(before.doc, oldPages) || !XmlReader::Parse(body, now) || !ReadPages(now, newPages)) {
+        why = Ru("кроссворд не записывается в номер");
+        return false;
+    }
+    // Each mode's progress: the replaced page's record written anew, every other record as it was.
+    const wxString base = path.Left(path.length() - wxFileName(path).GetExt().length() - 1);
+    wxString solved;
+    for (const char* ext : {".pjs", ".xjs"}) {
+        const wxString progress = FolderNames::Existing(base + ext);
+        std::string bytes;
+        if (!AtomicFile::ReadAll(progress, bytes)) continue;
+        std::vector<NGPage> pages = oldPages;
+        ProgressFile::Decode(bytes, pages);
+        std::vector<NGPage> after = newPages;
+        for (size_t i = 0; i < pages.size() && i < after.size(); ++i)
+            if (long(i) != replaced) after[i] = pages[i];
+        changes.push_back({progress, ProgressFile::Encode(after), true, {}});
+        if (solved.empty()) {
+            int count = 0;
+            for (const NGPage& page : after) count += SolutionCheck::PageSolved(page);
+            solved = wxString::Format(Ru("решено: %d из %zu"), count, after.size());
+        }
+        const wxString stepsPath = FolderNames::Existing(progress + ".tutor");
+        std::string steps;
+        if (replaced >= 0 && AtomicFile::ReadAll(stepsPath, steps)) {
+            ProgressFile::DecodeTutorSteps(steps, pages);
+            pages[size_t(replaced)].tutorSteps = 0;
+            changes.push_back({stepsPath, ProgressFile::EncodeTutorSteps(pages), true, {}});
+        }
+    }
+    for (Change& c : changes) c.existed = AtomicFile::ReadAll(c.path, c.before);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (AtomicFile::Write(changes[i].path, changes[i].bytes, why)) continue;
+        // Put back what was written: an issue and its progress that disagree would lose the reader's boards.
+        for (size_t j = 0; j < i; ++j)
+            if (changes[j].existed) AtomicFile::Write(changes[j].path, changes[j].before);
+        why = changes[i].path + ": " + why;
+        return false;
+    }
+    // The issue list's line for this issue, when it has one.
+    const wxString folder = wxFileName(path).GetPath();
+    if (!SolvedStatus::Shared(folder).Get(before.identifier).empty()) {
+        if (solved.empty()) solved = wxString::Format(Ru("решено: 0 из %zu"), pageCount);
+        SolvedStatus::Store(folder, before.identifier, solved);
+    }
+    return true;
+}
