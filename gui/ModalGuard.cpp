@@ -43,6 +43,22 @@ void ModalGuard::Exit(wxDialog* dialog)
     for (size_t i = m_levels.size(); i-- > 0;)
         if (m_levels[i].dialog.get() == dialog) {
             while (m_levels.size() > i) m_levels.pop_back();
+            Refocus();
             return;
         }
+}
+
+void ModalGuard::Refocus()
+{
+    // A disabled window loses the keyboard, and enabling it again does not
+    // give it back: without this, once a nested dialog closes no control of
+    // the dialog beneath has it and the reader's keys go nowhere. It goes
+    // back to the control that last had it there.
+    if (m_levels.empty() || !m_levels.back().dialog) return;
+    wxWeakRef<wxDialog> under(m_levels.back().dialog.get());
+    under->CallAfter([under] {
+        if (!under || !under->IsModal()) return;
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != under.get()) under->SetFocus();
+    });
 }

@@ -32,6 +32,7 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
+    void Refocus();
     struct Level {
         wxWeakRef<wxDialog> dialog;
         std::unique_ptr<wxWindowDisabler> disabler;
