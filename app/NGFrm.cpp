@@ -9,6 +9,7 @@
 #include "app/TutorPanel.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
+#include "board/EditCommands.h"
 #include "board/NGCanvas.h"
 #include "contest/KeywordDlg.h"
 #include "library/NGFileDlg.h"
@@ -342,10 +343,15 @@ void NGFrm::ChooseIssue()
     m_canvas->Hide();
     MessageBoxSink sink(this);
     std::unique_ptr<tcNumberBase> chosen;
+    bool stale = false;
     {
         NGFileDlg dialog(this, sink);
         if (Run(dialog) == wxID_OK) chosen = dialog.TakeIssue();
+        stale = IssueChanged(dialog.changedIssues());
     }
+    // Saved before the dialog; what it holds now is older than its files.
+    if (stale) m_issue->loaded = false;
+    if (!chosen && stale && ReloadIssue()) OpenCrossword();
     if (chosen) {
         // The board must not keep showing a crossword of the issue that goes.
         m_canvas->ShowPage(nullptr, wxString());
@@ -395,15 +401,49 @@ bool NGFrm::ChooseCrossword()
     StopAutosave();
     SaveIssue(false);
     m_canvas->Hide();
-    {
+    for (bool again = true; again && m_issue;) {
         NGPageDlg dialog(this, m_issue.get());
-        chosen = Run(dialog) == wxID_OK;
+        const int answer = Run(dialog);
+        chosen = answer == wxID_OK;
         if (chosen) OpenCrossword();
+        // A crossword changed in the editor: the choice again, of the issue as it is now.
+        again = answer == NGPageDlg::kEdited;
+        if (again) {
+            m_issue->loaded = false;
+            if (ReloadIssue()) OpenCrossword();
+        }
     }
     m_canvas->Show();
     Layout();
     RestartAutosave();
     return chosen;
+}
+
+bool NGFrm::IssueChanged(const std::vector<wxString>& changed) const
+{
+    if (!m_issue) return false;
+    for (const wxString& path : changed)
+        if (wxFileName(path).SameAs(wxFileName(m_issue->filePath))) return true;
+    return false;
+}
+
+bool NGFrm::ReloadIssue()
+{
+    const size_t current = m_issue->currentPage ? size_t(m_issue->currentPage - m_issue->pages.data()) : 0;
+    const wxString path = m_issue->filePath;
+    const bool digital = m_issue->digital;
+    m_canvas->ShowPage(nullptr, wxString());
+    m_tutor->Forget();
+    MessageBoxSink sink(this);
+    auto fresh = std::make_unique<NGNumber>(sink, GetOptions().UserDir());
+    tcNumberInfo info;
+    tcNumberInfo::FromFileName(path, info);
+    m_issue.reset();
+    if (!fresh->LoadFrom(path, info, true) || !fresh->OpenForPlay(EditCommands::Kit(digital, GetOptions().Rotate)))
+        return false;
+    fresh->currentPage = &fresh->pages[std::min(current, fresh->pages.size() - 1)];
+    m_issue = std::move(fresh);
+    return true;
 }
 
 void NGFrm::OpenCrossword()

@@ -71,6 +71,10 @@ private:
     // Saves the progress; a failure is said once (every time when the user
     // asked with `always`) until a save succeeds again.
     bool SaveIssue(bool always);
+    // The open issue's file was rewritten by the editor: read again, the
+    // same crossword current; false (the issue closed) when it no longer opens.
+    bool ReloadIssue();
+    bool IssueChanged(const std::vector<wxString>& changed) const;
     void OnClose(wxCloseEvent& event);
     void ShowHelp();
     int Run(wxDialog& dialog);

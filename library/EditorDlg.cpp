@@ -1,9 +1,11 @@
 #include "library/EditorDlg.h"
 #include "base/AtomicFile.h"
 #include "base/MessageSink.h"
+#include "gui/WorkWindow.h"
 #include "library/EditorCanvas.h"
 #include "library/PictureDlg.h"
 #include "library/PicturePuzzle.h"
+#include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
 #include "model/XmlPuzzle.h"
 #include "settings/NGOptions.h"
@@ -89,10 +91,13 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     column->Add(names, 0, wxEXPAND | wxALL, 6);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* save = new wxButton(this, wxID_ANY, Ru("Сохранить в «Мои кроссворды»"));
+    auto* save = new wxButton(this, wxID_ANY, Ru("Сохранить"));
+    m_target = new wxChoice(this, wxID_ANY);
     auto* non = new wxButton(this, wxID_ANY, Ru("Экспорт .non…"));
     auto* xml = new wxButton(this, wxID_ANY, Ru("Экспорт XML…"));
-    buttons->Add(save, 0, wxRIGHT, 8);
+    buttons->Add(save, 0, wxRIGHT, 4);
+    buttons->Add(m_target, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    ShowTargets();
     buttons->Add(non, 0, wxRIGHT, 8);
     buttons->Add(xml, 0, wxRIGHT, 8);
     buttons->AddStretchSpacer();
@@ -218,6 +223,77 @@ wxString EditorDlg::Choose(bool save, const wxString& wildcard)
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
+namespace {
+
+// An issue's name as the choice shows it: the section's prefix goes.
+wxString ShortName(const wxString& name)
+{
+    const wxString prefix = Ru("Мои кроссворды: ");
+    return name.StartsWith(prefix) ? name.Mid(prefix.length()) : name;
+}
+
+wxString IssueShownName(const wxString& path)
+{
+    for (const PersonalIssue::Entry& e : PersonalIssue::List(wxFileName(path).GetPath()))
+        if (wxFileName(e.path).SameAs(wxFileName(path))) return ShortName(e.name);
+    return wxFileName(path).GetName();
+}
+
+} // namespace
+
+void EditorDlg::ShowTargets()
+{
+    m_targets.clear();
+    m_target->Clear();
+    if (!m_kept.issue.empty() && m_kept.page >= 0) {
+        m_targets.push_back(m_kept);
+        m_target->Append(wxString::Format(Ru("вместо кроссворда %ld в «%s»"), m_kept.page + 1,
+                                          IssueShownName(m_kept.issue)));
+    }
+    m_targets.push_back(Target{});
+    m_target->Append(Ru("в новый номер «Мои кроссворды»"));
+    for (const PersonalIssue::Entry& e : PersonalIssue::List(GetOptions().UserDir())) {
+        m_targets.push_back(Target{e.path, -1});
+        m_target->Append(wxString::Format(Ru("в конец номера «%s»"), ShortName(e.name)));
+    }
+    m_target->SetSelection(0);
+    if (!GetSizer()) return;
+    const wxSize need = GetSizer()->ComputeFittingWindowSize(this);
+    if (need.x > GetSize().x) SetSize(need.x, GetSize().y);
+    Layout();
+}
+
+void EditorDlg::ChooseTarget(size_t index)
+{
+    if (index < m_targets.size()) m_target->SetSelection(int(index));
+}
+
+bool EditorDlg::Edit(const wxString& issue, size_t page)
+{
+    NonPuzzle puzzle;
+    wxString why;
+    if (!PersonalIssue::ReadPage(issue, page, puzzle, why)) {
+        m_sink.Show(Ru("Кроссворд не открыть в редакторе: ") + why, Ru("Ошибка"));
+        return false;
+    }
+    std::vector<uint32_t> colours;
+    for (int k = 1; k <= puzzle.ColourCount(); ++k)
+        colours.push_back(puzzle.ColourCount() > 1 ? NonPuzzle::ShownFor(puzzle.Colour(k)) : 0);
+    if (!m_picture.Replace(puzzle.width, puzzle.height, puzzle.Picture(), colours)) return false;
+    m_picture.ForgetHistory();
+    SetTitle(Ru("Изменить кроссворд"));
+    m_title->SetValue(puzzle.title);
+    m_author->SetValue(puzzle.author);
+    m_width->SetValue(puzzle.width);
+    m_height->SetValue(puzzle.height);
+    m_kept = Target{issue, long(page)};
+    ShowColours();
+    ShowTargets();
+    m_canvas->Refresh();
+    Changed();
+    return true;
+}
+
 void EditorDlg::Save()
 {
     NonPuzzle puzzle;
@@ -226,25 +302,41 @@ void EditorDlg::Save()
         m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
         return;
     }
-    // Through the same way as a puzzle file given to "Добавить": rated and filed.
-    const wxString folder = wxFileName::CreateTempFileName("setchatik-editor");
-    wxRemoveFile(folder);
-    if (!wxFileName::Mkdir(folder, 0700)) {
-        m_sink.Show(Ru("Кроссворд не сохранён: не создать временную папку"), Ru("Ошибка"));
+    // Rated as "Добавить" rates a puzzle with its picture, behind the progress window when it takes long.
+    const LongWork::Result run =
+        WorkWindow::Behind(this, Ru("Оценка кроссворда"), Ru("Программа решает кроссворд и оценивает его сложность."),
+                           PuzzleImport::kQuietMs)([&](LongWork::Control& control) {
+            PuzzleImport::Settle(puzzle, control.cancelFlag());
+        });
+    if (run.status == LongWork::Status::Cancelled) return;
+    if (run.status == LongWork::Status::Failed) {
+        m_sink.Show(Ru("Кроссворд не сохранён: ") + wxString::FromUTF8(run.failure), Ru("Ошибка"));
         return;
     }
-    const wxString file = folder + "/crossword.non";
-    if (!AtomicFile::Write(file, puzzle.NonText(), why)) {
-        m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
+    const int choice = m_target->GetSelection();
+    Target target = choice >= 0 && size_t(choice) < m_targets.size() ? m_targets[size_t(choice)] : Target{};
+    bool done = false;
+    if (target.issue.empty()) {
+        target.issue = PersonalIssue::Create({puzzle}, puzzle.title, GetOptions().UserDir(), why);
+        target.page = 0;
+        done = !target.issue.empty();
+    } else if (target.page < 0) {
+        target.page = PersonalIssue::Append(target.issue, puzzle, why);
+        done = target.page >= 0;
     } else {
-        const wxString added = PuzzleImport::AddFiles({file}, GetOptions().UserDir(), m_sink);
-        if (!added.empty()) {
-            m_saved = added;
-            m_status->SetLabel(Ru("Сохранено в «Мои кроссворды»: ") + PuzzleImport::IssueName(puzzle.title));
-        }
+        done = PersonalIssue::Replace(target.issue, size_t(target.page), puzzle, why);
     }
-    wxRemoveFile(file);
-    wxFileName::Rmdir(folder);
+    if (!done) {
+        m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
+        return;
+    }
+    // Saved again, it goes to the same place.
+    m_kept = target;
+    m_saved = target.issue;
+    m_changed.push_back(target.issue);
+    ShowTargets();
+    m_status->SetLabel(wxString::Format(Ru("Сохранено: кроссворд %ld в «%s»"), target.page + 1,
+                                        IssueShownName(target.issue)));
 }
 
 void EditorDlg::Export(bool xml)

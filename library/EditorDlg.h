@@ -19,8 +19,9 @@ class wxTextCtrl;
 // "Новый кроссворд": the reader draws a crossword (or starts from a
 // picture) and sees at once whether it has exactly one solution and how hard
 // it is: the solver runs on a worker thread, and a new stroke cancels the
-// run before it. Saved into "Мои кроссворды" as a personal issue; exported
-// as .non or webpbn XML.
+// run before it. Saved into "Мои кроссворды" (a new personal issue, the end
+// of one, or in place of the crossword it was opened from with "Изменить");
+// exported as .non or webpbn XML.
 class EditorDlg : public wxDialog {
 public:
     EditorDlg(wxWindow* parent, MessageSink& sink);
@@ -30,8 +31,20 @@ public:
     EditorCanvas* canvas() const { return m_canvas; }
     wxString Status() const;
     bool Checking() const { return m_checking; }
+    // Opens crossword `page` of a personal issue for a change; false (said
+    // to the reader) when it cannot be read.
+    bool Edit(const wxString& issue, size_t page);
     // The issue file the crossword was saved into, or empty.
     const wxString& savedIssue() const { return m_saved; }
+    // Every issue file a save changed.
+    const std::vector<wxString>& changedIssues() const { return m_changed; }
+    // Where "Сохранить" puts the crossword: the choice's entries.
+    struct Target {
+        wxString issue; // empty: a new issue
+        long page = -1; // the crossword replaced; below 0: appended
+    };
+    const std::vector<Target>& targets() const { return m_targets; }
+    void ChooseTarget(size_t index);
     // Asks for a file to open (save false) or to write; tests answer it.
     std::function<wxString(bool save, const wxString& wildcard)> chooseFile;
 
@@ -46,6 +59,7 @@ private:
     void Changed();
     void CheckDone(uint64_t generation, const NonogramSolver::Result& result);
     void ShowColours();
+    void ShowTargets();
     void ColoursChanged();
     wxString Choose(bool save, const wxString& wildcard);
 
@@ -62,6 +76,10 @@ private:
     wxTextCtrl* m_title = nullptr;
     wxTextCtrl* m_author = nullptr;
     wxStaticText* m_status = nullptr;
+    wxChoice* m_target = nullptr;
+    std::vector<Target> m_targets;
+    Target m_kept; // where the crossword is kept now (opened from, or saved to)
+    std::vector<wxString> m_changed;
     std::shared_ptr<Owner> m_owner;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     uint64_t m_generation = 0;

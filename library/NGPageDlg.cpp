@@ -1,13 +1,17 @@
 #include "library/NGPageDlg.h"
 #include "gui/MessageBoxSink.h"
 #include "contest/SendDlg.h"
+#include "library/EditorDlg.h"
 #include "library/PageCanvas.h"
+#include "library/PersonalIssue.h"
 #include "model/NGNumber.h"
 #include "solver/SolutionCheck.h"
 
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
 int NGPageDlg::SolvedCount(const NGNumber& issue)
 {
@@ -18,7 +22,8 @@ int NGPageDlg::SolvedCount(const NGNumber& issue)
 
 NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Выбор кроссворда"), wxDefaultPosition, wxSize(592, 460),
-               wxDEFAULT_DIALOG_STYLE, "dialog")
+               wxDEFAULT_DIALOG_STYLE, "dialog"),
+      m_issue(issue)
 {
     SetBackgroundColour(wxColour(127, 175, 175));
     const wxString count = wxString::Format(wxString::FromUTF8("Решенных кроссвордов: %d из %d"), SolvedCount(*issue),
@@ -34,15 +39,31 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     column->AddSpacer(4);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(4);
-    auto* counted = new wxStaticText(this, wxID_ANY, count, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_countText = count;
+    m_counted = new wxStaticText(this, wxID_ANY, count, wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     // On the dialog's own light background: its own dark text, whatever the
     // desktop's theme says (a dark theme's light text was unreadable here).
-    counted->SetForegroundColour(*wxBLACK);
-    row->Add(counted, 1, wxALIGN_CENTER_VERTICAL);
-    // Only the newspaper's issues take part in its contests.
+    m_counted->SetForegroundColour(*wxBLACK);
+    row->Add(m_counted, 1, wxALIGN_CENTER_VERTICAL);
+    // Only the newspaper's issues take part in its contests; only the
+    // reader's own are changed.
     if (!issue->personal) {
         row->AddSpacer(4);
-        row->Add(new wxButton(this, 5001, wxString::FromUTF8("Отправить заявку на конкурс")), 1);
+        row->Add(new wxButton(this, ID_CONTEST, wxString::FromUTF8("Отправить заявку на конкурс")), 1);
+    } else if (PersonalIssue::IsPersonal(issue->filePath)) {
+        row->AddSpacer(4);
+        m_edit = new wxToggleButton(this, ID_EDIT, wxString::FromUTF8("Изменить…"));
+        m_edit->SetToolTip(wxString::FromUTF8("Открыть кроссворд этого номера в редакторе"));
+        row->Add(m_edit, 0);
+        m_edit->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SetEditing(m_edit->GetValue()); });
+        // Esc, wherever the focus is, first leaves the choice of a crossword to change.
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_ESCAPE && editing())
+                SetEditing(false);
+            else
+                event.Skip();
+        });
     }
     row->AddSpacer(4);
     row->Add(new wxButton(this, wxID_OK, wxString::FromUTF8("Закрыть")), 0);
@@ -60,5 +81,54 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
         MessageBoxSink sink(this);
         SendDlg form(this, *issue, sink);
         form.ShowModal();
-    }, 5001);
+    }, ID_CONTEST);
+}
+
+bool NGPageDlg::editing() const
+{
+    return m_edit && m_edit->GetValue();
+}
+
+void NGPageDlg::SetEditing(bool on)
+{
+    if (!m_edit) return;
+    m_edit->SetValue(on);
+    m_counted->SetLabel(on ? wxString::FromUTF8("Щёлкните кроссворд, который хотите изменить") : m_countText);
+    m_cards->SetCursor(on ? wxCursor(wxCURSOR_PENCIL) : wxNullCursor);
+    m_cards->SetFocus();
+}
+
+void NGPageDlg::CardChosen(int index)
+{
+    if (!editing()) {
+        if (index >= 0 && index < int(m_issue->pages.size())) m_issue->currentPage = &m_issue->pages[size_t(index)];
+        EndModal(wxID_OK);
+        return;
+    }
+    SetEditing(false);
+    if (index >= 0 && index < int(m_issue->pages.size())) EditCard(index);
+}
+
+void NGPageDlg::EditCard(int index)
+{
+    MessageBoxSink sink(this);
+    const NGPage& page = m_issue->pages[size_t(index)];
+    // The editor shows the picture and the whole name: asked first for a crossword still unsolved.
+    if (!SolutionCheck::PageSolved(page) &&
+        !sink.Ask(wxString::FromUTF8("Кроссворд ещё не решён. Редактор покажет его рисунок и название целиком.\n\n"
+                                     "Открыть его в редакторе?"),
+                  wxString::FromUTF8("Изменить кроссворд")))
+        return;
+    EditorDlg editor(this, sink);
+    if (!editor.Edit(m_issue->filePath, size_t(index))) return;
+    if (runEditor)
+        runEditor(editor);
+    else
+        editor.ShowModal();
+    for (const wxString& changed : editor.changedIssues())
+        if (wxFileName(changed).SameAs(wxFileName(m_issue->filePath))) {
+            m_issue->currentPage = &m_issue->pages[size_t(index)];
+            EndModal(kEdited);
+            return;
+        }
 }

@@ -2,8 +2,11 @@
 #include <functional>
 #include <wx/dialog.h>
 
+class EditorDlg;
 class NGNumber;
 class PageCanvas;
+class wxStaticText;
+class wxToggleButton;
 
 // Chooses the crossword of the open issue to play.
 class NGPageDlg : public wxDialog {
@@ -13,7 +16,26 @@ public:
     static int SolvedCount(const NGNumber& issue);
     // Opens the contest form; tests replace it.
     std::function<void(wxWindow*, NGNumber*)> showContest;
+    // Runs the editor of "Изменить"; tests drive it.
+    std::function<int(EditorDlg&)> runEditor;
+
+    enum { ID_CONTEST = 5001, ID_EDIT = 5002 };
+    // What the dialog ends with when the editor rewrote its issue: the
+    // caller reads the issue again and shows the choice anew.
+    static constexpr int kEdited = 5003;
+
+    // A card clicked or entered: played, or in the mode of "Изменить"
+    // opened in the editor.
+    void CardChosen(int index);
+    bool editing() const;
+    void SetEditing(bool on);
 
 private:
+    void EditCard(int index);
+
+    NGNumber* m_issue;
     PageCanvas* m_cards;
+    wxStaticText* m_counted = nullptr;
+    wxString m_countText;
+    wxToggleButton* m_edit = nullptr;
 };

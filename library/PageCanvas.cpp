@@ -125,8 +125,7 @@ void PageCanvas::Select(int index)
 
 void PageCanvas::Choose(int index)
 {
-    if (index >= 0 && index < int(m_issue->pages.size())) m_issue->currentPage = &m_issue->pages[size_t(index)];
-    m_dialog->EndModal(wxID_OK);
+    m_dialog->CardChosen(index);
 }
 
 void PageCanvas::OnMotion(wxMouseEvent& event)

@@ -238,6 +238,7 @@ void tcFileDlg::NewCrossword()
     EditorDlg editor(this, m_sink);
     if (runEditor) runEditor(editor);
     else editor.ShowModal();
+    m_changed.insert(m_changed.end(), editor.changedIssues().begin(), editor.changedIssues().end());
     if (!editor.savedIssue().empty()) m_tree->SelectIssueByFile(editor.savedIssue());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -34,6 +35,9 @@ public:
     // Runs the editor of "Новый кроссворд"; tests drive it.
     std::function<int(EditorDlg&)> runEditor;
     void NewCrossword();
+    // The issue files the editor changed while the dialog was open: one of
+    // them may be the issue the caller has open.
+    const std::vector<wxString>& changedIssues() const { return m_changed; }
     // Shows the profile dialog; tests replace it.
     std::function<void(wxWindow*)> showProfile;
 
@@ -63,4 +67,5 @@ private:
     int m_settle = 0;
     bool m_column = false; // shown as the column, the "maximized" state of this dialog
     tcNumberTree* m_tree = nullptr;
+    std::vector<wxString> m_changed;
 };

@@ -10,6 +10,11 @@
 #include <wx/snglinst.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/spinctrl.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
@@ -36,6 +41,12 @@
 #include "contest/KeywordDlg.h"
 #include "library/EditorCanvas.h"
 #include "library/EditorDlg.h"
+#include "library/IssueLibrary.h"
+#include "library/PageCanvas.h"
+#include "library/PersonalIssue.h"
+#include "board/EditCommands.h"
+#include "common/OpenDialogs.h"
+#include "common/RecordingSink.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
 #include "library/tcNumberTree.h"
@@ -1103,4 +1114,214 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
     Shot(frame, "editor-crossword-solved.png");
     frame->Destroy();
     Settle(50);
+}
+
+namespace {
+
+// The real pointer's click on crossword card `index` of the crossword selection.
+void ClickCard(NGPageDlg* dialog, int index)
+{
+    PageCanvas* cards = dialog->cards();
+    const wxPoint centre(8 + index % 4 * PageCanvas::kCardWidth + 62, 8 + index / 4 * PageCanvas::kCardHeight + 100);
+    wxUIActionSimulator sim;
+    sim.MouseMove(cards->ClientToScreen(centre));
+    Settle(30);
+    sim.MouseClick();
+}
+
+wxButton* ButtonLabelled(wxWindow* dialog, const char* label)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == wxString::FromUTF8(label)) return b;
+    return nullptr;
+}
+
+// The index of the choice "в конец номера …" for that issue file.
+size_t AppendTarget(const EditorDlg& editor, const wxString& issue)
+{
+    for (size_t i = 0; i < editor.targets().size(); ++i)
+        if (editor.targets()[i].page < 0 && wxFileName(editor.targets()[i].issue).SameAs(wxFileName(issue))) return i;
+    return 0;
+}
+
+} // namespace
+
+// "Изменить" on the path a reader takes: a personal issue of two crosswords
+// (the first half played, the second solved) is opened from the issue
+// selection; in the crossword selection "Изменить…" is pressed, Esc leaves
+// that mode, the solved crossword is clicked and opens in the editor with
+// its whole name; it is made wider with the keyboard, drawn on, saved in its
+// place, then saved once more at the end of the issue. The selection comes
+// back with three crosswords, the first still half played; an unsolved one
+// asks before it is shown. Then "Новый кроссворд" adds a fourth to the same
+// issue while it is open: closing the issue selection reads it again, and
+// nothing the program held before overwrites the files.
+TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
+{
+    Tip tips;
+    NGOptions& o = GetOptions();
+    o.CurType = 0;
+    o.ShowShuffleMessage = false;
+    auto drawn = [](const char* title, const std::vector<std::string>& rows) {
+        NonPuzzle p;
+        p.width = int(rows[0].size());
+        p.height = int(rows.size());
+        std::vector<uint8_t> cells;
+        for (const std::string& row : rows)
+            for (char c : row) cells.push_back(uint8_t(c - '0'));
+        wxString why;
+        EXPECT_TRUE(NonPuzzle::FromParts(p, {0}, nullptr, &cells, why));
+        p.title = wxString::FromUTF8(title);
+        return p;
+    };
+    wxString why;
+    const wxString path = PersonalIssue::Create({drawn("Дом", {"01110", "11111", "10101"}), drawn("Кот", {"1001", "1111"})},
+                                                wxString::FromUTF8("Правка"), o.UserDir(), why);
+    ASSERT_FALSE(path.empty()) << why;
+    {
+        RecordingSink quiet;
+        NGNumber issue(quiet, o.UserDir());
+        tcNumberInfo info;
+        tcNumberInfo::FromFileName(path, info);
+        ASSERT_TRUE(issue.LoadFrom(path, info, true));
+        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(false, false)));
+        issue.pages[0].board.grid.At(2, 0) = 1;
+        issue.pages[1].board.grid = issue.pages[1].solution;
+        issue.pages[1].title = wxString::FromUTF8("Кот");
+        issue.pages[0].modified = true;
+        ASSERT_TRUE(issue.SaveProgress());
+    }
+
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1400, 900);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    UserScript script;
+    EditorDlg* editor = nullptr;
+    BoxLog log;
+    wxLongLong shown = 0;
+    script.Then("the issue dialog", [] { return Innermost("Выбор номера"); }, [&] { shown = wxGetLocalTimeMillis(); });
+    script.Then("the issue dialog in its place", [&] { return wxGetLocalTimeMillis() - shown > 1000; }, [&] {
+        auto* issues = Shown<NGFileDlg>();
+        issues->tree()->SelectIssueByFile(path);
+        UserScript::Click(issues->FindWindow(tcFileDlg::ID_OPEN));
+    });
+    script.Then("the crossword dialog", [] { return Innermost("Выбор кроссворда"); },
+                [] { UserScript::Click(Shown<NGPageDlg>()->FindWindow(NGPageDlg::ID_EDIT)); });
+    script.Then("the mode of Изменить", [] { return Shown<NGPageDlg>()->editing(); },
+                [] { UserScript::Key(WXK_ESCAPE); });
+    script.Then("Esc left the mode, the dialog stays",
+                [] { return Innermost("Выбор кроссворда") && !Shown<NGPageDlg>()->editing(); },
+                [] { UserScript::Click(Shown<NGPageDlg>()->FindWindow(NGPageDlg::ID_EDIT)); });
+    script.Then("the mode again", [] { return Shown<NGPageDlg>()->editing(); },
+                [] { ClickCard(Shown<NGPageDlg>(), 1); });
+    script.Then("the editor with the solved crossword", [] { return Innermost("Изменить кроссворд"); }, [&] {
+        editor = Shown<EditorDlg>();
+        EXPECT_EQ(editor->picture().Width(), 4);
+        EXPECT_EQ(editor->targets().at(0).page, 1);
+        wxTextCtrl* title = nullptr;
+        for (wxWindow* child : editor->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && !title) title = text;
+        EXPECT_EQ(title->GetValue(), wxString::FromUTF8("Кот")); // the whole name, not "КЂт"
+        // Two columns wider: the width's arrows on the keyboard.
+        wxSpinCtrl* width = nullptr;
+        for (wxWindow* child : editor->GetChildren())
+            if (auto* spin = dynamic_cast<wxSpinCtrl*>(child); spin && !width) width = spin;
+        wxUIActionSimulator sim; // into its text, not onto its buttons
+        sim.MouseMove(width->GetScreenRect().GetLeftTop() + wxPoint(12, width->GetSize().y / 2));
+        Settle(30);
+        sim.MouseClick();
+        Settle(50);
+        UserScript::Key(WXK_UP);
+        Settle(50);
+        UserScript::Key(WXK_UP);
+    });
+    script.Then("six columns", [&] { return editor->picture().Width() == 6 && !editor->Checking(); }, [&] {
+        EditorDrag(editor->canvas(), 4, 0, 5, 0);
+        UserScript::Click(ButtonLabelled(editor, "Сохранить"));
+    });
+    script.Then("saved in its place", [&] { return editor->changedIssues().size() == 1; }, [&] {
+        EXPECT_TRUE(editor->Status().Contains(wxString::FromUTF8("кроссворд 2 в «Правка»"))) << editor->Status();
+        editor->ChooseTarget(AppendTarget(*editor, path));
+        UserScript::Click(ButtonLabelled(editor, "Сохранить"));
+    });
+    script.Then("saved at the end too", [&] { return editor->changedIssues().size() == 2; }, [&] {
+        EXPECT_TRUE(editor->Status().Contains(wxString::FromUTF8("кроссворд 3 в «Правка»"))) << editor->Status();
+        Shot(editor, "editor-changed.png");
+        UserScript::Click(editor->FindWindow(wxID_CANCEL));
+    });
+    script.Then("the crossword dialog of the issue as it is now",
+                [&] { return Innermost("Выбор кроссворда") && frame->issue() && frame->issue()->pages.size() == 3; },
+                [&] {
+                    NGPageDlg* pages = Shown<NGPageDlg>();
+                    Shot(pages, "crosswords-after-change.png");
+                    // An unsolved crossword asks first; "Нет" opens nothing.
+                    pages->SetEditing(true);
+                    wxTEST_DIALOG(pages->CardChosen(0), ExpectBox(log, wxID_NO));
+                    EXPECT_TRUE(Innermost("Выбор кроссворда"));
+                    ClickCard(pages, 1);
+                });
+    script.Then("the crossword chosen", [] { return !Shown<NGPageDlg>(); }, [] {});
+    script.Start();
+    frame->ChooseIssue();
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); }, 2000));
+    EXPECT_FALSE(script.Failed());
+    ASSERT_EQ(log.asked.size(), 1u);
+    EXPECT_EQ(log.asked[0].caption, "Изменить кроссворд");
+    ASSERT_NE(frame->issue(), nullptr);
+    ASSERT_EQ(frame->issue()->pages.size(), 3u);
+    NGNumber& issue = *frame->issue();
+    EXPECT_EQ(issue.pages[0].board.grid.At(2, 0), 1); // the play of the first crossword kept
+    EXPECT_EQ(issue.pages[1].width, 6);
+    EXPECT_EQ(issue.pages[1].solution.At(5, 0), 1);
+    EXPECT_EQ(issue.pages[1].board.grid.At(0, 1), 0); // the changed crossword starts afresh
+    EXPECT_EQ(issue.pages[1].name, NonPuzzle::HiddenLetters(wxString::FromUTF8("Кот")));
+    EXPECT_EQ(issue.pages[2].solution.At(5, 0), 1);
+    ASSERT_NE(frame->canvas()->renderer(), nullptr);
+    EXPECT_EQ(&frame->canvas()->renderer()->page(), &issue.pages[1]);
+
+    // "Новый кроссворд" into the issue open behind the selection.
+    UserScript more;
+    // The column is placed for a moment after it shows: clicked once it stands.
+    wxLongLong seen = 0;
+    more.Then("the issue dialog", [] { return Innermost("Выбор номера"); }, [&] { seen = wxGetLocalTimeMillis(); });
+    more.Then("the issue dialog in its place", [&] { return wxGetLocalTimeMillis() - seen > 1000; },
+              [] { UserScript::Click(Shown<NGFileDlg>()->FindWindow(tcFileDlg::ID_NEW)); });
+    more.Then("the editor", [] { return Innermost("Новый кроссворд") && !Shown<EditorDlg>()->Checking(); }, [&] {
+        editor = Shown<EditorDlg>();
+        EditorDrag(editor->canvas(), 0, 0, 6, 0);
+        editor->ChooseTarget(AppendTarget(*editor, path));
+        UserScript::Click(ButtonLabelled(editor, "Сохранить"));
+    });
+    more.Then("saved", [&] { return !editor->savedIssue().empty(); },
+              [&] { UserScript::Click(editor->FindWindow(wxID_CANCEL)); });
+    more.Then("the issue dialog again, with the keyboard",
+              [] {
+                  wxWindow* focus = wxWindow::FindFocus();
+                  return Innermost("Выбор номера") && focus && wxGetTopLevelParent(focus) == Shown<NGFileDlg>();
+              },
+              [] { UserScript::Key(WXK_ESCAPE); });
+    more.Then("the issue dialog closed", [] { return !Shown<NGFileDlg>(); }, [] {});
+    more.Start();
+    frame->ChooseIssue();
+    EXPECT_TRUE(WaitFor([&] { return more.Done(); }, 2000));
+    EXPECT_FALSE(more.Failed());
+    ASSERT_NE(frame->issue(), nullptr);
+    EXPECT_EQ(frame->issue()->pages.size(), 4u);
+    ASSERT_NE(frame->canvas()->renderer(), nullptr);
+    EXPECT_EQ(frame->canvas()->renderer()->page().width, 6); // the same crossword on the board
+    frame->Destroy();
+    Settle(50);
+
+    RecordingSink quiet;
+    NGNumber reread(quiet, o.UserDir());
+    tcNumberInfo info;
+    tcNumberInfo::FromFileName(path, info);
+    ASSERT_TRUE(reread.LoadFrom(path, info, true));
+    ASSERT_TRUE(reread.OpenForPlay(EditCommands::Kit(false, false)));
+    ASSERT_EQ(reread.pages.size(), 4u);
+    EXPECT_EQ(reread.pages[0].board.grid.At(2, 0), 1);
+    EXPECT_EQ(reread.pages[3].width, 15);
+    std::filesystem::remove(path.utf8_string());
+    IssueLibrary::DeleteCompanions(path);
 }

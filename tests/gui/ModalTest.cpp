@@ -21,6 +21,7 @@
 #include "common/RealBoxAnswerer.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
+#include "common/OpenDialogs.h"
 #include "common/UserScript.h"
 #include "contest/SendDlg.h"
 #include "library/NGFileDlg.h"
@@ -55,13 +56,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-template <class T> T* Shown()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* t = dynamic_cast<T*>(w); t && t->IsShownOnScreen()) return t;
-    return nullptr;
-}
-
 bool ProgressShown(const char* title)
 {
     for (wxWindow* w : wxTopLevelWindows)
@@ -69,12 +63,6 @@ bool ProgressShown(const char* title)
             p && p->IsShownOnScreen() && p->GetTitle() == wxString::FromUTF8(title))
             return true;
     return false;
-}
-
-bool Innermost(const char* title)
-{
-    wxDialog* d = ModalGuard::Innermost();
-    return d && d->GetTitle() == wxString::FromUTF8(title) && d->IsShownOnScreen();
 }
 
 // The reader reaches for the main window while a dialog is open: clicks
