@@ -77,7 +77,9 @@ RawDeflate::Result RawDeflate::InflateFile(const wxString& path, std::string& ou
 std::string RawDeflate::Deflate(const std::string& in, int windowBits)
 {
     z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    // The default level: the best one spent seconds on a large issue of
+    // random pictures to make it about 6 % smaller.
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     // In pieces: the library's counts are 32-bit, an input may be larger.
     std::string out;
     char chunk[65536];
