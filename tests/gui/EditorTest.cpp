@@ -9,6 +9,8 @@
 #include "common/TempDir.h"
 #include "gui/MessageBoxSink.h"
 #include "library/EditorDlg.h"
+#include "library/PersonalIssue.h"
+#include "settings/NGOptions.h"
 #include "library/PictureDlg.h"
 #include "model/NonPuzzle.h"
 #include "model/XmlPuzzle.h"
@@ -114,6 +116,28 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
     EXPECT_EQ(log.shown[1].text.rfind("Кроссворд не записан в файл\n" + (dir / "taken.non"), 0), 0u)
         << log.shown[1].text;
     EXPECT_EQ(Cells(editor->picture()), before);
+
+    // A personal issue that went away under the editor: the save says so, the picture stays;
+    // one that is not there does not open.
+    {
+        wxString why;
+        NonPuzzle drawn;
+        ASSERT_TRUE(editor->picture().ToPuzzle("Bands", "", drawn, why));
+        const wxString gone = PersonalIssue::Create({drawn}, "Gone", GetOptions().UserDir(), why);
+        ASSERT_FALSE(gone.empty()) << why;
+        auto* other = new EditorDlg(frame, sink);
+        ASSERT_TRUE(other->Edit(gone, 0));
+        std::filesystem::remove(gone.utf8_string());
+        wxTEST_DIALOG(other->Save(), ExpectBox(log));
+        EXPECT_EQ(Cells(other->picture()), before);
+        EXPECT_TRUE(other->changedIssues().empty());
+        wxTEST_DIALOG(EXPECT_FALSE(other->Edit(gone, 0)), ExpectBox(log));
+        other->Destroy();
+    }
+    ASSERT_EQ(log.shown.size(), 4u);
+    EXPECT_EQ(log.shown[2].text.rfind("Кроссворд не сохранён: это не номер «Мои кроссворды» или его файл повреждён", 0), 0u)
+        << log.shown[2].text;
+    EXPECT_EQ(log.shown[3].text.rfind("Кроссворд не открыть в редакторе: ", 0), 0u) << log.shown[3].text;
     editor->Destroy();
     frame->Destroy();
     Settle(50);
