@@ -27,9 +27,11 @@ cmake --build build -j"$jobs" >/dev/null
 echo "== all tests"
 cd build
 # A full-HD screen with a light window manager: windows get sizes, focus and
-# titles as on a desktop.
+# titles as on a desktop. The tests start once the manager answers: one that
+# takes over windows already shown moves them under a test reading the screen.
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
-  'openbox >/dev/null 2>&1 & sleep 1; ctest -j'"$jobs"' --output-on-failure'
+  'openbox >/dev/null 2>&1 & for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done;
+   ctest -j'"$jobs"' --output-on-failure'
 cd ..
 bash tools/package.sh build
 

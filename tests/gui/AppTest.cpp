@@ -393,7 +393,8 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     // The simplest step of the first crossword: its last row, one block of 13.
     EXPECT_EQ(tutor->Text(), wxString::FromUTF8("Посмотрите на строку 15. F2 — почему"));
     Shot(frame, "tutor-where.png");
-    EXPECT_GT(ScreenPixels(canvas, row, DrawBase::kTutorColour), row.width);
+    // Read off the screen once it is painted there: a loaded machine paints late.
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, DrawBase::kTutorColour) > row.width; }, 3000));
     EXPECT_EQ(ScreenPixels(canvas, row, wxColour(0, 110, 220)), 0);
     // The strip does not cover the row it speaks of (a row at the foot of
     // the window moves it to the top).
@@ -411,7 +412,8 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     f2();
     EXPECT_EQ(tutor->Text(),
               wxString::FromUTF8("Блок 13 в строке 15: при любом его положении клетки 1–13 закрашены. F2 — сделать"));
-    EXPECT_GT(ScreenPixels(canvas, row, wxColour(0, 110, 220)), row.width); // the block's two places
+    // The block's two places.
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, wxColour(0, 110, 220)) > row.width; }, 3000));
     const size_t steps = page.board.undoStack.size();
     f2();
     for (int x = 0; x < w; ++x) EXPECT_EQ(page.BoardCell(x, last), 1) << x;
