@@ -59,8 +59,20 @@ void EditorCanvas::Layout(int& cell, int& left, int& top, int& rowDepth, int& co
     const wxSize size = GetClientSize();
     const int across = m_picture.Width() + rowDepth, down = m_picture.Height() + columnDepth;
     cell = std::max(4, std::min((size.x - 8) / across, (size.y - 8) / down));
-    left = 4 + rowDepth * cell;
-    top = 4 + columnDepth * cell;
+    // In the middle of the room the window gives.
+    left = 4 + std::max(0, (size.x - 8 - across * cell) / 2) + rowDepth * cell;
+    top = 4 + std::max(0, (size.y - 8 - down * cell) / 2) + columnDepth * cell;
+}
+
+wxFont EditorCanvas::NumberFont(wxDC& dc, int cell, int widest)
+{
+    // Two- and three-digit numbers in small cells ran into their neighbours.
+    const wxString text = wxString::Format("%d", widest);
+    for (int px = std::max(kLeastNumberPixels, cell * 4 / 5);; --px) {
+        const wxFont font(wxFontInfo(wxSize(0, px)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetFont(font);
+        if (px <= kLeastNumberPixels || dc.GetTextExtent(text).x <= cell - 2) return font;
+    }
 }
 
 wxRect EditorCanvas::CellRect(int x, int y) const
@@ -90,8 +102,11 @@ void EditorCanvas::OnPaint(wxPaintEvent&)
     const PuzzleClues& clues = Clues();
     const auto& colours = m_picture.Colours();
     // The numbers, right- and bottom-aligned against the grid, in their colours.
-    wxFont font(wxFontInfo(std::max(6, cell * 5 / 9)).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
+    int widest = 1;
+    for (const auto* side : {&clues.rows, &clues.columns})
+        for (const PuzzleClues::Line& line : *side)
+            for (const PuzzleClues::Block& b : line) widest = std::max(widest, int(b.length));
+    dc.SetFont(NumberFont(dc, cell, widest));
     auto number = [&](const PuzzleClues::Block& b, int x, int y) {
         const wxString text = wxString::Format("%d", b.length);
         const wxSize extent = dc.GetTextExtent(text);

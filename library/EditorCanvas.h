@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <vector>
+#include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 
 #include "model/PuzzleClues.h"
@@ -24,6 +26,10 @@ public:
     wxPoint CellAt(const wxPoint& pixel) const;
     wxRect CellRect(int x, int y) const;
     static const wxColour kDifference;
+    // The numbers' font on `dc`: as large as a cell allows with the number
+    // `widest` (the longest block) inside the cell.
+    static wxFont NumberFont(wxDC& dc, int cell, int widest);
+    static constexpr int kLeastNumberPixels = 8; // smaller is not read; the number is let out of its cell
 
 private:
     void OnPaint(wxPaintEvent& event);

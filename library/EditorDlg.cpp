@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -104,6 +105,10 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     buttons->Add(new wxButton(this, wxID_CANCEL, Ru("Закрыть")));
     column->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(column);
+    // Room for a large grid and its numbers: most of the screen, never less than the layout needs.
+    const wxRect area = wxDisplay(parent ? static_cast<const wxWindow*>(parent) : this).GetClientArea();
+    SetSize(std::max(GetSize().x, area.width * 3 / 4), std::max(GetSize().y, area.height * 17 / 20));
+    CentreOnScreen();
 
     m_canvas->onChanged = [this] {
         if (m_width->GetValue() != m_picture.Width()) m_width->SetValue(m_picture.Width());

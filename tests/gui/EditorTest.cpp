@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/testing.h>
 
@@ -8,6 +9,7 @@
 #include "common/GuiWait.h"
 #include "common/TempDir.h"
 #include "gui/MessageBoxSink.h"
+#include "library/EditorCanvas.h"
 #include "library/EditorDlg.h"
 #include "library/PersonalIssue.h"
 #include "settings/NGOptions.h"
@@ -141,4 +143,25 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
     editor->Destroy();
     frame->Destroy();
     Settle(50);
+}
+
+// The numbers around the picture fit their cells: the widest number of the
+// picture inside a cell, down to a font too small to shrink further.
+TEST(Editor, NumbersFitTheirCells)
+{
+    wxBitmap bitmap(64, 64);
+    wxMemoryDC dc(bitmap);
+    for (int cell : {8, 10, 13, 20, 40})
+        for (int widest : {9, 23, 99, 255}) {
+            const wxFont font = EditorCanvas::NumberFont(dc, cell, widest);
+            dc.SetFont(font);
+            const wxSize text = dc.GetTextExtent(wxString::Format("%d", widest));
+            SCOPED_TRACE(testing::Message() << "cell " << cell << ", number " << widest);
+            const wxFont least(wxFontInfo(wxSize(0, EditorCanvas::kLeastNumberPixels)).Family(wxFONTFAMILY_SWISS).Bold());
+            EXPECT_TRUE(text.x <= cell - 2 || font.GetPointSize() == least.GetPointSize()) << text.x;
+            EXPECT_GE(font.GetPointSize(), least.GetPointSize());
+            if (cell >= 20 && widest < 100) {
+                EXPECT_GE(text.y, cell / 2);
+            }
+        }
 }
