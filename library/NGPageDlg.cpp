@@ -121,10 +121,7 @@ void NGPageDlg::EditCard(int index)
         return;
     EditorDlg editor(this, sink);
     if (!editor.Edit(m_issue->filePath, size_t(index))) return;
-    if (runEditor)
-        runEditor(editor);
-    else
-        editor.ShowModal();
+    editor.ShowModal();
     for (const wxString& changed : editor.changedIssues())
         if (wxFileName(changed).SameAs(wxFileName(m_issue->filePath))) {
             m_issue->currentPage = &m_issue->pages[size_t(index)];

@@ -2,7 +2,6 @@
 #include <functional>
 #include <wx/dialog.h>
 
-class EditorDlg;
 class NGNumber;
 class PageCanvas;
 class wxStaticText;
@@ -16,8 +15,6 @@ public:
     static int SolvedCount(const NGNumber& issue);
     // Opens the contest form; tests replace it.
     std::function<void(wxWindow*, NGNumber*)> showContest;
-    // Runs the editor of "Изменить"; tests drive it.
-    std::function<int(EditorDlg&)> runEditor;
 
     enum { ID_CONTEST = 5001, ID_EDIT = 5002 };
     // What the dialog ends with when the editor rewrote its issue: the
