@@ -351,7 +351,7 @@ void NGFrm::ChooseIssue()
     }
     // Saved before the dialog; what it holds now is older than its files.
     if (stale) m_issue->loaded = false;
-    if (!chosen && stale && ReloadIssue()) OpenCrossword();
+    if (stale && !chosen && ReloadIssue()) OpenCrossword();
     if (chosen) {
         // The board must not keep showing a crossword of the issue that goes.
         m_canvas->ShowPage(nullptr, wxString());
@@ -408,10 +408,7 @@ bool NGFrm::ChooseCrossword()
         if (chosen) OpenCrossword();
         // A crossword changed in the editor: the choice again, of the issue as it is now.
         again = answer == NGPageDlg::kEdited;
-        if (again) {
-            m_issue->loaded = false;
-            if (ReloadIssue()) OpenCrossword();
-        }
+        if (again && ReloadIssue()) OpenCrossword();
     }
     m_canvas->Show();
     Layout();
@@ -429,6 +426,8 @@ bool NGFrm::IssueChanged(const std::vector<wxString>& changed) const
 
 bool NGFrm::ReloadIssue()
 {
+    // Saved before the dialog that changed it: what it holds must not be saved over the new files.
+    m_issue->loaded = false;
     const size_t current = m_issue->currentPage ? size_t(m_issue->currentPage - m_issue->pages.data()) : 0;
     const wxString path = m_issue->filePath;
     const bool digital = m_issue->digital;

@@ -46,6 +46,10 @@ const PuzzleClues& EditorCanvas::Clues() const
         m_rowDepth = m_columnDepth = 1;
         for (const auto& line : m_clues.rows) m_rowDepth = std::max(m_rowDepth, int(line.size()));
         for (const auto& line : m_clues.columns) m_columnDepth = std::max(m_columnDepth, int(line.size()));
+        m_widest = 1;
+        for (const auto* side : {&m_clues.rows, &m_clues.columns})
+            for (const PuzzleClues::Line& line : *side)
+                for (const PuzzleClues::Block& b : line) m_widest = std::max(m_widest, int(b.length));
         m_cluesRevision = m_picture.Revision();
     }
     return m_clues;
@@ -102,11 +106,13 @@ void EditorCanvas::OnPaint(wxPaintEvent&)
     const PuzzleClues& clues = Clues();
     const auto& colours = m_picture.Colours();
     // The numbers, right- and bottom-aligned against the grid, in their colours.
-    int widest = 1;
-    for (const auto* side : {&clues.rows, &clues.columns})
-        for (const PuzzleClues::Line& line : *side)
-            for (const PuzzleClues::Block& b : line) widest = std::max(widest, int(b.length));
-    dc.SetFont(NumberFont(dc, cell, widest));
+    // The font is fitted again only when the cell or the widest number changed, not on every stroke's paint.
+    if (cell != m_fontCell || m_widest != m_fontWidest) {
+        m_font = NumberFont(dc, cell, m_widest);
+        m_fontCell = cell;
+        m_fontWidest = m_widest;
+    }
+    dc.SetFont(m_font);
     auto number = [&](const PuzzleClues::Block& b, int x, int y) {
         const wxString text = wxString::Format("%d", b.length);
         const wxSize extent = dc.GetTextExtent(text);

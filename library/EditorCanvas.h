@@ -49,5 +49,8 @@ private:
     int m_value = -1; // the stroke's value while a button is down
     mutable PuzzleClues m_clues;
     mutable int m_rowDepth = 1, m_columnDepth = 1;
+    mutable int m_widest = 1; // the longest block, the number the font must fit
+    wxFont m_font;
+    int m_fontCell = 0, m_fontWidest = 0;
     mutable uint64_t m_cluesRevision = ~uint64_t(0);
 };

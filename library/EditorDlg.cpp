@@ -8,6 +8,7 @@
 #include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
 #include "model/XmlPuzzle.h"
+#include "model/tcNumberInfo.h"
 #include "settings/NGOptions.h"
 
 #include <thread>
@@ -231,35 +232,25 @@ wxString EditorDlg::Choose(bool save, const wxString& wildcard)
 namespace {
 
 // An issue's name as the choice shows it: the section's prefix goes.
-wxString ShortName(const wxString& name)
-{
-    const wxString prefix = Ru("Мои кроссворды: ");
-    return name.StartsWith(prefix) ? name.Mid(prefix.length()) : name;
-}
-
-wxString IssueShownName(const wxString& path)
-{
-    for (const PersonalIssue::Entry& e : PersonalIssue::List(wxFileName(path).GetPath()))
-        if (wxFileName(e.path).SameAs(wxFileName(path))) return ShortName(e.name);
-    return wxFileName(path).GetName();
-}
-
 } // namespace
 
 void EditorDlg::ShowTargets()
 {
     m_targets.clear();
     m_target->Clear();
+    const std::vector<PersonalIssue::Entry> issues = PersonalIssue::List(GetOptions().UserDir());
     if (!m_kept.issue.empty() && m_kept.page >= 0) {
+        m_kept.name = wxFileName(m_kept.issue).GetName();
+        for (const PersonalIssue::Entry& e : issues)
+            if (wxFileName(e.path).SameAs(wxFileName(m_kept.issue))) m_kept.name = tcNumberInfo::PersonalTitle(e.name);
         m_targets.push_back(m_kept);
-        m_target->Append(wxString::Format(Ru("вместо кроссворда %ld в «%s»"), m_kept.page + 1,
-                                          IssueShownName(m_kept.issue)));
+        m_target->Append(wxString::Format(Ru("вместо кроссворда %ld в «%s»"), m_kept.page + 1, m_kept.name));
     }
     m_targets.push_back(Target{});
     m_target->Append(Ru("в новый номер «Мои кроссворды»"));
-    for (const PersonalIssue::Entry& e : PersonalIssue::List(GetOptions().UserDir())) {
-        m_targets.push_back(Target{e.path, -1});
-        m_target->Append(wxString::Format(Ru("в конец номера «%s»"), ShortName(e.name)));
+    for (const PersonalIssue::Entry& e : issues) {
+        m_targets.push_back(Target{e.path, -1, tcNumberInfo::PersonalTitle(e.name)});
+        m_target->Append(wxString::Format(Ru("в конец номера «%s»"), m_targets.back().name));
     }
     m_target->SetSelection(0);
     if (!GetSizer()) return;
@@ -291,7 +282,7 @@ bool EditorDlg::Edit(const wxString& issue, size_t page)
     m_author->SetValue(puzzle.author);
     m_width->SetValue(puzzle.width);
     m_height->SetValue(puzzle.height);
-    m_kept = Target{issue, long(page)};
+    m_kept = Target{issue, long(page), wxString()};
     ShowColours();
     ShowTargets();
     m_canvas->Refresh();
@@ -340,8 +331,7 @@ void EditorDlg::Save()
     m_saved = target.issue;
     m_changed.push_back(target.issue);
     ShowTargets();
-    m_status->SetLabel(wxString::Format(Ru("Сохранено: кроссворд %ld в «%s»"), target.page + 1,
-                                        IssueShownName(target.issue)));
+    m_status->SetLabel(wxString::Format(Ru("Сохранено: кроссворд %ld в «%s»"), m_kept.page + 1, m_kept.name));
 }
 
 void EditorDlg::Export(bool xml)

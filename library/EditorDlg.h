@@ -42,6 +42,7 @@ public:
     struct Target {
         wxString issue; // empty: a new issue
         long page = -1; // the crossword replaced; below 0: appended
+        wxString name;  // the issue's name as the library shows it
     };
     const std::vector<Target>& targets() const { return m_targets; }
     void ChooseTarget(size_t index);

@@ -1,6 +1,5 @@
 #include "library/PersonalIssue.h"
 #include "base/AtomicFile.h"
-#include "base/Cp1251.h"
 #include "base/FolderNames.h"
 #include "base/RawDeflate.h"
 #include "base/XmlReader.h"
@@ -27,17 +26,13 @@ wxString Ru(const char* text)
     return wxString::FromUTF8(text);
 }
 
-constexpr size_t kMaxBody = size_t(64) << 20;
+constexpr size_t kMaxBody = size_t(64) << 20; // as the issue reader takes
 
-uint32_t Le32(const std::string& s, size_t at)
+// A header this program reads and a name of the reader's own section.
+bool PersonalHeader(const std::string& inflated, IssueHeader& header, int& pageCount)
 {
-    return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8 | uint8_t(s[at + 2]) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
-}
-
-const wxString& Prefix()
-{
-    static const wxString prefix = Ru("Мои кроссворды: ");
-    return prefix;
+    return NGNumber::ReadHeader(inflated, header, pageCount) && header.version >= NGNumber::kXmlVersion &&
+           header.version <= NGNumber::kNewestVersion && tcNumberInfo::PersonalName(header.name);
 }
 
 // The pages of a body as the issue reader takes them: every element child of the root.
@@ -72,22 +67,32 @@ std::string Body(const pugi::xml_document& doc)
 struct Change {
     wxString path;
     std::string bytes;
-    bool existed = false;
     std::string before;
 };
+
+// A crossword's page element, and the page it reads as.
+bool Element(const NonPuzzle& puzzle, pugi::xml_document& element, NGPage& page)
+{
+    if (!XmlReader::Parse(puzzle.PageElement(true), element) || !page.ReadElement(element.document_element(), 1))
+        return false;
+    page.PrepareBoard();
+    return true;
+}
 
 } // namespace
 
 struct PersonalIssue::Opened {
+    std::string packed; // the file as it was, to put back when a later write fails
     std::string header; // the first 127 bytes, kept as they are
     int32_t identifier = 0;
     pugi::xml_document doc;
+    std::vector<NGPage> pages; // as read, with empty boards for the progress records
 };
 
 wxString PersonalIssue::IssueName(const wxString& title)
 {
     // The header holds 64 bytes of the name.
-    return Prefix() + title.Left(46);
+    return wxString::FromUTF8(tcNumberInfo::kPersonalPrefix) + title.Left(46);
 }
 
 uint32_t PersonalIssue::FreeNumber(const wxString& userDir)
@@ -114,12 +119,10 @@ std::string PersonalIssue::IssueBody(const std::vector<NonPuzzle>& pages, bool k
 bool PersonalIssue::IsPersonal(const wxString& path)
 {
     std::string data;
-    if (RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize) == RawDeflate::Result::Damaged ||
-        data.size() < NGNumber::kHeaderSize)
-        return false;
-    const uint32_t version = Le32(data, 0);
-    return version >= NGNumber::kXmlVersion && version <= NGNumber::kNewestVersion &&
-           Cp1251::Decode(data.data() + 16, 64).StartsWith(Prefix());
+    IssueHeader header;
+    int pageCount = 0;
+    return RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize) != RawDeflate::Result::Damaged &&
+           PersonalHeader(data, header, pageCount);
 }
 
 std::vector<PersonalIssue::Entry> PersonalIssue::List(const wxString& userDir)
@@ -128,14 +131,14 @@ std::vector<PersonalIssue::Entry> PersonalIssue::List(const wxString& userDir)
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec)) {
         const wxString path = wxString::FromUTF8(it->path().string());
-        if (!it->is_regular_file(ec) || !IssueLibrary::LibraryName(path) || !IsPersonal(path)) continue;
+        if (!it->is_regular_file(ec) || !IssueLibrary::LibraryName(path)) continue;
         std::string data;
-        RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize);
-        Entry e;
-        e.path = path;
-        e.name = Cp1251::Decode(data.data() + 16, 64);
-        e.pages = uint8_t(data[NGNumber::kHeaderSize - 1]);
-        entries.push_back(e);
+        IssueHeader header;
+        int pageCount = 0;
+        if (RawDeflate::InflateFile(path, data, NGNumber::kHeaderSize) == RawDeflate::Result::Damaged ||
+            !PersonalHeader(data, header, pageCount))
+            continue;
+        entries.push_back(Entry{path, header.name, pageCount});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.name.CmpNoCase(b.name) != 0 ? a.name.CmpNoCase(b.name) < 0 : a.path < b.path;
@@ -166,27 +169,25 @@ wxString PersonalIssue::Create(const std::vector<NonPuzzle>& pages, const wxStri
 bool PersonalIssue::Open(const wxString& path, Opened& issue, wxString& why)
 {
     std::string data;
-    if (!IsPersonal(path) ||
-        RawDeflate::InflateFile(path, data, kMaxBody) != RawDeflate::Result::Complete || data.size() < NGNumber::kHeaderSize) {
+    IssueHeader header;
+    int pageCount = 0;
+    if (!AtomicFile::ReadAll(path, issue.packed) ||
+        RawDeflate::Inflate(issue.packed, data, kMaxBody) != RawDeflate::Result::Complete ||
+        !PersonalHeader(data, header, pageCount)) {
         why = Ru("это не номер «Мои кроссворды» или его файл повреждён: ") + path;
         return false;
     }
     issue.header = data.substr(0, NGNumber::kHeaderSize - 1);
-    issue.identifier = int32_t(Le32(data, 12));
+    issue.identifier = int32_t(header.n3);
     const std::string_view body = std::string_view(data).substr(NGNumber::kHeaderSize);
     if (XmlReader::Read(body, issue.doc, NGNumber::kMaxBodyMarkup) != XmlReader::Outcome::Ok ||
-        !issue.doc.document_element()) {
+        !issue.doc.document_element() || !ReadPages(issue.doc, issue.pages) || issue.pages.empty()) {
         why = Ru("файл номера повреждён: ") + path;
         return false;
     }
     // Issues made before the mark existed are known by their name; written again, they carry it.
     pugi::xml_node root = issue.doc.document_element();
     if (!root.attribute(NGNumber::kPersonalMark)) root.append_attribute(NGNumber::kPersonalMark) = "1";
-    std::vector<NGPage> pages;
-    if (!ReadPages(issue.doc, pages) || pages.empty()) {
-        why = Ru("файл номера повреждён: ") + path;
-        return false;
-    }
     return true;
 }
 
@@ -194,20 +195,19 @@ int PersonalIssue::Append(const wxString& path, const NonPuzzle& page, wxString&
 {
     Opened issue;
     if (!Open(path, issue, why)) return -1;
-    const size_t count = PageNodes(issue.doc).size();
+    const size_t count = issue.pages.size();
     if (count >= size_t(kMaxPages)) {
         why = Ru("в номере уже 255 кроссвордов, больше в него не помещается");
         return -1;
     }
     pugi::xml_document element;
-    if (!XmlReader::Parse(page.PageElement(true), element)) {
+    NGPage added;
+    if (!Element(page, element, added)) {
         why = Ru("кроссворд не записывается в номер");
         return -1;
     }
-    pugi::xml_document changed;
-    changed.reset(issue.doc);
-    changed.document_element().append_copy(element.document_element());
-    return Rewrite(path, issue, Body(changed), count + 1, -1, why) ? int(count) : -1;
+    issue.doc.document_element().append_copy(element.document_element());
+    return Rewrite(path, issue, Body(issue.doc), added, -1, why) ? int(count) : -1;
 }
 
 bool PersonalIssue::Replace(const wxString& path, size_t index, const NonPuzzle& page, wxString& why)
@@ -215,32 +215,31 @@ bool PersonalIssue::Replace(const wxString& path, size_t index, const NonPuzzle&
     Opened issue;
     if (!Open(path, issue, why)) return false;
     pugi::xml_document element;
-    if (!XmlReader::Parse(page.PageElement(true), element)) {
+    NGPage put;
+    if (!Element(page, element, put)) {
         why = Ru("кроссворд не записывается в номер");
         return false;
     }
-    pugi::xml_document changed;
-    changed.reset(issue.doc);
-    const std::vector<pugi::xml_node> nodes = PageNodes(changed);
+    const std::vector<pugi::xml_node> nodes = PageNodes(issue.doc);
     if (index >= nodes.size()) {
         why = Ru("в номере нет такого кроссворда");
         return false;
     }
-    changed.document_element().insert_copy_before(element.document_element(), nodes[index]);
-    changed.document_element().remove_child(nodes[index]);
-    return Rewrite(path, issue, Body(changed), nodes.size(), long(index), why);
+    pugi::xml_node root = issue.doc.document_element();
+    root.insert_copy_before(element.document_element(), nodes[index]);
+    root.remove_child(nodes[index]);
+    return Rewrite(path, issue, Body(issue.doc), put, long(index), why);
 }
 
 bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzzle, wxString& why)
 {
     Opened issue;
     if (!Open(path, issue, why)) return false;
-    const std::vector<pugi::xml_node> nodes = PageNodes(issue.doc);
-    NGPage page;
-    if (index >= nodes.size() || !page.ReadElement(nodes[index], int(index) + 1)) {
+    if (index >= issue.pages.size()) {
         why = Ru("в номере нет такого кроссворда");
         return false;
     }
+    const NGPage& page = issue.pages[index];
     std::vector<uint32_t> colours;
     // A crossword of one colour is black on the board, whatever its file says.
     for (int k = 1; k <= page.colourCount && page.colourCount > 1; ++k)
@@ -254,7 +253,7 @@ bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzz
     p.height = page.height;
     if (!NonPuzzle::FromParts(p, colours, nullptr, &cells, why)) return false;
     // Pages written before the whole name was kept give the name as shown.
-    const pugi::xml_attribute full = nodes[index].attribute(NonPuzzle::kFullName);
+    const pugi::xml_attribute full = PageNodes(issue.doc)[index].attribute(NonPuzzle::kFullName);
     p.title = full ? wxString::FromUTF8(full.value()) : page.name;
     p.author = page.author;
     p.difficulty = page.difficulty;
@@ -262,20 +261,18 @@ bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzz
     return true;
 }
 
-bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const std::string& body, size_t pageCount,
+bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const std::string& body, const NGPage& page,
                             long replaced, wxString& why)
 {
+    std::vector<NGPage> newPages = before.pages;
+    if (replaced >= 0)
+        newPages[size_t(replaced)] = page;
+    else
+        newPages.push_back(page);
     std::string inflated = before.header;
-    inflated += char(pageCount);
+    inflated += char(newPages.size());
     inflated += body;
-    std::vector<Change> changes{{path, RawDeflate::Deflate(inflated), true, {}}};
-
-    std::vector<NGPage> oldPages, newPages;
-    pugi::xml_document now;
-    if (!ReadPages(before.doc, oldPages) || !XmlReader::Parse(body, now) || !ReadPages(now, newPages)) {
-        why = Ru("кроссворд не записывается в номер");
-        return false;
-    }
+    std::vector<Change> changes{{path, RawDeflate::Deflate(inflated), before.packed}};
     // Each mode's progress: the replaced page's record written anew, every other record as it was.
     const wxString base = path.Left(path.length() - wxFileName(path).GetExt().length() - 1);
     wxString solved;
@@ -283,15 +280,15 @@ bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const st
         const wxString progress = FolderNames::Existing(base + ext);
         std::string bytes;
         if (!AtomicFile::ReadAll(progress, bytes)) continue;
-        std::vector<NGPage> pages = oldPages;
+        std::vector<NGPage> pages = before.pages;
         ProgressFile::Decode(bytes, pages);
         std::vector<NGPage> after = newPages;
-        for (size_t i = 0; i < pages.size() && i < after.size(); ++i)
+        for (size_t i = 0; i < pages.size(); ++i)
             if (long(i) != replaced) after[i] = pages[i];
-        changes.push_back({progress, ProgressFile::Encode(after), true, {}});
+        changes.push_back({progress, ProgressFile::Encode(after), bytes});
         if (solved.empty()) {
             int count = 0;
-            for (const NGPage& page : after) count += SolutionCheck::PageSolved(page);
+            for (const NGPage& p : after) count += SolutionCheck::PageSolved(p);
             solved = wxString::Format(Ru("решено: %d из %zu"), count, after.size());
         }
         const wxString stepsPath = FolderNames::Existing(progress + ".tutor");
@@ -299,22 +296,21 @@ bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const st
         if (replaced >= 0 && AtomicFile::ReadAll(stepsPath, steps)) {
             ProgressFile::DecodeTutorSteps(steps, pages);
             pages[size_t(replaced)].tutorSteps = 0;
-            changes.push_back({stepsPath, ProgressFile::EncodeTutorSteps(pages), true, {}});
+            changes.push_back({stepsPath, ProgressFile::EncodeTutorSteps(pages), steps});
         }
     }
-    for (Change& c : changes) c.existed = AtomicFile::ReadAll(c.path, c.before);
     for (size_t i = 0; i < changes.size(); ++i) {
         if (AtomicFile::Write(changes[i].path, changes[i].bytes, why)) continue;
         // Put back what was written: an issue and its progress that disagree would lose the reader's boards.
         for (size_t j = 0; j < i; ++j)
-            if (changes[j].existed) AtomicFile::Write(changes[j].path, changes[j].before);
+            AtomicFile::Write(changes[j].path, changes[j].before);
         why = changes[i].path + ": " + why;
         return false;
     }
     // The issue list's line for this issue, when it has one.
     const wxString folder = wxFileName(path).GetPath();
     if (!SolvedStatus::Shared(folder).Get(before.identifier).empty()) {
-        if (solved.empty()) solved = wxString::Format(Ru("решено: 0 из %zu"), pageCount);
+        if (solved.empty()) solved = wxString::Format(Ru("решено: 0 из %zu"), newPages.size());
         SolvedStatus::Store(folder, before.identifier, solved);
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include "model/NonPuzzle.h"
 
+class NGPage;
+
 // The reader's own issues ("Мои кроссворды") as the editor keeps them: a new
 // issue, one more crossword at the end of an issue, or one crossword put in
 // place of another. Every file is replaced whole (a temporary file, then a
@@ -50,6 +52,7 @@ public:
 private:
     struct Opened;
     static bool Open(const wxString& path, Opened& issue, wxString& why);
-    static bool Rewrite(const wxString& path, const Opened& before, const std::string& body, size_t pageCount,
+    // Writes the body; `page` is the crossword appended (replaced < 0) or put in place of page `replaced`.
+    static bool Rewrite(const wxString& path, const Opened& before, const std::string& body, const NGPage& page,
                         long replaced, wxString& why);
 };

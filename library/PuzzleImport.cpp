@@ -5,21 +5,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <wx/datetime.h>
 #include <wx/filename.h>
 
 #include "library/IssueLibrary.h"
 #include "library/PersonalIssue.h"
-#include "model/IssueWriter.h"
 #include "base/MessageSink.h"
 #include "model/NonPuzzle.h"
 #include "model/NinPuzzle.h"
 #include "model/OlsakPuzzle.h"
 #include "model/XmlPuzzle.h"
-#include "base/AtomicFile.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 

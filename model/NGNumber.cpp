@@ -69,14 +69,15 @@ bool NGNumber::LoadFrom(const wxString& path, tcNumberInfo& info, bool withPages
                     wxString::FromUTF8(kErrorCaption));
         return false;
     }
-    if (version == 0) return Damaged(info);
-    info.FromHeader(Cp1251::Decode(data.data() + 16, 64), Cp1251::Decode(data.data() + 80, 31), Le32(data, 4),
-                    Le32(data, 8), Le32(data, 12));
+    IssueHeader header;
+    int pageCount = 0;
+    if (!ReadHeader(data, header, pageCount)) return Damaged(info);
+    info.FromHeader(header.name, header.date, header.n1, header.n2, header.n3);
     name = info.name;
     date = info.date;
-    personal = name.StartsWith(wxString::FromUTF8("Мои кроссворды: "));
+    personal = tcNumberInfo::PersonalName(name);
     if (!withPages) return true;
-    if (!ReadBody(data, uint8_t(data[kHeaderSize - 1]))) {
+    if (!ReadBody(data, pageCount)) {
         pages.clear();
         return Damaged(info);
     }
@@ -98,12 +99,28 @@ bool NGNumber::HeaderOfPacked(const std::string& packed, uint32_t& version, uint
     return HeaderOf(data, version, numbers);
 }
 
+bool NGNumber::ReadHeader(const std::string& data, IssueHeader& header, int& pageCount)
+{
+    if (data.size() < kHeaderSize || Le32(data, 0) == 0) return false;
+    header.version = Le32(data, 0);
+    header.n1 = Le32(data, 4);
+    header.n2 = Le32(data, 8);
+    header.n3 = Le32(data, 12);
+    header.name = Cp1251::Decode(data.data() + 16, 64);
+    header.date = Cp1251::Decode(data.data() + 80, 31);
+    pageCount = uint8_t(data[kHeaderSize - 1]);
+    return true;
+}
+
 bool NGNumber::HeaderOf(const std::string& data, uint32_t& version, uint32_t numbers[3])
 {
-    if (data.size() < kHeaderSize) return false;
-    version = Le32(data, 0);
-    if (version == 0) return false;
-    for (int i = 0; i < 3; ++i) numbers[i] = Le32(data, 4 + 4 * size_t(i));
+    IssueHeader header;
+    int pageCount = 0;
+    if (!ReadHeader(data, header, pageCount)) return false;
+    version = header.version;
+    numbers[0] = header.n1;
+    numbers[1] = header.n2;
+    numbers[2] = header.n3;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "model/IssueWriter.h"
 #include "model/NGPage.h"
 #include "model/PlayKit.h"
 #include "model/tcNumberBase.h"
@@ -39,6 +40,10 @@ public:
     // The version and numbers of a packed issue file's header (of any
     // version): false when the bytes are no issue file.
     static bool HeaderOfPacked(const std::string& packed, uint32_t& version, uint32_t numbers[3]);
+    // The header of an inflated issue file (of any version): false when the
+    // bytes are too short or name no version. `pageCount` is the old
+    // format's count byte (XML bodies count their elements).
+    static bool ReadHeader(const std::string& inflated, IssueHeader& header, int& pageCount);
     // The mark that issue bodies made from the reader's puzzle files carry on their root.
     static constexpr const char* kPersonalMark = "personal";
     wxString Extension() const override { return ".ngrm"; }

@@ -31,10 +31,19 @@ uint32_t tcNumberInfo::IdentifierNumber() const
 
 wxString tcNumberInfo::DisplayTitle() const
 {
-    // A personal issue's section already says whose it is.
-    const wxString personal = wxString::FromUTF8("Мои кроссворды: ");
-    if (name.StartsWith(personal) && name.length() > personal.length()) return name.Mid(personal.length());
+    if (PersonalName(name) && !PersonalTitle(name).empty()) return PersonalTitle(name);
     return n1 == "0" ? name : name + wxString::FromUTF8(" №") + n1;
+}
+
+bool tcNumberInfo::PersonalName(const wxString& name)
+{
+    return name.StartsWith(wxString::FromUTF8(kPersonalPrefix));
+}
+
+wxString tcNumberInfo::PersonalTitle(const wxString& name)
+{
+    const wxString prefix = wxString::FromUTF8(kPersonalPrefix);
+    return name.StartsWith(prefix) ? name.Mid(prefix.length()) : name;
 }
 
 int tcNumberInfo::Year() const
@@ -60,7 +69,7 @@ void tcNumberInfo::FromHeader(const wxString& headerName, const wxString& header
         if (name.Contains(wxString::FromUTF8("Лучшее")))
             section = wxString::FromUTF8("Мурл - Японские кроссворды. Лучшее");
         // Issues made from the reader's own puzzle files.
-        if (name.StartsWith(wxString::FromUTF8("Мои кроссворды: "))) section = wxString::FromUTF8("Мои кроссворды");
+        if (PersonalName(name)) section = wxString::FromUTF8("Мои кроссворды");
     }
     if (h1) n1 = wxString::Format("%u", h1);
     if (h2) n2 = wxString::Format("%u", h2);

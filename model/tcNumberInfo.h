@@ -14,6 +14,12 @@ struct tcNumberInfo {
     wxString SiteFilePath() const { return path + FileName(); }
     uint32_t IdentifierNumber() const;
     wxString DisplayTitle() const;
+    // The reader's own issues: their header name starts with this, and the
+    // library files them under the section "Мои кроссворды".
+    static constexpr const char* kPersonalPrefix = "Мои кроссворды: ";
+    static bool PersonalName(const wxString& name);
+    // A personal issue's name without the prefix (its section already says whose it is).
+    static wxString PersonalTitle(const wxString& name);
     int Year() const;
 
     // Completes the identity from the header (or cached) values.

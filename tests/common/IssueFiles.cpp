@@ -1,6 +1,7 @@
 #include "common/IssueFiles.h"
 #include "board/EditCommands.h"
 #include "common/TempDir.h"
+#include "model/NGNumber.h"
 #include "settings/NGOptions.h"
 
 #include <filesystem>
@@ -54,4 +55,11 @@ tcNumberInfo IssueFiles::Install(const std::string& source)
 PlayKit IssueFiles::OptionsKit()
 {
     return EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate);
+}
+
+bool IssueFiles::OpenForPlay(NGNumber& issue, const wxString& path, const PlayKit& kit)
+{
+    tcNumberInfo info;
+    tcNumberInfo::FromFileName(path, info);
+    return issue.LoadFrom(path, info, true) && issue.OpenForPlay(kit);
 }

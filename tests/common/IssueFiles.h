@@ -5,6 +5,8 @@
 #include "model/PlayKit.h"
 #include "model/tcNumberInfo.h"
 
+class NGNumber;
+
 // Issue files for tests, written into the user data folder under their
 // library name n1-n2-n3.ngrm.
 struct IssueFiles {
@@ -19,4 +21,6 @@ struct IssueFiles {
     static tcNumberInfo Install(const std::string& source);
     // What the program opens an issue for play with, from the options.
     static PlayKit OptionsKit();
+    // Reads the issue file at `path` and opens it for play with the kit (its progress restored).
+    static bool OpenForPlay(NGNumber& issue, const wxString& path, const PlayKit& kit);
 };

@@ -1,6 +1,7 @@
 #include "common/Puzzles.h"
 
 #include <sstream>
+#include <gtest/gtest.h>
 #include "board/EditCommands.h"
 #include "common/PageXml.h"
 #include "common/TempDir.h"
@@ -78,4 +79,18 @@ std::string Puzzles::HardNon(bool withGoal)
         text += line + "\n";
     }
     return text;
+}
+
+NonPuzzle Puzzles::Drawn(const wxString& title, const std::vector<std::string>& rows, const std::vector<uint32_t>& colours)
+{
+    NonPuzzle p;
+    p.width = int(rows[0].size());
+    p.height = int(rows.size());
+    std::vector<uint8_t> cells;
+    for (const std::string& row : rows)
+        for (char c : row) cells.push_back(uint8_t(c - '0'));
+    wxString why;
+    EXPECT_TRUE(NonPuzzle::FromParts(p, colours, nullptr, &cells, why)) << why;
+    p.title = title;
+    return p;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 class NGPage;
+class NonPuzzle;
+class wxString;
 
 // Pages for the hint engine's tests: the shared public puzzles and random
 // pictures, prepared for play.
@@ -19,4 +22,7 @@ struct Puzzles {
     static std::string HardNon(bool withGoal = false);
     // One display row of the user's board: 'x' for a cell marked empty, else its value.
     static std::string BoardRow(const NGPage& page, int y);
+    // A crossword of a picture given as rows of digits (0 empty, k colour k of `colours`, shown RGB).
+    static NonPuzzle Drawn(const wxString& title, const std::vector<std::string>& rows,
+                           const std::vector<uint32_t>& colours = {0});
 };

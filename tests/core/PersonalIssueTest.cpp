@@ -6,6 +6,7 @@
 
 #include "board/EditCommands.h"
 #include "common/IssueFiles.h"
+#include "common/Puzzles.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "library/PersonalIssue.h"
@@ -23,18 +24,10 @@ wxString Ru(const char* text)
     return wxString::FromUTF8(text);
 }
 
-// A crossword of a picture given as rows of digits.
+// A drawn crossword of the reader's, signed.
 NonPuzzle Drawn(const char* title, const std::vector<std::string>& rows, std::vector<uint32_t> colours = {0})
 {
-    NonPuzzle p;
-    p.width = int(rows[0].size());
-    p.height = int(rows.size());
-    std::vector<uint8_t> cells;
-    for (const std::string& row : rows)
-        for (char c : row) cells.push_back(uint8_t(c - '0'));
-    wxString why;
-    EXPECT_TRUE(NonPuzzle::FromParts(p, colours, nullptr, &cells, why)) << why;
-    p.title = Ru(title);
+    NonPuzzle p = Puzzles::Drawn(Ru(title), rows, colours);
     p.author = Ru("Я");
     return p;
 }
@@ -45,12 +38,9 @@ struct Opened {
     Opened(const wxString& path, bool digital)
     {
         issue = std::make_unique<NGNumber>(sink, wxFileName(path).GetPath());
-        tcNumberInfo info;
-        tcNumberInfo::FromFileName(path, info);
-        EXPECT_TRUE(issue->LoadFrom(path, info, true));
         PlayKit kit = EditCommands::Kit(digital, false);
         kit.countSolved = SolutionCheck::SolvedCount;
-        EXPECT_TRUE(issue->OpenForPlay(kit));
+        EXPECT_TRUE(IssueFiles::OpenForPlay(*issue, path, kit));
     }
     NGPage& page(size_t i) { return issue->pages.at(i); }
 };

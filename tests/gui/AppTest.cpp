@@ -1164,29 +1164,15 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     NGOptions& o = GetOptions();
     o.CurType = 0;
     o.ShowShuffleMessage = false;
-    auto drawn = [](const char* title, const std::vector<std::string>& rows) {
-        NonPuzzle p;
-        p.width = int(rows[0].size());
-        p.height = int(rows.size());
-        std::vector<uint8_t> cells;
-        for (const std::string& row : rows)
-            for (char c : row) cells.push_back(uint8_t(c - '0'));
-        wxString why;
-        EXPECT_TRUE(NonPuzzle::FromParts(p, {0}, nullptr, &cells, why));
-        p.title = wxString::FromUTF8(title);
-        return p;
-    };
     wxString why;
-    const wxString path = PersonalIssue::Create({drawn("Дом", {"01110", "11111", "10101"}), drawn("Кот", {"1001", "1111"})},
+    const wxString path = PersonalIssue::Create({Puzzles::Drawn(wxString::FromUTF8("Дом"), {"01110", "11111", "10101"}),
+                                                 Puzzles::Drawn(wxString::FromUTF8("Кот"), {"1001", "1111"})},
                                                 wxString::FromUTF8("Правка"), o.UserDir(), why);
     ASSERT_FALSE(path.empty()) << why;
     {
         RecordingSink quiet;
         NGNumber issue(quiet, o.UserDir());
-        tcNumberInfo info;
-        tcNumberInfo::FromFileName(path, info);
-        ASSERT_TRUE(issue.LoadFrom(path, info, true));
-        ASSERT_TRUE(issue.OpenForPlay(EditCommands::Kit(false, false)));
+        ASSERT_TRUE(IssueFiles::OpenForPlay(issue, path, EditCommands::Kit(false, false)));
         issue.pages[0].board.grid.At(2, 0) = 1;
         issue.pages[1].board.grid = issue.pages[1].solution;
         issue.pages[1].title = wxString::FromUTF8("Кот");
@@ -1317,10 +1303,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
 
     RecordingSink quiet;
     NGNumber reread(quiet, o.UserDir());
-    tcNumberInfo info;
-    tcNumberInfo::FromFileName(path, info);
-    ASSERT_TRUE(reread.LoadFrom(path, info, true));
-    ASSERT_TRUE(reread.OpenForPlay(EditCommands::Kit(false, false)));
+    ASSERT_TRUE(IssueFiles::OpenForPlay(reread, path, EditCommands::Kit(false, false)));
     ASSERT_EQ(reread.pages.size(), 4u);
     EXPECT_EQ(reread.pages[0].board.grid.At(2, 0), 1);
     EXPECT_EQ(reread.pages[3].width, 15);
