@@ -10,4 +10,10 @@ public:
     virtual void Show(const wxString& text, const wxString& caption) = 0;
     // A yes/no question; true for yes.
     virtual bool Ask(const wxString& text, const wxString& caption) = 0;
+    // Unsaved work before closing: keep it, drop it, or stay.
+    enum class Choice { Save, Discard, Stay };
+    virtual Choice AskToSave(const wxString& text, const wxString& caption)
+    {
+        return Ask(text, caption) ? Choice::Save : Choice::Discard;
+    }
 };

@@ -22,3 +22,16 @@ bool MessageBoxSink::Ask(const wxString& text, const wxString& caption)
     // issue: Enter must not do it.
     return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE, ModalGuard::Over(m_parent)) == wxYES;
 }
+
+MessageSink::Choice MessageBoxSink::AskToSave(const wxString& text, const wxString& caption)
+{
+    // As desktop editors ask: Enter saves, Esc stays.
+    wxMessageDialog box(ModalGuard::Over(m_parent), text, caption, wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxCENTRE);
+    box.SetYesNoCancelLabels(wxString::FromUTF8("Сохранить"), wxString::FromUTF8("Не сохранять"),
+                             wxString::FromUTF8("Отмена"));
+    switch (box.ShowModal()) {
+    case wxID_YES: return Choice::Save;
+    case wxID_NO: return Choice::Discard;
+    default: return Choice::Stay;
+    }
+}

@@ -9,6 +9,7 @@ public:
     explicit MessageBoxSink(wxWindow* parent = nullptr) : m_parent(parent) {}
     void Show(const wxString& text, const wxString& caption) override;
     bool Ask(const wxString& text, const wxString& caption) override;
+    Choice AskToSave(const wxString& text, const wxString& caption) override;
 
 private:
     wxWindow* m_parent;

@@ -25,7 +25,10 @@ EditorCanvas::EditorCanvas(wxWindow* parent, EditorPicture& picture)
     Bind(wxEVT_MOTION, &EditorCanvas::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &EditorCanvas::OnUp, this);
     Bind(wxEVT_RIGHT_UP, &EditorCanvas::OnUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_value = -1; });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_value = -1;
+        Refresh();
+    });
     Bind(wxEVT_KEY_DOWN, &EditorCanvas::OnKey, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Refresh();
@@ -35,8 +38,21 @@ EditorCanvas::EditorCanvas(wxWindow* parent, EditorPicture& picture)
 
 void EditorCanvas::SetDifferences(const std::vector<uint8_t>& cells)
 {
+    if (cells.empty() && m_differences.empty()) return; // nothing outlined before or now: no repaint
     m_differences = cells;
     Refresh();
+}
+
+void EditorCanvas::Relayout()
+{
+    m_geometry.client = wxSize(-1, -1);
+    Refresh();
+}
+
+int EditorCanvas::Reserve(int side, int depth)
+{
+    // A line holds at most (side + 1) / 2 black-and-white blocks; most pictures need far fewer.
+    return std::max(depth, std::min((side + 1) / 2, std::max(3, side / 4 + 2)));
 }
 
 const PuzzleClues& EditorCanvas::Clues() const
@@ -55,112 +71,180 @@ const PuzzleClues& EditorCanvas::Clues() const
     return m_clues;
 }
 
-void EditorCanvas::Layout(int& cell, int& left, int& top, int& rowDepth, int& columnDepth) const
+const EditorCanvas::Geometry& EditorCanvas::Placed() const
 {
     Clues();
-    rowDepth = m_rowDepth;
-    columnDepth = m_columnDepth;
+    Geometry& g = m_geometry;
     const wxSize size = GetClientSize();
-    const int across = m_picture.Width() + rowDepth, down = m_picture.Height() + columnDepth;
-    cell = std::max(4, std::min((size.x - 8) / across, (size.y - 8) / down));
+    const int w = m_picture.Width(), h = m_picture.Height();
+    // Set aside again only when the window or the picture's size changed: never under a stroke.
+    if (size == g.client && w == g.width && h == g.height) return g;
+    g.client = size;
+    g.width = w;
+    g.height = h;
+    g.rowRoom = Reserve(w, m_rowDepth);
+    g.columnRoom = Reserve(h, m_columnDepth);
+    const int across = w + g.rowRoom, down = h + g.columnRoom;
+    g.cell = std::max(4, std::min((size.x - 8) / across, (size.y - 8) / down));
     // In the middle of the room the window gives.
-    left = 4 + std::max(0, (size.x - 8 - across * cell) / 2) + rowDepth * cell;
-    top = 4 + std::max(0, (size.y - 8 - down * cell) / 2) + columnDepth * cell;
+    g.left = 4 + std::max(0, (size.x - 8 - across * g.cell) / 2) + g.rowRoom * g.cell;
+    g.top = 4 + std::max(0, (size.y - 8 - down * g.cell) / 2) + g.columnRoom * g.cell;
+    return g;
 }
 
-wxFont EditorCanvas::NumberFont(wxDC& dc, int cell, int widest)
+wxFont EditorCanvas::NumberFont(wxDC& dc, int width, int height, int widest, bool* fits)
 {
     // Two- and three-digit numbers in small cells ran into their neighbours.
     const wxString text = wxString::Format("%d", widest);
-    for (int px = std::max(kLeastNumberPixels, cell * 4 / 5);; --px) {
+    for (int px = std::max(kLeastNumberPixels, height * 4 / 5);; --px) {
         const wxFont font(wxFontInfo(wxSize(0, px)).Family(wxFONTFAMILY_SWISS).Bold());
         dc.SetFont(font);
-        if (px <= kLeastNumberPixels || dc.GetTextExtent(text).x <= cell - 2) return font;
+        const bool inside = dc.GetTextExtent(text).x <= width - 2 && height >= kLeastNumberPixels;
+        if (inside || px <= kLeastNumberPixels) {
+            if (fits) *fits = inside;
+            return font;
+        }
     }
+}
+
+const wxFont& EditorCanvas::FontFor(wxDC& dc, int width, int height, bool& fits)
+{
+    if (m_fontsWidest != m_widest) {
+        m_fonts.clear();
+        m_fontsWidest = m_widest;
+    }
+    auto found = m_fonts.find({width, height});
+    if (found == m_fonts.end()) {
+        FontFit fit;
+        fit.font = NumberFont(dc, width, height, m_widest, &fit.fits);
+        found = m_fonts.emplace(std::make_pair(width, height), fit).first;
+    }
+    fits = found->second.fits;
+    return found->second.font;
 }
 
 wxRect EditorCanvas::CellRect(int x, int y) const
 {
-    int cell, left, top, rd, cd;
-    Layout(cell, left, top, rd, cd);
-    return wxRect(left + x * cell, top + y * cell, cell, cell);
+    const Geometry& g = Placed();
+    return wxRect(g.left + x * g.cell, g.top + y * g.cell, g.cell, g.cell);
 }
 
 wxPoint EditorCanvas::CellAt(const wxPoint& pixel) const
 {
-    int cell, left, top, rd, cd;
-    Layout(cell, left, top, rd, cd);
-    const int x = (pixel.x - left) / cell, y = (pixel.y - top) / cell;
-    if (pixel.x < left || pixel.y < top || x >= m_picture.Width() || y >= m_picture.Height()) return {-1, -1};
+    const Geometry& g = Placed();
+    const int x = (pixel.x - g.left) / g.cell, y = (pixel.y - g.top) / g.cell;
+    if (pixel.x < g.left || pixel.y < g.top || x >= m_picture.Width() || y >= m_picture.Height()) return {-1, -1};
     return {x, y};
+}
+
+void EditorCanvas::PaintNumbers(wxDC& dc, const wxRect& box)
+{
+    const Geometry& g = Placed();
+    const PuzzleClues& clues = Clues();
+    const auto& colours = m_picture.Colours();
+    bool hidden = false;
+    // One side's lines: numbers right- (or bottom-) aligned against the grid, each line drawing its
+    // numbers closer when they outgrow the room, never over each other.
+    auto side = [&](const std::vector<PuzzleClues::Line>& lines, int room, bool rows) {
+        const int roomPx = room * g.cell;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            const PuzzleClues::Line& line = lines[size_t(i)];
+            const int n = int(line.size());
+            const int step = n <= room ? g.cell : roomPx / std::max(1, n);
+            bool fits = true;
+            const wxFont& font = rows ? FontFor(dc, step, g.cell, fits) : FontFor(dc, g.cell, step, fits);
+            const wxRect strip = rows ? wxRect(g.left - roomPx, g.top + i * g.cell, roomPx, g.cell)
+                                      : wxRect(g.left + i * g.cell, g.top - roomPx, g.cell, roomPx);
+            if (!fits) hidden = true;
+            if (!strip.Intersects(box)) continue;
+            if (!fits) {
+                // Too many to read here: a grey bar says numbers are missing.
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
+                dc.DrawRectangle(wxRect(strip).Deflate(2));
+                continue;
+            }
+            dc.SetFont(font);
+            for (int k = 0; k < n; ++k) {
+                const PuzzleClues::Block& b = line[size_t(k)];
+                const wxString text = wxString::Format("%d", b.length);
+                const wxSize extent = dc.GetTextExtent(text);
+                const uint32_t c = b.colour >= 1 && b.colour <= int(colours.size()) ? colours[b.colour - 1] : 0;
+                dc.SetTextForeground(Shown(c));
+                const int at = (n - k) * step;
+                if (rows) dc.DrawText(text, g.left - at + (step - extent.x) / 2, strip.y + (g.cell - extent.y) / 2);
+                else dc.DrawText(text, strip.x + (g.cell - extent.x) / 2, g.top - at + (step - extent.y) / 2);
+            }
+        }
+    };
+    side(clues.rows, g.rowRoom, true);
+    side(clues.columns, g.columnRoom, false);
+    if (hidden != m_hidden) {
+        m_hidden = hidden;
+        if (onNumbersHidden) CallAfter([this] { onNumbersHidden(m_hidden); });
+    }
+}
+
+wxRect EditorCanvas::StrokeCells() const
+{
+    int x0 = m_start.x, y0 = m_start.y, x1 = m_end.x, y1 = m_end.y;
+    if (!wxGetKeyState(WXK_SHIFT)) {
+        if (std::abs(x1 - x0) >= std::abs(y1 - y0)) y1 = y0;
+        else x1 = x0;
+    }
+    return wxRect(wxPoint(std::min(x0, x1), std::min(y0, y1)), wxPoint(std::max(x0, x1), std::max(y0, y1)));
 }
 
 void EditorCanvas::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    // Only what the toolkit asks for: a 100 × 100 picture is ten thousand cells.
+    const wxRect box = GetUpdateRegion().GetBox();
+    dc.SetClippingRegion(box);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    int cell, left, top, rowDepth, columnDepth;
-    Layout(cell, left, top, rowDepth, columnDepth);
-    const int w = m_picture.Width(), h = m_picture.Height();
-    const PuzzleClues& clues = Clues();
+    const Geometry& g = Placed();
+    const int w = m_picture.Width(), h = m_picture.Height(), cell = g.cell;
     const auto& colours = m_picture.Colours();
-    // The numbers, right- and bottom-aligned against the grid, in their colours.
-    // The font is fitted again only when the cell or the widest number changed, not on every stroke's paint.
-    if (cell != m_fontCell || m_widest != m_fontWidest) {
-        m_font = NumberFont(dc, cell, m_widest);
-        m_fontCell = cell;
-        m_fontWidest = m_widest;
-    }
-    dc.SetFont(m_font);
-    auto number = [&](const PuzzleClues::Block& b, int x, int y) {
-        const wxString text = wxString::Format("%d", b.length);
-        const wxSize extent = dc.GetTextExtent(text);
-        const uint32_t c = b.colour >= 1 && b.colour <= int(colours.size()) ? colours[b.colour - 1] : 0;
-        dc.SetTextForeground(Shown(c));
-        dc.DrawText(text, x + (cell - extent.x) / 2, y + (cell - extent.y) / 2);
-    };
-    for (int y = 0; y < h; ++y) {
-        const auto& line = clues.rows[y];
-        for (size_t i = 0; i < line.size(); ++i)
-            number(line[i], left - int(line.size() - i) * cell, top + y * cell);
-    }
-    for (int x = 0; x < w; ++x) {
-        const auto& line = clues.columns[x];
-        for (size_t i = 0; i < line.size(); ++i)
-            number(line[i], left + x * cell, top - int(line.size() - i) * cell);
-    }
+    PaintNumbers(dc, box);
+    const int x0 = std::clamp((box.x - g.left) / cell - 1, 0, w), x1 = std::clamp((box.GetRight() - g.left) / cell + 1, 0, w - 1);
+    const int y0 = std::clamp((box.y - g.top) / cell - 1, 0, h), y1 = std::clamp((box.GetBottom() - g.top) / cell + 1, 0, h - 1);
     // The cells, with the stroke in progress shown as it will be.
-    std::vector<uint8_t> shown = m_picture.Cells();
-    if (m_value >= 0 && m_start.x >= 0 && m_end.x >= 0) {
-        int x0 = m_start.x, y0 = m_start.y, x1 = m_end.x, y1 = m_end.y;
-        if (!wxGetKeyState(WXK_SHIFT)) {
-            if (std::abs(x1 - x0) >= std::abs(y1 - y0)) y1 = y0;
-            else x1 = x0;
-        }
-        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) shown[size_t(y) * w + x] = uint8_t(m_value);
-    }
+    const std::vector<uint8_t>& cells = m_picture.Cells();
+    const wxRect stroke = m_value >= 0 && m_start.x >= 0 && m_end.x >= 0 ? StrokeCells() : wxRect();
     dc.SetPen(wxPen(wxColour(170, 170, 170)));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t v = shown[size_t(y) * w + x];
-            dc.SetBrush(v == 0 ? *wxWHITE_BRUSH : wxBrush(Shown(colours[v - 1])));
-            dc.DrawRectangle(left + x * cell, top + y * cell, cell + 1, cell + 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const uint8_t v = stroke.Contains(x, y) ? uint8_t(m_value) : cells[size_t(y) * w + x];
+            dc.SetBrush(v == 0 || v > colours.size() ? *wxWHITE_BRUSH : wxBrush(Shown(colours[v - 1])));
+            dc.DrawRectangle(g.left + x * cell, g.top + y * cell, cell + 1, cell + 1);
         }
     // Every fifth line darker, as on the board.
     dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    for (int x = 0; x <= w; x += 5) dc.DrawLine(left + x * cell, top, left + x * cell, top + h * cell);
-    for (int y = 0; y <= h; y += 5) dc.DrawLine(left, top + y * cell, left + w * cell, top + y * cell);
-    dc.DrawLine(left + w * cell, top, left + w * cell, top + h * cell);
-    dc.DrawLine(left, top + h * cell, left + w * cell, top + h * cell);
-    if (m_differences.size() == shown.size()) {
+    for (int x = 0; x <= w; x += 5) dc.DrawLine(g.left + x * cell, g.top, g.left + x * cell, g.top + h * cell);
+    for (int y = 0; y <= h; y += 5) dc.DrawLine(g.left, g.top + y * cell, g.left + w * cell, g.top + y * cell);
+    dc.DrawLine(g.left + w * cell, g.top, g.left + w * cell, g.top + h * cell);
+    dc.DrawLine(g.left, g.top + h * cell, g.left + w * cell, g.top + h * cell);
+    if (m_differences.size() == cells.size()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(kDifference, std::max(2, cell / 6)));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (m_differences[size_t(y) * w + x]) dc.DrawRectangle(left + x * cell + 1, top + y * cell + 1, cell - 1, cell - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (m_differences[size_t(y) * w + x])
+                    dc.DrawRectangle(g.left + x * cell + 1, g.top + y * cell + 1, cell - 1, cell - 1);
     }
+}
+
+void EditorCanvas::RefreshCells(int x0, int y0, int x1, int y1, bool numbers)
+{
+    const Geometry& g = Placed();
+    const int cell = g.cell;
+    const wxRect cells(g.left + x0 * cell - 2, g.top + y0 * cell - 2, (x1 - x0 + 1) * cell + 5, (y1 - y0 + 1) * cell + 5);
+    RefreshRect(cells, false);
+    if (!numbers) return;
+    // Their rows' and columns' numbers.
+    RefreshRect(wxRect(0, cells.y, g.left, cells.height), false);
+    RefreshRect(wxRect(cells.x, 0, cells.width, g.top), false);
 }
 
 void EditorCanvas::OnDown(wxMouseEvent& event, bool left)
@@ -173,7 +257,7 @@ void EditorCanvas::OnDown(wxMouseEvent& event, bool left)
     m_value = left ? (here == current ? 0 : current) : 0;
     m_start = m_end = at;
     if (!HasCapture()) CaptureMouse();
-    Refresh();
+    RefreshCells(at.x, at.y, at.x, at.y, false);
 }
 
 void EditorCanvas::OnMotion(wxMouseEvent& event)
@@ -181,8 +265,10 @@ void EditorCanvas::OnMotion(wxMouseEvent& event)
     if (m_value < 0) return;
     const wxPoint at = CellAt(event.GetPosition());
     if (at.x >= 0 && at != m_end) {
+        const wxRect before = StrokeCells();
         m_end = at;
-        Refresh();
+        const wxRect both = before.Union(StrokeCells());
+        RefreshCells(both.x, both.y, both.GetRight(), both.GetBottom(), false);
     }
 }
 
@@ -197,12 +283,20 @@ void EditorCanvas::OnUp(wxMouseEvent& event)
 void EditorCanvas::Finish(const wxPoint& end, bool shift, bool alt)
 {
     const uint8_t value = uint8_t(m_value);
+    // What the preview showed and what the stroke may change: both lie within these corners.
+    const wxRect shown = wxRect(m_start, m_end).Union(wxRect(m_start, end));
     m_value = -1;
     bool changed;
     if (alt && end == m_start) changed = m_picture.Fill(end.x, end.y, value);
     else if (shift) changed = m_picture.Rectangle(m_start.x, m_start.y, end.x, end.y, value);
     else changed = m_picture.Run(m_start.x, m_start.y, end.x, end.y, value);
-    Refresh();
+    const int widest = m_widest;
+    Clues();
+    if (alt || widest != m_widest) {
+        Refresh(); // a fill reaches anywhere; another widest number changes every number's font
+    } else {
+        RefreshCells(shown.x, shown.y, shown.GetRight(), shown.GetBottom(), changed);
+    }
     if (changed && onChanged) onChanged();
 }
 
@@ -214,6 +308,8 @@ void EditorCanvas::OnKey(wxKeyEvent& event)
         changed = (code == 'Y' || event.ShiftDown()) ? m_picture.Redo() : m_picture.Undo();
     } else if (!event.HasAnyModifiers() && code >= '1' && code <= '9' && code - '0' <= int(m_picture.Colours().size())) {
         colour = code - '0';
+        if (onBrush) onBrush();
+        return;
     } else {
         event.Skip();
         return;

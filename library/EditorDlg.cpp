@@ -7,6 +7,7 @@
 #include "library/PicturePuzzle.h"
 #include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
+#include "library/SwatchBar.h"
 #include "model/XmlPuzzle.h"
 #include "model/tcNumberInfo.h"
 #include "settings/NGOptions.h"
@@ -15,14 +16,16 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clrpicker.h>
+#include <wx/colordlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -67,13 +70,12 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     column->Add(size, 0, wxEXPAND | wxALL, 6);
 
     auto* colours = new wxBoxSizer(wxHORIZONTAL);
-    label(colours, "Цвета (цифра на клавиатуре выбирает кисть):");
-    for (int k = 0; k < EditorPicture::kMaxColours; ++k) {
-        auto* picker = new wxColourPickerCtrl(this, wxID_ANY, Shown(kStarting[k]));
-        picker->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) { ColoursChanged(); });
-        colours->Add(picker, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-        m_pickers.push_back(picker);
-    }
+    label(colours, "Кисть:");
+    m_palette.assign(std::begin(kStarting), std::end(kStarting));
+    m_swatches = new SwatchBar(this);
+    colours->Add(m_swatches, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    auto* recolour = new wxButton(this, wxID_ANY, Ru("Изменить цвет…"));
+    colours->Add(recolour, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(colours, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     m_canvas = new EditorCanvas(this, m_picture);
@@ -82,10 +84,17 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     m_status = new wxStaticText(this, wxID_ANY, wxString());
     m_status->SetFont(m_status->GetFont().Bold());
     column->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    auto* hidden = new wxStaticText(this, wxID_ANY, Ru("Числа некоторых строк не помещаются и скрыты (серые полосы): "
+                                                       "растяните окно."));
+    // Its room is kept when empty: the grid must not move when the note comes or goes.
+    hidden->SetMinSize(wxSize(-1, hidden->GetBestSize().y));
+    const wxString hiddenText = hidden->GetLabel();
+    hidden->SetLabel(wxString());
+    column->Add(hidden, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     auto* names = new wxBoxSizer(wxHORIZONTAL);
     label(names, "Название");
-    m_title = new wxTextCtrl(this, wxID_ANY);
+    m_title = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "title");
     names->Add(m_title, 2, wxALIGN_CENTER_VERTICAL);
     label(names, "Автор");
     m_author = new wxTextCtrl(this, wxID_ANY, GetOptions().Fio);
@@ -112,22 +121,60 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     CentreOnScreen();
 
     m_canvas->onChanged = [this] {
+        // An undo brings back sizes and colours with the cells.
         if (m_width->GetValue() != m_picture.Width()) m_width->SetValue(m_picture.Width());
         if (m_height->GetValue() != m_picture.Height()) m_height->SetValue(m_picture.Height());
+        ShowColours();
         Changed();
     };
-    auto resized = [this](wxSpinEvent&) {
+    m_canvas->onBrush = [this] { m_swatches->Set(m_picture.Colours(), m_canvas->colour); };
+    m_swatches->onChoose = [this](int k, bool pointer) {
+        m_canvas->colour = k;
+        // Digits and Ctrl+Z go on working on the picture after a click on a swatch.
+        if (pointer) m_canvas->SetFocus();
+    };
+    m_swatches->onEdit = [this](int k) { EditColour(k); };
+    m_canvas->onNumbersHidden = [hidden, hiddenText](bool shown) { hidden->SetLabel(shown ? hiddenText : wxString()); };
+    recolour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditColour(m_canvas->colour); });
+    // After a click on the + or − of a size or count the keyboard goes back to the picture, where a digit
+    // chooses a brush; the arrow keys and typing stay in the field.
+    auto pictureKeys = [this](wxSpinEvent& e) {
+        // GTK's + and − sit at the field's right end, each as wide as the field is high.
+        const wxRect field = static_cast<wxWindow*>(e.GetEventObject())->GetScreenRect();
+        const wxPoint pointer = wxGetMouseState().GetPosition();
+        if (field.Contains(pointer) && pointer.x >= field.GetRight() - 2 * field.height) m_canvas->SetFocus();
+    };
+    auto resized = [this, pictureKeys](wxSpinEvent& e) {
         if (m_picture.Resize(m_width->GetValue(), m_height->GetValue())) Changed();
         m_canvas->Refresh();
+        pictureKeys(e);
     };
     m_width->Bind(wxEVT_SPINCTRL, resized);
     m_height->Bind(wxEVT_SPINCTRL, resized);
-    m_colourCount->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ColoursChanged(); });
+    m_colourCount->Bind(wxEVT_SPINCTRL, [this, pictureKeys](wxSpinEvent& e) {
+        ColoursChanged();
+        pictureKeys(e);
+    });
+    // "Закрыть", Esc and the window manager's button ask before a drawing is lost.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        if (MayClose()) e.Skip();
+    }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        e.Veto(); // the toolkit's own way out presses "Закрыть", which would ask again
+        if (!MayClose()) return;
+        if (IsModal()) EndModal(wxID_CANCEL);
+        else Hide();
+    });
     picture->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FromPicture(); });
     save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
     non->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(false); });
     xml->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(true); });
     ShowColours();
+    MarkSaved();
     Changed();
     m_canvas->SetFocus();
 }
@@ -145,25 +192,62 @@ wxString EditorDlg::Status() const
 
 void EditorDlg::ShowColours()
 {
-    const int n = int(m_picture.Colours().size());
-    for (int k = 0; k < EditorPicture::kMaxColours; ++k) m_pickers[k]->Show(k < n);
+    const std::vector<uint32_t>& colours = m_picture.Colours();
+    const int n = int(colours.size());
+    std::copy(colours.begin(), colours.end(), m_palette.begin());
     if (m_colourCount->GetValue() != n) m_colourCount->SetValue(n);
-    for (int k = 0; k < n; ++k) m_pickers[k]->SetColour(Shown(m_picture.Colours()[k]));
-    Layout();
+    m_canvas->colour = std::clamp(m_canvas->colour, 1, n);
+    m_swatches->Set(colours, m_canvas->colour);
 }
 
 void EditorDlg::ColoursChanged()
 {
-    std::vector<uint32_t> colours;
-    // Hidden pickers keep their colours: a colour shown again comes back as it was.
-    for (int k = 0; k < m_colourCount->GetValue(); ++k) {
-        const wxColour c = m_pickers[k]->GetColour();
-        colours.push_back(uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16);
-    }
-    if (m_picture.SetColours(colours)) Changed();
+    const int n = std::clamp(m_colourCount->GetValue(), 1, EditorPicture::kMaxColours);
+    if (m_picture.SetColours(std::vector<uint32_t>(m_palette.begin(), m_palette.begin() + n))) Changed();
     ShowColours();
-    m_canvas->colour = std::min(m_canvas->colour, int(colours.size()));
     m_canvas->Refresh();
+}
+
+void EditorDlg::EditColour(int k)
+{
+    if (k < 1 || k > int(m_picture.Colours().size())) return;
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(Shown(m_palette[size_t(k - 1)]));
+    wxColourDialog dialog(this, &data);
+    dialog.SetTitle(wxString::Format(Ru("Цвет %d"), k));
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxColour c = dialog.GetColourData().GetColour();
+    m_palette[size_t(k - 1)] = uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+    m_canvas->colour = k;
+    ColoursChanged();
+    m_canvas->SetFocus();
+}
+
+bool EditorDlg::Modified() const
+{
+    return m_picture.Modified() || m_title->GetValue() != m_savedTitle || m_author->GetValue() != m_savedAuthor;
+}
+
+void EditorDlg::MarkSaved()
+{
+    m_picture.MarkSaved();
+    m_savedTitle = m_title->GetValue();
+    m_savedAuthor = m_author->GetValue();
+}
+
+bool EditorDlg::MayClose()
+{
+    if (!Modified()) return true;
+    const wxString name = m_title->GetValue().Strip(wxString::both);
+    const wxString text = name.empty() ? Ru("Кроссворд изменён и не сохранён.\n\nСохранить его перед закрытием?")
+                                       : Ru("Кроссворд «") + name + Ru("» изменён и не сохранён.\n\nСохранить его перед закрытием?");
+    switch (m_sink.AskToSave(text, GetTitle())) {
+    case MessageSink::Choice::Save: return Save();
+    case MessageSink::Choice::Discard: return true;
+    case MessageSink::Choice::Stay: break;
+    }
+    return false;
 }
 
 // ---- The live check ---------------------------------------------------------------------
@@ -192,6 +276,9 @@ void EditorDlg::Changed()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     const uint64_t generation = ++m_generation;
     m_checking = true;
+    // The verdict before belongs to another picture: never shown as the current one.
+    m_status->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    m_status->SetLabel(Ru("Проверка…"));
     m_canvas->SetDifferences({});
     std::thread([owner = m_owner, cancel = m_cancel, clues = m_picture.Clues(), generation] {
         NonogramSolver solver;
@@ -201,16 +288,13 @@ void EditorDlg::Changed()
             if (owner->dialog) owner->dialog->CheckDone(generation, r);
         });
     }).detach();
-    // The status follows only when the check takes long enough to be seen.
-    CallAfter([this, generation] {
-        if (m_checking && generation == m_generation) m_status->SetLabel(Ru("Проверка…"));
-    });
 }
 
 void EditorDlg::CheckDone(uint64_t generation, const NonogramSolver::Result& r)
 {
     if (generation != m_generation) return;
     m_checking = false;
+    m_status->SetForegroundColour(wxNullColour);
     m_status->SetLabel(StatusText(r));
     std::vector<uint8_t> differ;
     if (r.outcome == NonogramSolver::Outcome::Several && r.solution.size() == r.second.size())
@@ -285,30 +369,41 @@ bool EditorDlg::Edit(const wxString& issue, size_t page)
     m_kept = Target{issue, long(page), wxString()};
     ShowColours();
     ShowTargets();
-    m_canvas->Refresh();
+    MarkSaved();
+    m_canvas->Relayout();
     Changed();
     return true;
 }
 
-void EditorDlg::Save()
+bool EditorDlg::Save()
 {
     NonPuzzle puzzle;
     wxString why;
     if (!m_picture.ToPuzzle(m_title->GetValue().Strip(wxString::both), m_author->GetValue(), puzzle, why)) {
         m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
-        return;
+        return false;
     }
+    NonogramSolver::Result rated;
     // Rated as "Добавить" rates a puzzle with its picture, behind the progress window when it takes long.
     const LongWork::Result run =
         WorkWindow::Behind(this, Ru("Оценка кроссворда"), Ru("Программа решает кроссворд и оценивает его сложность."),
                            PuzzleImport::kQuietMs)([&](LongWork::Control& control) {
-            PuzzleImport::Settle(puzzle, control.cancelFlag());
+            rated = PuzzleImport::Settle(puzzle, control.cancelFlag());
         });
-    if (run.status == LongWork::Status::Cancelled) return;
+    if (run.status == LongWork::Status::Cancelled) return false;
     if (run.status == LongWork::Status::Failed) {
         m_sink.Show(Ru("Кроссворд не сохранён: ") + wxString::FromUTF8(run.failure), Ru("Ошибка"));
-        return;
+        return false;
     }
+    // The newspaper's rule is one solution; a reader may still keep another, knowing what it means.
+    if (rated.outcome == NonogramSolver::Outcome::Several &&
+        !m_sink.Ask(Ru("У кроссворда «") + puzzle.title +
+                        Ru("» несколько решений: его числам подходит не только ваш рисунок.\n\n"
+                           "Решающий не сможет прийти к рисунку одной логикой, а решение будет засчитано, "
+                           "только если совпадёт с вашим рисунком. «Добавить» такие кроссворды не берёт.\n\n"
+                           "Всё равно сохранить?"),
+                    Ru("Несколько решений")))
+        return false;
     const int choice = m_target->GetSelection();
     Target target = choice >= 0 && size_t(choice) < m_targets.size() ? m_targets[size_t(choice)] : Target{};
     bool done = false;
@@ -324,14 +419,17 @@ void EditorDlg::Save()
     }
     if (!done) {
         m_sink.Show(Ru("Кроссворд не сохранён: ") + why, Ru("Ошибка"));
-        return;
+        return false;
     }
     // Saved again, it goes to the same place.
     m_kept = target;
     m_saved = target.issue;
     m_changed.push_back(target.issue);
     ShowTargets();
+    MarkSaved();
+    m_status->SetForegroundColour(wxNullColour);
     m_status->SetLabel(wxString::Format(Ru("Сохранено: кроссворд %ld в «%s»"), m_kept.page + 1, m_kept.name));
+    return true;
 }
 
 void EditorDlg::Export(bool xml)
@@ -367,7 +465,12 @@ void EditorDlg::FromPicture()
     if (options.ShowModal() != wxID_OK) return;
     const PicturePuzzle::Grid& grid = options.grid();
     if (!m_picture.Replace(grid.width, grid.height, grid.cells, grid.colours)) return;
-    if (m_title->GetValue().empty()) m_title->SetValue(wxFileName(path).GetName());
+    // A picture starts a new crossword: named after its file, saved into a new issue unless the reader
+    // chooses otherwise (a crossword opened for a change stays on the list, no longer chosen).
+    m_title->SetValue(wxFileName(path).GetName());
+    m_canvas->Relayout();
+    ShowTargets();
+    m_target->SetSelection(m_kept.page >= 0 && !m_kept.issue.empty() ? 1 : 0);
     m_width->SetValue(grid.width);
     m_height->SetValue(grid.height);
     ShowColours();

@@ -10,8 +10,8 @@
 
 class EditorCanvas;
 class MessageSink;
+class SwatchBar;
 class wxChoice;
-class wxColourPickerCtrl;
 class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
@@ -52,9 +52,18 @@ public:
     // What the check says of a result ("Одно решение …", "Несколько решений …").
     static wxString StatusText(const NonogramSolver::Result& result);
 
-    void Save();
+    // False when nothing was saved (refused, failed, or the reader kept a
+    // crossword of several solutions from being saved).
+    bool Save();
     void Export(bool xml);
     void FromPicture();
+    // Whether the picture, name or author changed since the last save (or opening).
+    bool Modified() const;
+    // Asks about unsaved changes; true when the editor may close.
+    bool MayClose();
+    SwatchBar* swatches() const { return m_swatches; }
+    // Colour k (from 1) changed by the toolkit's colour chooser.
+    void EditColour(int k);
 
 private:
     void Changed();
@@ -62,6 +71,7 @@ private:
     void ShowColours();
     void ShowTargets();
     void ColoursChanged();
+    void MarkSaved();
     wxString Choose(bool save, const wxString& wildcard);
 
     struct Owner {
@@ -73,7 +83,8 @@ private:
     wxSpinCtrl* m_width = nullptr;
     wxSpinCtrl* m_height = nullptr;
     wxSpinCtrl* m_colourCount = nullptr;
-    std::vector<wxColourPickerCtrl*> m_pickers;
+    SwatchBar* m_swatches = nullptr;
+    std::vector<uint32_t> m_palette; // all fifteen: a colour hidden and shown again comes back as it was
     wxTextCtrl* m_title = nullptr;
     wxTextCtrl* m_author = nullptr;
     wxStaticText* m_status = nullptr;
@@ -86,4 +97,5 @@ private:
     uint64_t m_generation = 0;
     bool m_checking = false;
     wxString m_saved;
+    wxString m_savedTitle, m_savedAuthor;
 };

@@ -7,6 +7,7 @@ EditorPicture::EditorPicture(int width, int height)
     : m_width(std::clamp(width, 1, kMaxSide)), m_height(std::clamp(height, 1, kMaxSide)),
       m_cells(size_t(m_width) * m_height, 0)
 {
+    MarkSaved(); // an empty grid holds nothing to lose
 }
 
 void EditorPicture::Restore(const State& s)

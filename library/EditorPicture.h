@@ -41,6 +41,14 @@ public:
         m_redo.clear();
     }
 
+    // What was last saved (or opened): whether the picture differs from it.
+    void MarkSaved() { m_saved = Snapshot(); }
+    bool Modified() const
+    {
+        return m_width != m_saved.width || m_height != m_saved.height || m_cells != m_saved.cells ||
+               m_colours != m_saved.colours;
+    }
+
     PuzzleClues Clues() const { return PuzzleClues::FromPicture(m_cells, m_width, m_height); }
     // The crossword of the picture; false with the reason when it cannot be one.
     bool ToPuzzle(const wxString& title, const wxString& author, NonPuzzle& puzzle, wxString& why) const;
@@ -59,5 +67,6 @@ private:
     std::vector<uint8_t> m_cells;
     std::vector<uint32_t> m_colours{0};
     std::vector<State> m_undo, m_redo;
+    State m_saved;
     uint64_t m_revision = 0;
 };

@@ -20,7 +20,13 @@ public:
         asked.push_back({text.utf8_string(), caption.utf8_string()});
         return answer;
     }
+    Choice AskToSave(const wxString& text, const wxString& caption) override
+    {
+        asked.push_back({text.utf8_string(), caption.utf8_string()});
+        return choice;
+    }
     std::vector<Message> shown;
     std::vector<Message> asked;
     bool answer = true;
+    Choice choice = Choice::Stay;
 };

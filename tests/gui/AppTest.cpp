@@ -28,6 +28,7 @@
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
+#include "common/EditorInput.h"
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
@@ -330,28 +331,6 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
 // The main window's keys on the real keyboard: Tab enters the marks mode,
 // Enter accepts the marks, Esc drops them, F1 opens the help.
 namespace {
-
-// Pixels of exactly this colour on the screen (as the X server has it)
-// inside a rectangle of a window's client pixels.
-int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
-{
-    window->Refresh();
-    window->Update();
-    Settle(100);
-    const wxPoint at = window->ClientToScreen(area.GetPosition());
-    const std::string file = ArtifactDir() + "/pixels-probe.png";
-    wxArrayString out, err;
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, at.x, at.y,
-                               file.c_str()),
-              out, err, wxEXEC_SYNC);
-    wxImage img;
-    if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return -1;
-    int n = 0;
-    for (int x = 0; x < img.GetWidth(); ++x)
-        for (int y = 0; y < img.GetHeight(); ++y)
-            n += img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() && img.GetBlue(x, y) == colour.Blue();
-    return n;
-}
 
 // The same inside a rectangle of the board, in its virtual pixels.
 int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
@@ -971,26 +950,6 @@ TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
 }
 
 namespace {
-
-// The real pointer drags over editor cells (x0, y) .. (x1, y).
-void EditorDrag(EditorCanvas* canvas, int x0, int y0, int x1, int y1)
-{
-    auto at = [&](int x, int y) { return canvas->ClientToScreen(canvas->CellRect(x, y).GetPosition() + wxPoint(4, 4)); };
-    wxUIActionSimulator sim;
-    sim.MouseMove(at(x0, y0));
-    Settle(20);
-    sim.MouseDown();
-    Settle(20);
-    sim.MouseMove(at(x1, y1));
-    Settle(20);
-    sim.MouseUp();
-    Settle(40);
-}
-
-bool CheckedAs(EditorDlg& editor, const char* status)
-{
-    return WaitFor([&] { return !editor.Checking() && editor.Status() == wxString::FromUTF8(status); }, 5000);
-}
 
 } // namespace
 

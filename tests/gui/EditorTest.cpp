@@ -1,13 +1,21 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <stb/stb_image_write.h>
 #include <wx/dcmemory.h>
+#include <wx/colordlg.h>
 #include <wx/frame.h>
+#include <wx/spinctrl.h>
 #include <wx/testing.h>
 
+#include "common/EditorInput.h"
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
+#include "common/OpenDialogs.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
+#include "common/UserScript.h"
+#include "library/SwatchBar.h"
 #include "gui/MessageBoxSink.h"
 #include "library/EditorCanvas.h"
 #include "library/EditorDlg.h"
@@ -44,6 +52,69 @@ void WritePng(const std::string& path, int w, int h, const std::function<uint32_
             for (int k = 0; k < 3; ++k) rgb[size_t(y * w + x) * 3 + k] = uint8_t(c >> (8 * k));
         }
     ASSERT_TRUE(stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3));
+}
+
+// The toolkit's colour chooser answered with a colour, as a reader picks it.
+class ExpectColour : public wxExpectModalBase<wxColourDialog, ExpectColour> {
+public:
+    explicit ExpectColour(const wxColour& colour) : m_colour(colour) {}
+
+protected:
+    int OnInvoked(wxColourDialog* dialog) const override
+    {
+        // Chosen in GTK's own chooser, which the dialog reads when it is done.
+        const GdkRGBA rgba{m_colour.Red() / 255.0, m_colour.Green() / 255.0, m_colour.Blue() / 255.0, 1.0};
+        GtkWidget* widget = dialog->GetHandle();
+        if (GTK_IS_COLOR_CHOOSER(widget)) {
+            gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(widget), &rgba);
+        } else { // the toolkit builds GTK's older selection dialog
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            GtkWidget* selection = gtk_color_selection_dialog_get_color_selection(GTK_COLOR_SELECTION_DIALOG(widget));
+            gtk_color_selection_set_current_rgba(GTK_COLOR_SELECTION(selection), &rgba);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+        }
+        return wxID_OK;
+    }
+
+private:
+    wxColour m_colour;
+};
+
+// The editor on screen with the keyboard, its check done: where a reader starts.
+bool EditorReady(EditorDlg& editor)
+{
+    return editor.IsShownOnScreen() && !editor.Checking() && UserKeys::ActiveTitle() == editor.GetTitle().utf8_string();
+}
+
+// Runs `act` (a reader's action that makes the editor ask) with the box answered by `answer`,
+// until the question has come.
+void Answering(BoxLog& log, int answer, const std::function<void()>& act)
+{
+    const size_t before = log.asked.size();
+    wxTEST_DIALOG(
+        {
+            act();
+            EXPECT_TRUE(WaitFor([&] { return log.asked.size() > before; }, 5000)) << "no question came";
+        },
+        ExpectBox(log, answer));
+}
+
+wxSpinCtrl* SpinAfter(EditorDlg& editor, const char* label)
+{
+    bool next = false;
+    for (wxWindow* child : editor.GetChildren()) {
+        if (next)
+            if (auto* spin = dynamic_cast<wxSpinCtrl*>(child)) return spin;
+        if (child->GetLabel() == wxString::FromUTF8(label)) next = true;
+    }
+    return nullptr;
+}
+
+wxWindow* ButtonLabelled(EditorDlg& editor, const char* label)
+{
+    for (wxWindow* child : editor.GetChildren())
+        if (child->GetLabel() == wxString::FromUTF8(label)) return child;
+    return nullptr;
 }
 
 std::string Cells(EditorPicture& p)
@@ -103,7 +174,7 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
         else ASSERT_TRUE(NonPuzzle::ParseAll(TempDir::ReadFile(file), back, why)) << why;
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0].Picture(), editor->picture().Cells());
-        EXPECT_EQ(back[0].title, "box"); // the name the first picture gave
+        EXPECT_EQ(back[0].title, "bands"); // a new picture, a new crossword named after it
     }
 
     const std::string before = Cells(editor->picture());
@@ -164,4 +235,224 @@ TEST(Editor, NumbersFitTheirCells)
                 EXPECT_GE(text.y, cell / 2);
             }
         }
+}
+
+// Every way out of the editor (Esc, "Закрыть", the window manager's button)
+// asks about a drawing not yet saved, as desktop editors do: "Отмена" stays
+// with the drawing, "Не сохранять" closes, "Сохранить" saves into a new
+// issue and closes. Nothing drawn, or a drawing saved and a later stroke
+// undone, closes without a question; a name typed after a save asks again.
+TEST(Editor, UnsavedWorkIsAskedAboutOnEveryWayOut)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    BoxLog log;
+    const size_t issues = PersonalIssue::List(GetOptions().UserDir()).size();
+    struct Case {
+        const char* what;
+        std::function<void(EditorDlg&)> act; // on the ready editor; ends with it closed
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](EditorDlg&) { UserScript::Key(WXK_ESCAPE); }},
+        {"drawn: stay, stay, then drop",
+         [&](EditorDlg& editor) {
+             EditorDrag(editor.canvas(), 2, 2, 6, 2);
+             ASSERT_TRUE(editor.Modified());
+             Answering(log, wxID_CANCEL, [] { UserScript::Key(WXK_ESCAPE); });
+             EXPECT_TRUE(editor.IsShown());
+             Answering(log, wxID_CANCEL, [&] { UserScript::Click(editor.FindWindow(wxID_CANCEL)); });
+             EXPECT_TRUE(editor.IsShown());
+             EXPECT_EQ(Cells(editor.picture()).substr(16 * 2, 15), "001111100000000");
+             Answering(log, wxID_NO, [] { UserKeys::Run("wmctrl -c 'Новый кроссворд'"); });
+         }},
+        {"drawn, saved on the way out",
+         [&](EditorDlg& editor) {
+             EditorDrag(editor.canvas(), 1, 1, 4, 1);
+             Answering(log, wxID_YES, [] { UserKeys::Run("wmctrl -c 'Новый кроссворд'"); });
+         }},
+        {"saved, a stroke undone, then a name typed",
+         [&](EditorDlg& editor) {
+             EditorDrag(editor.canvas(), 3, 3, 7, 3);
+             UserScript::Click(ButtonLabelled(editor, "Сохранить"));
+             ASSERT_TRUE(WaitFor([&] { return !editor.savedIssue().empty(); }, 8000));
+             EditorDrag(editor.canvas(), 3, 5, 7, 5);
+             EXPECT_TRUE(editor.Modified());
+             UserScript::Key('Z', wxMOD_CONTROL);
+             ASSERT_TRUE(WaitFor([&] { return !editor.Modified(); }));
+             UserScript::Click(editor.FindWindowByName("title"));
+             ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == editor.FindWindowByName("title"); }));
+             wxUIActionSimulator().Text("Dom");
+             ASSERT_TRUE(WaitFor([&] { return editor.Modified(); }));
+             Answering(log, wxID_CANCEL, [] { UserScript::Key(WXK_ESCAPE); });
+             UserScript::Click(ButtonLabelled(editor, "Сохранить"));
+             ASSERT_TRUE(WaitFor([&] { return !editor.Modified(); }, 8000));
+             UserScript::Click(editor.FindWindow(wxID_CANCEL));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDlg editor(frame, sink);
+        UserScript script;
+        script.Then("the editor", [&] { return EditorReady(editor); }, [&] { c.act(editor); });
+        script.Start();
+        EXPECT_EQ(editor.ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_EQ(log.asked.size(), 5u);
+    for (const BoxLog::Box& b : log.asked) EXPECT_EQ(b.caption, "Новый кроссворд");
+    EXPECT_EQ(log.asked[0].text, "Кроссворд изменён и не сохранён.\n\nСохранить его перед закрытием?");
+    EXPECT_EQ(log.asked[4].text, "Кроссворд «Dom» изменён и не сохранён.\n\nСохранить его перед закрытием?");
+    // "Сохранить" on the way out made one issue, the save button another (saved twice in its place).
+    const std::vector<PersonalIssue::Entry> after = PersonalIssue::List(GetOptions().UserDir());
+    EXPECT_EQ(after.size(), issues + 2);
+    frame->Destroy();
+    Settle(50);
+}
+
+// A crossword of several solutions is saved only when the reader agrees,
+// told what it means; the verdict of an earlier picture is never shown
+// as the current one after a change.
+TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
+{
+    TempDir dir;
+    WritePng(dir / "box.png", 40, 40, [](int x, int y) { return x >= 10 && x < 30 && y >= 10 && y < 30 ? 0u : 0xFFFFFFu; });
+    // Two black cells on a diagonal: the other diagonal fits the same numbers.
+    WritePng(dir / "diagonal.png", 20, 20, [](int x, int y) { return (x < 10) == (y < 10) ? 0u : 0xFFFFFFu; });
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    auto* editor = new EditorDlg(frame, sink);
+    editor->Show();
+    ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000));
+    std::string next;
+    editor->chooseFile = [&](bool, const wxString&) { return wxString::FromUTF8(next); };
+    next = dir / "box.png";
+    wxTEST_DIALOG(editor->FromPicture(), ExpectPicture(4, 4, 1));
+    ASSERT_TRUE(CheckedAs(*editor, "Одно решение (логика строк), сложность ★☆☆☆☆"));
+    next = dir / "diagonal.png";
+    wxTEST_DIALOG(editor->FromPicture(), ExpectPicture(2, 2, 1));
+    EXPECT_EQ(editor->Status(), wxString::FromUTF8("Проверка…")); // at once, before any event
+    ASSERT_TRUE(CheckedAs(*editor, "Несколько решений: красным обведены клетки, которые в них различаются"));
+
+    BoxLog log;
+    wxTEST_DIALOG(EXPECT_FALSE(editor->Save()), ExpectBox(log, wxID_NO));
+    EXPECT_TRUE(editor->savedIssue().empty());
+    EXPECT_TRUE(editor->Modified());
+    wxTEST_DIALOG(EXPECT_TRUE(editor->Save()), ExpectBox(log, wxID_YES));
+    EXPECT_FALSE(editor->savedIssue().empty());
+    ASSERT_EQ(log.asked.size(), 2u);
+    EXPECT_EQ(log.asked[0].caption, "Несколько решений");
+    EXPECT_EQ(log.asked[0].text.rfind("У кроссворда «diagonal» несколько решений", 0), 0u) << log.asked[0].text;
+    // A picture after the save is a new crossword: not saved in place of the one before.
+    next = dir / "box.png";
+    wxTEST_DIALOG(editor->FromPicture(), ExpectPicture(4, 4, 1));
+    EXPECT_EQ(editor->Status(), wxString::FromUTF8("Проверка…"));
+    ASSERT_TRUE(CheckedAs(*editor, "Одно решение (логика строк), сложность ★☆☆☆☆"));
+    const wxString first = editor->savedIssue();
+    ASSERT_TRUE(editor->Save());
+    EXPECT_NE(editor->savedIssue(), first);
+    editor->Destroy();
+    frame->Destroy();
+    Settle(50);
+}
+
+// The colours with the real pointer and keys: the count's "+" clicked, a
+// digit then chooses the brush (not typed into the count); a click on a
+// swatch chooses it, a double click changes its colour through the
+// toolkit's chooser; undo and redo bring the count and swatches back with
+// the cells. All fifteen swatches fit a dialog 800 pixels wide.
+TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    auto* editor = new EditorDlg(frame, sink);
+    editor->Show();
+    ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
+    wxSpinCtrl* count = SpinAfter(*editor, "Цветов");
+    ASSERT_NE(count, nullptr);
+    SwatchBar* bar = editor->swatches();
+    wxUIActionSimulator sim;
+    // The "+" of GTK's spin field is its rightmost button.
+    const wxRect field = count->GetScreenRect();
+    sim.MouseMove(wxPoint(field.GetRight() - field.height / 2, field.y + field.height / 2));
+    Settle(20);
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return editor->picture().Colours().size() == 2; }));
+    sim.Char('2');
+    ASSERT_TRUE(WaitFor([&] { return bar->Brush() == 2; }));
+    EXPECT_EQ(count->GetValue(), 2);
+    EditorDrag(editor->canvas(), 0, 0, 3, 0);
+    ASSERT_EQ(Cells(editor->picture()).substr(0, 5), "22220");
+    // The first swatch with the pointer, then a run in it.
+    sim.MouseMove(bar->ClientToScreen(bar->SwatchRect(1).GetPosition() + wxPoint(4, 4)));
+    Settle(20);
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return bar->Brush() == 1; }));
+    EditorDrag(editor->canvas(), 0, 1, 2, 1);
+    EXPECT_EQ(Cells(editor->picture()).substr(16, 4), "1110");
+    // A double click on the second changes its colour.
+    wxTEST_DIALOG(
+        {
+            sim.MouseMove(bar->ClientToScreen(bar->SwatchRect(2).GetPosition() + wxPoint(4, 4)));
+            Settle(20);
+            sim.MouseDblClick();
+            WaitFor([&] { return editor->picture().Colours().at(1) == 0x00C800u; });
+        },
+        ExpectColour(wxColour(0, 200, 0)));
+    EXPECT_EQ(editor->picture().Colours().at(1), 0x00C800u);
+    // Back through the colour change, both runs and the count: one colour, one swatch, count 1.
+    editor->canvas()->SetFocus();
+    for (int i = 0; i < 4; ++i) sim.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return editor->picture().Colours().size() == 1; }));
+    EXPECT_EQ(count->GetValue(), 1);
+    EXPECT_EQ(bar->Brush(), 1);
+    EXPECT_EQ(bar->SwatchRect(2).GetLeft(), bar->SwatchRect(1).GetRight() + 1 + bar->FromDIP(4));
+    sim.Char('Y', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return count->GetValue() == 2; }));
+    // Fifteen colours in a dialog 800 pixels wide: every swatch inside it.
+    count->SetValue(15);
+    wxSpinEvent spun(wxEVT_SPINCTRL, count->GetId());
+    spun.SetEventObject(count);
+    count->ProcessWindowEvent(spun);
+    ASSERT_EQ(editor->picture().Colours().size(), 15u);
+    editor->SetSize(800, 580);
+    ASSERT_TRUE(WaitFor([&] { return editor->GetSize().x <= 800; }));
+    editor->Layout();
+    const wxRect last = bar->SwatchRect(15);
+    const wxPoint right = editor->ScreenToClient(bar->ClientToScreen(last.GetBottomRight()));
+    EXPECT_LE(right.x, editor->GetClientSize().x) << "the fifteenth swatch is out of the dialog";
+    EXPECT_TRUE(bar->IsShownOnScreen());
+    editor->Destroy();
+    frame->Destroy();
+    Settle(50);
+}
+
+// The grid stays under the pointer: strokes that add numbers to a row and
+// a column leave every cell where it was, and the numbers stay readable
+// (drawn closer together, never over each other).
+TEST(Editor, TheGridStaysWhileStrokesAddNumbers)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    auto* editor = new EditorDlg(frame, sink);
+    editor->Show();
+    ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
+    EditorCanvas* canvas = editor->canvas();
+    const wxRect first = canvas->CellRect(0, 0), last = canvas->CellRect(14, 14);
+    // Every other cell of the top row and of the right column: eight numbers each.
+    for (int i = 0; i < 15; i += 2) {
+        EditorDrag(canvas, i, 0, i, 0);
+        if (i + 2 < 15) EditorDrag(canvas, 14, i + 2, 14, i + 2);
+        ASSERT_EQ(canvas->CellRect(0, 0), first) << "after stroke " << i;
+        ASSERT_EQ(canvas->CellRect(14, 14), last);
+    }
+    EXPECT_EQ(editor->picture().Clues().rows[0].size(), 8u);
+    EXPECT_EQ(editor->picture().Clues().columns[14].size(), 8u);
+    EXPECT_FALSE(canvas->NumbersHidden());
+    editor->Destroy();
+    frame->Destroy();
+    Settle(50);
 }

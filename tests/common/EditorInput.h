@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "common/Artifacts.h"
+#include "common/GuiWait.h"
+#include "library/EditorCanvas.h"
+#include "library/EditorDlg.h"
+
+// Pixels of exactly this colour on the screen (as the X server has it)
+// inside a rectangle of a window's client pixels.
+inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
+{
+    window->Refresh();
+    window->Update();
+    Settle(100);
+    const wxPoint at = window->ClientToScreen(area.GetPosition());
+    const std::string file = ArtifactDir() + "/pixels-probe.png";
+    wxArrayString out, err;
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, at.x, at.y,
+                               file.c_str()),
+              out, err, wxEXEC_SYNC);
+    wxImage img;
+    if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return -1;
+    int n = 0;
+    for (int x = 0; x < img.GetWidth(); ++x)
+        for (int y = 0; y < img.GetHeight(); ++y)
+            n += img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() && img.GetBlue(x, y) == colour.Blue();
+    return n;
+}
+
+// The real pointer drags over editor cells (x0, y) .. (x1, y).
+inline void EditorDrag(EditorCanvas* canvas, int x0, int y0, int x1, int y1)
+{
+    auto at = [&](int x, int y) { return canvas->ClientToScreen(canvas->CellRect(x, y).GetPosition() + wxPoint(4, 4)); };
+    wxUIActionSimulator sim;
+    sim.MouseMove(at(x0, y0));
+    Settle(20);
+    sim.MouseDown();
+    Settle(20);
+    sim.MouseMove(at(x1, y1));
+    Settle(20);
+    sim.MouseUp();
+    Settle(40);
+}
+
+inline bool CheckedAs(EditorDlg& editor, const char* status)
+{
+    return WaitFor([&] { return !editor.Checking() && editor.Status() == wxString::FromUTF8(status); }, 5000);
+}
+
