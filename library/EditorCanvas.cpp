@@ -107,17 +107,15 @@ wxFont EditorCanvas::NumberFont(wxDC& dc, int width, int height, int widest, boo
     }
 }
 
-const wxFont& EditorCanvas::FontFor(wxDC& dc, int width, int height, bool& fits)
+const wxFont& EditorCanvas::FontFor(wxDC& dc, int width, int height, int widest, bool& fits)
 {
-    if (m_fontsWidest != m_widest) {
-        m_fonts.clear();
-        m_fontsWidest = m_widest;
-    }
-    auto found = m_fonts.find({width, height});
+    if (m_fonts.size() > 4096) m_fonts.clear(); // boxes come and go with the window's size
+    const auto key = std::make_tuple(width, height, widest);
+    auto found = m_fonts.find(key);
     if (found == m_fonts.end()) {
         FontFit fit;
-        fit.font = NumberFont(dc, width, height, m_widest, &fit.fits);
-        found = m_fonts.emplace(std::make_pair(width, height), fit).first;
+        fit.font = NumberFont(dc, width, height, widest, &fit.fits);
+        found = m_fonts.emplace(key, fit).first;
     }
     fits = found->second.fits;
     return found->second.font;
@@ -150,9 +148,16 @@ void EditorCanvas::PaintNumbers(wxDC& dc, const wxRect& box)
         for (int i = 0; i < int(lines.size()); ++i) {
             const PuzzleClues::Line& line = lines[size_t(i)];
             const int n = int(line.size());
+            if (n == 0) continue;
             const int step = n <= room ? g.cell : roomPx / std::max(1, n);
+            const int boxW = rows ? step : g.cell, boxH = rows ? g.cell : step;
             bool fits = true;
-            const wxFont& font = rows ? FontFor(dc, step, g.cell, fits) : FontFor(dc, g.cell, step, fits);
+            const wxFont* font = &FontFor(dc, boxW, boxH, m_widest, fits);
+            if (!fits) { // the line's own numbers may be narrower than the widest of all
+                int widest = 1;
+                for (const PuzzleClues::Block& b : line) widest = std::max(widest, int(b.length));
+                font = &FontFor(dc, boxW, boxH, widest, fits);
+            }
             const wxRect strip = rows ? wxRect(g.left - roomPx, g.top + i * g.cell, roomPx, g.cell)
                                       : wxRect(g.left + i * g.cell, g.top - roomPx, g.cell, roomPx);
             if (!fits) hidden = true;
@@ -164,7 +169,7 @@ void EditorCanvas::PaintNumbers(wxDC& dc, const wxRect& box)
                 dc.DrawRectangle(wxRect(strip).Deflate(2));
                 continue;
             }
-            dc.SetFont(font);
+            dc.SetFont(*font);
             for (int k = 0; k < n; ++k) {
                 const PuzzleClues::Block& b = line[size_t(k)];
                 const wxString text = wxString::Format("%d", b.length);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -67,7 +68,7 @@ private:
     void RefreshCells(int x0, int y0, int x1, int y1, bool numbers);
     void RefreshStroke();
     wxRect StrokeCells() const; // in cells
-    const wxFont& FontFor(wxDC& dc, int width, int height, bool& fits);
+    const wxFont& FontFor(wxDC& dc, int width, int height, int widest, bool& fits);
     // The picture's numbers, made again only when the picture changed (not
     // on every paint and pointer move).
     const PuzzleClues& Clues() const;
@@ -85,7 +86,7 @@ private:
         wxFont font;
         bool fits;
     };
-    std::map<std::pair<int, int>, FontFit> m_fonts; // by box, for the current widest number
-    int m_fontsWidest = 0;
+    std::map<std::tuple<int, int, int>, FontFit> m_fonts; // by box and widest number
+
     bool m_hidden = false;
 };

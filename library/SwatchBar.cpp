@@ -61,16 +61,16 @@ void SwatchBar::Set(const std::vector<uint32_t>& colours, int brush)
     m_colours = colours;
     m_brush = std::clamp(brush, 1, std::max(1, int(colours.size())));
     // All fifteen fit an 800-pixel window: the row never asks for more.
-    const int side = Side();
-    SetMinSize(wxSize(int(std::max<size_t>(colours.size(), 1)) * (side + FromDIP(4)) + FromDIP(4), side + FromDIP(6)));
+    const int side = Side(), gap = FromDIP(8);
+    SetMinSize(wxSize(int(std::max<size_t>(colours.size(), 1)) * (side + gap), side + gap));
     if (resized && GetParent()) GetParent()->Layout();
     Refresh();
 }
 
 wxRect SwatchBar::SwatchRect(int k) const
 {
-    const int side = Side(), gap = FromDIP(4);
-    return wxRect(gap / 2 + (k - 1) * (side + gap), FromDIP(3), side, side);
+    const int side = Side(), gap = FromDIP(8);
+    return wxRect(gap / 2 + (k - 1) * (side + gap), gap / 2, side, side);
 }
 
 int SwatchBar::At(const wxPoint& pixel) const
@@ -102,10 +102,10 @@ void SwatchBar::OnPaint(wxPaintEvent&)
         dc.SetBrush(wxBrush(Shown(m_colours[size_t(k - 1)])));
         dc.DrawRectangle(r);
         if (k != m_brush) continue;
-        // The brush: a thick frame in the theme's text colour (seen on light and dark themes),
-        // dashed while the row has the keyboard.
+        // The brush: a frame in the theme's text colour a little way out (seen around a black swatch and
+        // on a dark theme), dashed while the row has the keyboard.
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(text, FromDIP(3), HasFocus() ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID));
-        dc.DrawRectangle(wxRect(r).Inflate(FromDIP(1)));
+        dc.SetPen(wxPen(text, FromDIP(2), HasFocus() ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID));
+        dc.DrawRectangle(wxRect(r).Inflate(FromDIP(3)));
     }
 }

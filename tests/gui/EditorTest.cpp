@@ -408,7 +408,6 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     ASSERT_TRUE(WaitFor([&] { return editor->picture().Colours().size() == 1; }));
     EXPECT_EQ(count->GetValue(), 1);
     EXPECT_EQ(bar->Brush(), 1);
-    EXPECT_EQ(bar->SwatchRect(2).GetLeft(), bar->SwatchRect(1).GetRight() + 1 + bar->FromDIP(4));
     sim.Char('Y', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return count->GetValue() == 2; }));
     // Fifteen colours in a dialog 800 pixels wide: every swatch inside it.

@@ -1,0 +1,115 @@
+// The editor on a 100 x 100 picture: from a click to its cell on the screen
+// (what a stroke repaints, against repainting the whole canvas), and the
+// live check's work after a stroke.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cmath>
+#include <atomic>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "gui/MessageBoxSink.h"
+#include "library/EditorCanvas.h"
+#include "library/EditorDlg.h"
+
+namespace {
+
+// Smooth shapes (a few waves added and cut at zero), as a drawn picture has them.
+std::vector<uint8_t> Picture(int n)
+{
+    std::vector<uint8_t> cells(size_t(n) * n, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double u = 6.283 * x / n, v = 6.283 * y / n;
+            cells[size_t(y) * n + x] = std::sin(3 * u) + std::cos(2 * v + 1) + 0.6 * std::sin(5 * (u + v)) > 0.3;
+        }
+    return cells;
+}
+
+struct Editor {
+    Editor(int n)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench");
+        frame->Show();
+        editor = new EditorDlg(frame, sink);
+        editor->SetSize(1400, 1000);
+        editor->Show();
+        editor->picture().Replace(n, n, Picture(n), {0});
+        editor->canvas()->Relayout();
+        Settle();
+    }
+    ~Editor()
+    {
+        editor->Destroy();
+        frame->Destroy();
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 50; ++i) wxTheApp->Yield(true);
+    }
+    // A click on cell (x, y) as the pointer makes it.
+    void Click(int x, int y)
+    {
+        EditorCanvas* canvas = editor->canvas();
+        const wxPoint at = canvas->CellRect(x, y).GetPosition() + wxPoint(1, 1);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(type);
+            e.SetPosition(at);
+            e.SetEventObject(canvas);
+            canvas->ProcessWindowEvent(e);
+        }
+    }
+    wxFrame* frame;
+    MessageBoxSink sink;
+    EditorDlg* editor;
+};
+
+void BM_EditorClickToCell(benchmark::State& state)
+{
+    Editor e(int(state.range(0)));
+    const bool whole = state.range(1) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        e.Click(i % 20 + 5, i / 20 % 20 + 5);
+        ++i;
+        if (whole) e.editor->canvas()->Refresh();
+        e.editor->canvas()->Update();
+    }
+    state.SetLabel(whole ? "whole canvas" : "what the stroke changed");
+}
+BENCHMARK(BM_EditorClickToCell)->ArgNames({"side", "whole"})->Args({100, 0})->Args({100, 1})->Args({30, 0})->Args({30, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The check the editor runs after a stroke, on the picture's numbers.
+void BM_EditorVerdict(benchmark::State& state)
+{
+    EditorPicture picture(int(state.range(0)), int(state.range(0)));
+    const int n = int(state.range(0));
+    picture.Replace(n, n, Picture(n), {0});
+    const PuzzleClues clues = picture.Clues();
+    for (auto _ : state) {
+        NonogramSolver solver;
+        std::atomic<bool> cancel{false};
+        benchmark::DoNotOptimize(solver.Solve(clues, &cancel));
+    }
+}
+BENCHMARK(BM_EditorVerdict)->Arg(100)->Arg(30)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char home[] = "/tmp/ngbenchXXXXXX";
+    if (!mkdtemp(home)) return 2;
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
+    wxApp::SetInstance(new wxApp());
+    wxInitializer wx(argc, argv);
+    if (!wx.IsOk()) return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
