@@ -27,23 +27,25 @@ std::vector<uint8_t> Picture(int n)
     return cells;
 }
 
+// One editor on screen for the whole run, a picture loaded for each benchmark.
 struct Editor {
-    Editor(int n)
+    Editor()
     {
         frame = new wxFrame(nullptr, wxID_ANY, "bench");
         frame->Show();
         editor = new EditorDlg(frame, sink);
         editor->SetSize(1400, 1000);
         editor->Show();
-        editor->picture().Replace(n, n, Picture(n), {0});
-        editor->canvas()->Relayout();
+        while (!editor->canvas()->IsShownOnScreen()) wxTheApp->Yield(true);
         Settle();
     }
-    ~Editor()
+    static Editor& Load(int n)
     {
-        editor->Destroy();
-        frame->Destroy();
-        Settle();
+        static Editor shared;
+        shared.editor->picture().Replace(n, n, Picture(n), {0});
+        shared.editor->canvas()->Relayout();
+        shared.Settle();
+        return shared;
     }
     void Settle()
     {
@@ -68,7 +70,7 @@ struct Editor {
 
 void BM_EditorClickToCell(benchmark::State& state)
 {
-    Editor e(int(state.range(0)));
+    Editor& e = Editor::Load(int(state.range(0)));
     const bool whole = state.range(1) != 0;
     int i = 0;
     for (auto _ : state) {
