@@ -451,8 +451,9 @@ void EditorDlg::Export(bool xml)
 
 void EditorDlg::FromPicture()
 {
-    const wxString path = Choose(false, Ru("Рисунки (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;"
-                                          "*.PNG;*.JPG;*.JPEG;*.GIF;*.BMP"));
+    wxString patterns;
+    for (const char* e : {"png", "jpg", "jpeg", "gif", "bmp"}) patterns << (patterns.empty() ? "" : ";") << PuzzleImport::AnyCase(e);
+    const wxString path = Choose(false, Ru("Рисунки (PNG, JPEG, GIF, BMP)|") + patterns + Ru("|Все файлы|*"));
     if (path.empty()) return;
     std::string bytes;
     PicturePuzzle::Image image;

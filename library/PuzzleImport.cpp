@@ -40,10 +40,21 @@ bool PuzzleImport::IsPuzzleFile(const wxString& path)
     return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; });
 }
 
+wxString PuzzleImport::AnyCase(const wxString& extension)
+{
+    // GTK's file chooser matches patterns letter for letter: "*.non" hid кот.NON of a Windows folder.
+    wxString pattern = "*.";
+    for (const wxUniChar c : extension) {
+        const wxString lower = wxString(c).Lower(), upper = wxString(c).Upper();
+        pattern += lower == upper ? lower : "[" + lower + upper + "]";
+    }
+    return pattern;
+}
+
 wxString PuzzleImport::Patterns()
 {
     wxString patterns;
-    for (const char* e : kExtensions) patterns << (patterns.empty() ? "*." : ";*.") << e;
+    for (const char* e : kExtensions) patterns << (patterns.empty() ? "" : ";") << AnyCase(e);
     return patterns;
 }
 
@@ -106,28 +117,28 @@ int PuzzleImport::Difficulty(const NonogramSolver::Result& r)
     return r.nodes <= 100 ? 3 : r.nodes <= 10000 ? 4 : 5;
 }
 
-// Solves the puzzles that come without a picture (and rates all). False
-// with the message for the user, or with none when cancelled.
-bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
+// Solves the puzzles that come without a picture (and rates all). A file
+// that cannot be read, or has a puzzle without exactly one solution, is
+// left out with its reason in `refusals`; the others' puzzles go into
+// `pages`. False only when cancelled or when there are too many puzzles.
+bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, std::vector<wxString>& refusals,
                             LongWork::Control& control)
 {
     size_t count = 0;
     for (const Chosen& c : files) {
         if (c.kind != Chosen::Kind::Puzzles) continue;
-        if (!c.refusal.empty()) {
-            refusal = c.refusal;
-            return false;
-        }
-        count += c.puzzles.size();
+        if (!c.refusal.empty()) refusals.push_back(c.refusal);
+        else count += c.puzzles.size();
     }
     // Counted before any solving: a pack too large is refused at once.
     if (count > 255) {
-        refusal = Ru("В выбранных файлах больше 255 кроссвордов: столько не помещается в один номер.");
+        refusals.assign(1, Ru("В выбранных файлах больше 255 кроссвордов: столько не помещается в один номер."));
         return false;
     }
     size_t done = 0;
     for (Chosen& c : files) {
-        if (c.kind != Chosen::Kind::Puzzles) continue;
+        if (c.kind != Chosen::Kind::Puzzles || !c.refusal.empty()) continue;
+        std::vector<NonPuzzle> taken;
         for (NonPuzzle& p : c.puzzles) {
             control.Report(double(done) / double(count),
                            wxString::Format(Ru("Кроссворд %zu из %zu: «%s»"), done + 1, count, p.title).utf8_string());
@@ -135,14 +146,17 @@ bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& 
             const NonogramSolver::Result r = Settle(p, control.cancelFlag());
             if (control.Cancelled()) return false;
             if (!p.HasPicture()) {
-                refusal = Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path +
-                          (r.outcome == NonogramSolver::Outcome::NoSolution
-                               ? Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.")
-                               : Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен."));
-                return false;
+                refusals.push_back(Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path +
+                                   (r.outcome == NonogramSolver::Outcome::NoSolution
+                                        ? Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.")
+                                        : Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен.")));
+                taken.clear();
+                break;
             }
-            pages.push_back(std::move(p));
+            taken.push_back(std::move(p));
         }
+        c.added = !taken.empty();
+        for (NonPuzzle& p : taken) pages.push_back(std::move(p));
     }
     return true;
 }
@@ -153,7 +167,7 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
     // Reading and solving off the GUI thread; asking and writing on it.
     std::vector<Chosen> chosen;
     std::vector<NonPuzzle> pages;
-    wxString refusal;
+    std::vector<wxString> refusals;
     bool solved = false;
     const LongWork::Task work = [&](LongWork::Control& control) {
         for (const wxString& file : files) {
@@ -161,7 +175,7 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
             control.Report(-1, (Ru("Чтение файла ") + wxFileName(file).GetFullName()).utf8_string());
             chosen.push_back(Take(file));
         }
-        solved = SolveAll(chosen, pages, refusal, control);
+        solved = SolveAll(chosen, pages, refusals, control);
     };
     const LongWork::Result run = runner ? runner(work) : LongWork::RunHere(work);
     if (run.status == LongWork::Status::Cancelled) return wxString();
@@ -170,25 +184,29 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
         sink.Show(Ru("Не удалось добавить выбранные файлы: ") + wxString::FromUTF8(run.failure) + ".", Ru("Ошибка"));
         return wxString();
     }
+    if (!solved && refusals.empty()) return wxString(); // cancelled while solving
+    // What can be added is added first; then the files left out are named, each with its reason.
     wxString added;
-    bool anyPuzzles = false;
     for (const Chosen& c : chosen) {
-        if (c.kind == Chosen::Kind::Refused) sink.Show(c.refusal, Ru("Ошибка"));
+        if (c.kind == Chosen::Kind::Refused) refusals.insert(refusals.begin(), c.refusal);
         if (c.kind == Chosen::Kind::Issue) {
             const wxString target = IssueLibrary::Import(c.path, c.bytes, userDir, sink);
             if (!target.empty()) added = target;
         }
-        anyPuzzles = anyPuzzles || c.kind == Chosen::Kind::Puzzles;
     }
-    if (!anyPuzzles) return added;
-    if (!solved) {
-        if (!refusal.empty()) sink.Show(refusal, Ru("Ошибка"));
-        return added;
+    if (solved && !pages.empty()) {
+        // The issue is named after the first file whose puzzles it holds.
+        const auto first = std::find_if(chosen.begin(), chosen.end(), [](const Chosen& c) { return c.added; });
+        const wxString target = WritePersonalIssue(pages, first->path, userDir, sink);
+        if (!target.empty()) added = target;
     }
-    const auto firstPuzzles = std::find_if(chosen.begin(), chosen.end(),
-                                           [](const Chosen& c) { return c.kind == Chosen::Kind::Puzzles; });
-    const wxString target = WritePersonalIssue(pages, firstPuzzles->path, userDir, sink);
-    return target.empty() ? added : target;
+    if (!refusals.empty()) {
+        wxString text;
+        for (const wxString& r : refusals) text += (text.empty() ? wxString() : Ru("\n\n———\n\n")) + r;
+        if (!added.empty()) text = Ru("Остальные выбранные файлы добавлены.\n\n") + text;
+        sink.Show(text, Ru("Ошибка"));
+    }
+    return added;
 }
 
 NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool>& cancel)

@@ -36,6 +36,8 @@ public:
     static bool IsPuzzleFile(const wxString& path);
     // Those files for a file dialog: "*.non;*.nonpack;...".
     static wxString Patterns();
+    // A file chooser's pattern for names ending in `.extension` written in any case.
+    static wxString AnyCase(const wxString& extension);
     // The file's puzzles: .non (also several joined by "====") or XML by its
     // content. False with the reason (in Russian) when it cannot be read.
     static bool Read(const wxString& path, std::vector<NonPuzzle>& puzzles, wxString& why);
@@ -49,6 +51,7 @@ public:
         std::string bytes;              // an issue file as it is
         std::vector<NonPuzzle> puzzles; // a puzzle file's puzzles
         wxString refusal;               // why it is not taken, for the reader
+        bool added = false;             // its puzzles go into the new issue
     };
     static Chosen Take(const wxString& path);
     // What "Добавить" and a file given to the program do: issue files are
@@ -67,7 +70,7 @@ public:
     static int Difficulty(const NonogramSolver::Result& result);
 
 private:
-    static bool SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, wxString& refusal,
+    static bool SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& pages, std::vector<wxString>& refusals,
                          LongWork::Control& control);
     static wxString WritePersonalIssue(const std::vector<NonPuzzle>& pages, const wxString& firstFile,
                                        const wxString& userDir, MessageSink& sink);

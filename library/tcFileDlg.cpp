@@ -250,11 +250,16 @@ void tcFileDlg::AddIssue()
     } else {
         const wxString type = GetFileType();
         // Issues, and puzzles from open formats, which become a personal issue.
-        const wxString puzzles = PuzzleImport::Patterns(), all = "*." + type + ";" + puzzles;
+        const wxString issues = PuzzleImport::AnyCase(type), puzzles = PuzzleImport::Patterns(),
+                       all = issues + ";" + puzzles;
+        // The labels name the extensions plainly; the patterns take them in any case.
+        wxString named;
+        for (const char* e : {"non", "xml", "g", "nin", "pbn"}) named << (named.empty() ? "*." : ", *.") << e;
         wxFileDialog dialog(this, wxString::FromUTF8("Добавить номер или кроссворды"), wxString(), wxString(),
-                            wxString::FromUTF8("Номера и кроссворды (") + all + ")|" + all + "|" +
-                                wxString::FromUTF8("Номера (*.") + type + ")|*." + type + "|" +
-                                wxString::FromUTF8("Кроссворды (") + puzzles + ")|" + puzzles,
+                            wxString::FromUTF8("Номера и кроссворды|") + all + "|" +
+                                wxString::FromUTF8("Номера (*.") + type + ")|" + issues + "|" +
+                                wxString::FromUTF8("Кроссворды (") + named + ")|" + puzzles + "|" +
+                                wxString::FromUTF8("Все файлы|*"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
                             "filedlg");
         if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(chosen);

@@ -23,6 +23,8 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", runtime.str().c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // GTK's file chooser keeps its settings through GSettings: in memory here, not in a desktop's dconf.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new wxApp());
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) return 2;

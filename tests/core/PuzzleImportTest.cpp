@@ -204,23 +204,60 @@ TEST(PuzzleImport, RefusesWhatCannotBePlayedAndChangesNothing)
     };
     TempDir dir, lib;
     TempDir::WriteFile(dir / "good.non", kHeartNon);
-    RecordingSink quiet;
-    PuzzleImport::AddFiles({wxString::FromUTF8(dir / "good.non")}, lib.wx(), quiet);
-    const std::vector<std::string> before = Listing(lib);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir::WriteFile(dir / c.file, c.text);
         RecordingSink sink;
-        // A good file chosen with it changes nothing either.
-        EXPECT_TRUE(PuzzleImport::AddFiles({wxString::FromUTF8(dir / "good.non"), wxString::FromUTF8(dir / c.file)},
-                                               lib.wx(), sink)
-                        .empty());
-        ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_NE(sink.shown[0].text.find(dir / c.file), std::string::npos) << sink.shown[0].text;
-        EXPECT_NE(sink.shown[0].text.find(c.says), std::string::npos) << sink.shown[0].text;
-        EXPECT_EQ(sink.shown[0].caption, "Ошибка");
+        // Alone, it adds nothing.
+        const std::vector<std::string> before = Listing(lib);
+        EXPECT_TRUE(PuzzleImport::AddFiles({wxString::FromUTF8(dir / c.file)}, lib.wx(), sink).empty());
         EXPECT_EQ(Listing(lib), before);
+        // Chosen with a good file, the good one is added and this one named with its reason.
+        const wxString added =
+            PuzzleImport::AddFiles({wxString::FromUTF8(dir / c.file), wxString::FromUTF8(dir / "good.non")}, lib.wx(), sink);
+        ASSERT_FALSE(added.empty());
+        NGNumber issue(sink, GetOptions().UserDir());
+        tcNumberInfo info;
+        ASSERT_TRUE(issue.LoadFrom(added, info, true));
+        EXPECT_EQ(issue.pages.size(), 1u);
+        EXPECT_EQ(info.name.utf8_string(), "Мои кроссворды: Сердце"); // the one puzzle it holds
+        ASSERT_EQ(sink.shown.size(), 2u);
+        for (const RecordingSink::Message& m : sink.shown) {
+            EXPECT_NE(m.text.find(dir / c.file), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find(c.says), std::string::npos) << m.text;
+            EXPECT_EQ(m.caption, "Ошибка");
+        }
+        EXPECT_EQ(sink.shown[1].text.rfind("Остальные выбранные файлы добавлены.", 0), 0u) << sink.shown[1].text;
     }
+}
+
+// Of many files, one unreadable and one of several solutions: all the
+// others are added, and one box names both refused files.
+TEST(PuzzleImport, GoodFilesAreAddedAndTheRefusedNamed)
+{
+    TempDir dir, lib;
+    std::vector<wxString> files;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = dir / ("p" + std::to_string(i) + ".non");
+        TempDir::WriteFile(name, kHeartNon);
+        files.push_back(wxString::FromUTF8(name));
+    }
+    TempDir::WriteFile(dir / "broken.non", "width 5\nheight\n");
+    TempDir::WriteFile(dir / "several.non", "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    files.insert(files.begin() + 3, wxString::FromUTF8(dir / "broken.non"));
+    files.push_back(wxString::FromUTF8(dir / "several.non"));
+    RecordingSink sink;
+    const wxString added = PuzzleImport::AddFiles(files, lib.wx(), sink);
+    ASSERT_FALSE(added.empty());
+    NGNumber issue(sink, GetOptions().UserDir());
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(added, info, true));
+    EXPECT_EQ(issue.pages.size(), 40u);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    const std::string& text = sink.shown[0].text;
+    EXPECT_NE(text.find(dir / "broken.non"), std::string::npos) << text;
+    EXPECT_NE(text.find(dir / "several.non"), std::string::npos) << text;
+    EXPECT_NE(text.find("больше одного решения"), std::string::npos) << text;
 }
 
 // Cancelling the solving adds nothing and says nothing.

@@ -5,7 +5,9 @@
 #include <wx/frame.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "gui/MessageBoxSink.h"
 #include "board/EditCommands.h"
@@ -15,6 +17,7 @@
 #include "common/Puzzles.h"
 #include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
+#include "common/RecordingSink.h"
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
@@ -436,4 +439,54 @@ TEST_F(LibraryFixture, APuzzleWithSeveralSolutionsIsRefusedInARealBox)
     EXPECT_EQ(sink.shown[0].text, "Кроссворд «Двойка» из файла\n" + (dir / "two.non") +
                                       "\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен.");
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
+}
+
+// "Добавить" through GTK's own file chooser, as a reader uses it: Ctrl+L,
+// the folder, Enter, Ctrl+A, Enter. Puzzle files of a Windows folder, their
+// extensions in capitals, are offered and added; a text file beside them
+// is not offered at all.
+TEST_F(LibraryFixture, TheRealFileChooserOffersFilesOfAnyCase)
+{
+    TempDir dir;
+    const std::string puzzles = NG_PUZZLES_DIR;
+    fs::copy_file(puzzles + "/gnonograms-42.non", dir / "KOT.NON");
+    fs::copy_file(puzzles + "/g/olsak-acorn.g", dir / "ACORN.G");
+    fs::copy_file(puzzles + "/nin/wilk-data000.nin", dir / "DATA.NIN");
+    TempDir::WriteFile(dir / "readme.txt", "не кроссворд");
+    RecordingSink boxes;
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.IsShownOnScreen(); }));
+    std::atomic<bool> done{false};
+    const std::string folder = dir.str();
+    std::thread reader([&] {
+        const std::string title = "Добавить номер или кроссворды";
+        for (int i = 0; i < 200 && !done; ++i) {
+            if (UserKeys::ActiveTitle() == title) {
+                UserKeys::Run("xdotool key ctrl+l");
+                UserKeys::Run("xdotool type --delay 5 '" + folder + "/'");
+                UserKeys::Run("xdotool key Return");
+                // The listing comes a moment later: all of it is chosen once it is there. A chooser
+                // still open after the tries is closed, so that the test ends and fails.
+                for (int tries = 0; tries < 20 && UserKeys::ActiveTitle() == title; ++tries) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    UserKeys::Run("xdotool key ctrl+a");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    UserKeys::Run("xdotool key Return");
+                }
+                if (UserKeys::ActiveTitle() == title) UserKeys::Run("xdotool key Escape");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    dlg.AddIssue();
+    done = true;
+    reader.join();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr);
+    NGNumber issue(boxes, IssueFiles::UserDir());
+    tcNumberInfo info;
+    ASSERT_TRUE(issue.LoadFrom(dlg.tree()->GetSelectedIssue()->FilePath(GetOptions().UserDir()), info, true));
+    EXPECT_EQ(issue.pages.size(), 3u);
 }
