@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include <wx/filename.h>
@@ -12,6 +13,7 @@
 #include "library/IssueLibrary.h"
 #include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
+#include "base/SilentSink.h"
 #include "model/IssueWriter.h"
 #include "base/MessageSink.h"
 #include "model/NGNumber.h"
@@ -262,10 +264,23 @@ int Check(const Args& args)
             }
             for (const NonPuzzle& p : read) puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
         } else {
-            StderrSink sink;
+            // Judged by its content first: the program's own messages about a broken issue speak of
+            // deleting it, which this tool never does.
+            PuzzleImport::Chosen taken = PuzzleImport::Take(Wx(file));
+            if (taken.kind == PuzzleImport::Chosen::Kind::Puzzles && taken.refusal.empty()) {
+                for (const NonPuzzle& p : taken.puzzles)
+                    puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
+            }
+            SilentSink sink;
             NGNumber issue(sink, wxString());
             tcNumberInfo info;
-            if (!issue.LoadFrom(Wx(file), info, true)) {
+            if (taken.kind != PuzzleImport::Chosen::Kind::Issue) {
+                if (taken.kind == PuzzleImport::Chosen::Kind::Refused || !taken.refusal.empty()) {
+                    Fail(Wx(file) + wxString::FromUTF8(": это не номер газеты и не файл кроссвордов"));
+                    ++failed;
+                }
+            } else if (!issue.LoadFrom(Wx(file), info, true)) {
+                Fail(Wx(file) + wxString::FromUTF8(": номер повреждён, его не прочитать"));
                 ++failed;
                 continue;
             }
@@ -444,6 +459,23 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     Args args;
     if (!args.Parse(argc, argv, 2)) return Usage(), 2;
+    // An option a command does not know is refused, not ignored: --colors was taken as black and white.
+    const std::map<std::string, std::set<std::string>> known = {
+        {"info", {}},
+        {"pack", {"version", "n1", "n2", "n3", "name", "date"}},
+        {"unpack", {}},
+        {"from-non", {"version", "n1", "n2", "n3", "name", "date"}},
+        {"from-xml", {"version", "n1", "n2", "n3", "name", "date"}},
+        {"check", {"seconds"}},
+        {"explain", {}},
+        {"from-image", {"size", "colours", "threshold", "seconds"}},
+    };
+    if (const auto found = known.find(command); found != known.end())
+        for (const auto& [option, value] : args.options)
+            if (!found->second.count(option)) {
+                std::fprintf(stderr, "ngrm %s: неизвестный параметр --%s\n", command.c_str(), option.c_str());
+                return Usage(), 2;
+            }
     try {
         if (command == "info" && args.plain.size() == 1) return Info(args.plain[0]);
         if (command == "pack") return Pack(args);

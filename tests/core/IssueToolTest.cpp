@@ -273,3 +273,31 @@ TEST(IssueTool, FromImageMakesACrosswordOfAPicture)
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "x.non"));
 }
+
+// An option the command does not know is refused with exit 2 (not taken
+// silently); a file that is neither an issue nor a puzzle is named, and the
+// tool never speaks of deleting it.
+TEST(IssueTool, UnknownOptionsAndFilesThatAreNotPuzzlesAreSaid)
+{
+    TempDir dir;
+    TempDir::WriteFile(dir / "notes.ngrm", "это не кроссворд");
+    TempDir::WriteFile(dir / "notes.txt", "это не кроссворд");
+    const struct {
+        std::string arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"from-image --colors 2 --size 5x5 a.png b.non", 2, "неизвестный параметр --colors"},
+        {"check --second 3 '" + Puzzle("gnonograms-42.non") + "'", 2, "неизвестный параметр --second"},
+        {"info --n1 3 x.ngrm", 2, "неизвестный параметр --n1"},
+        {"check '" + (dir / "notes.ngrm") + "'", 1, "notes.ngrm: это не номер газеты и не файл кроссвордов"},
+        {"check '" + (dir / "notes.txt") + "'", 1, "notes.txt: это не номер газеты и не файл кроссвордов"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(NgrmOutput(c.arguments, out), c.status) << c.arguments;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(out.find("удал"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "notes.ngrm"));
+}
