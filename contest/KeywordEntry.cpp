@@ -1,5 +1,7 @@
 #include "contest/KeywordEntry.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -95,8 +97,20 @@ void KeywordEntry::End()
 
 void KeywordEntry::Type(wxUniChar letter)
 {
-    if (Editable(size_t(m_cursor))) m_entry[size_t(m_cursor)] = letter;
-    Forward();
+    // The letter goes to the first place at or after the cursor that takes one (given letters are
+    // stepped over, not typed on: "ои" into Д_М_К makes ДОМИК), and the cursor goes on to the next such
+    // place. With none left the key is ignored: nothing typed before is overwritten.
+    size_t at = size_t(std::max(m_cursor, 0));
+    while (at < m_entry.length() && !Editable(at)) ++at;
+    if (at >= m_entry.length()) return;
+    m_entry[at] = letter;
+    m_cursor = int(at);
+    for (size_t i = at + 1; i < m_entry.length(); ++i)
+        if (Editable(i)) {
+            m_cursor = int(i);
+            return;
+        }
+    Forward(); // past the last place, so that another key finds none
 }
 
 void KeywordEntry::Click(int position)

@@ -17,8 +17,8 @@ public:
     bool Navigable(size_t i) const { return i < m_entry.length() && m_entry[i].GetValue() > 127; }
     bool Editable(size_t i) const { return i < m_name.length() && i < m_entry.length() && m_name[i] == kHidden; }
 
-    // Puts the letter at the cursor when the position takes letters, then
-    // moves on in either case.
+    // Puts the letter at the first position from the cursor on that takes
+    // letters and moves to the next such position; ignored when none is left.
     void Type(wxUniChar letter);
     void Back();
     void Forward();

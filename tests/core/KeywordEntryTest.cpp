@@ -34,23 +34,27 @@ TEST(KeywordEntry, OnlyHiddenPositionsTakeLettersAndTheCursorSkipsPlainText)
     EXPECT_FALSE(e.Editable(0));
     EXPECT_TRUE(e.Editable(2));
     e.Home();
-    e.Type(wxUniChar(0x0430)); // on a visible letter: unchanged, the cursor moves on
-    EXPECT_EQ(e.Entry(), U("К Ђ2ЂТ"));
-    EXPECT_EQ(e.Cursor(), 2);
+    e.Type(wxUniChar(0x0430)); // on a visible letter: goes to the first hidden one after it
+    EXPECT_EQ(e.Entry(), U("К а2ЂТ"));
+    EXPECT_EQ(e.Cursor(), 4); // over the digit, to the next hidden one
     e.Type(wxUniChar(0x043E));
-    EXPECT_EQ(e.Entry(), U("К о2ЂТ"));
-    EXPECT_EQ(e.Cursor(), 4); // over the digit
-    e.Type(wxUniChar(0x0442));
+    EXPECT_EQ(e.Entry(), U("К а2оТ"));
+    EXPECT_EQ(e.Cursor(), 5); // past the last hidden one
+    e.Type(wxUniChar(0x0443)); // none left: ignored, nothing overwritten
     EXPECT_EQ(e.Cursor(), 5);
-    e.Type(wxUniChar(0x0443)); // the last position: stays
-    EXPECT_EQ(e.Cursor(), 5);
-    EXPECT_EQ(e.Entry(), U("К о2тТ"));
+    EXPECT_EQ(e.Entry(), U("К а2оТ"));
     e.Back();
     e.Back(); // Backspace only moves back
     EXPECT_EQ(e.Cursor(), 2);
-    EXPECT_EQ(e.Entry(), U("К о2тТ"));
+    EXPECT_EQ(e.Entry(), U("К а2оТ"));
     e.Type(wxUniChar(KeywordEntry::kHidden)); // Space puts the placeholder back
-    EXPECT_EQ(e.Entry(), U("К Ђ2тТ"));
+    EXPECT_EQ(e.Entry(), U("К Ђ2оТ"));
+    // The missing letters typed one after another, the given ones stepped over: none is lost.
+    KeywordEntry word(U("ДЂМЂК"), U("ДЂМЂК"));
+    word.Home();
+    word.Type(wxUniChar(0x043E));
+    word.Type(wxUniChar(0x0438));
+    EXPECT_EQ(word.Entry(), U("ДоМиК"));
     e.End();
     EXPECT_EQ(e.Cursor(), 5);
     e.Home();
