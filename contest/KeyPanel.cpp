@@ -27,7 +27,7 @@ KeyPanel::KeyPanel(KeywordDlg* dialog, int result, const wxString& name, const w
 {
     SetBackgroundColour(kLight);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    static const char* const headings[] = {"Кроссворд решен", "Кроссворд решен", "Решение кроссворда"};
+    static const char* const headings[] = {"Кроссворд решён", "Кроссворд решён", "Решение кроссворда"};
     static const char* const statuses[] = {"без ошибок", "с ошибками", "не закончено"};
     static const wxColour colours[] = {wxColour(0, 127, 0), wxColour(127, 0, 0), *wxBLACK};
     const int r = result >= 0 && result <= 2 ? result : 2;

@@ -43,8 +43,8 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     email = new wxTextCtrl(this, wxID_ANY, o.Email, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
     address = new wxTextCtrl(this, wxID_ANY, o.Address, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
     wmyd = new wxTextCtrl(this, wxID_ANY, o.Wmyd, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
-    const wxString choices[] = {U("Почтовым переводом"), U("на мой счет в Сетчатике"), U("на мой Яндекс.Кошелек"),
-                                U("на мой WMR-кошелек"), U("на счет моего телефона")};
+    const wxString choices[] = {U("Почтовым переводом"), U("на мой счёт в Сетчатике"), U("на мой Яндекс.Кошелёк"),
+                                U("на мой WMR-кошелек"), U("на счёт моего телефона")};
     pay = new wxRadioBox(this, wxID_ANY, U("В случае выигрыша хочу, чтобы деньги перевели"), wxDefaultPosition,
                          wxDefaultSize, 5, choices, 2, wxRA_SPECIFY_COLS);
     pay->SetSelection(o.Pay >= 0 && o.Pay < 5 ? int(o.Pay) : 0);

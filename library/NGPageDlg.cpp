@@ -26,7 +26,7 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
       m_issue(issue)
 {
     SetBackgroundColour(wxColour(127, 175, 175));
-    const wxString count = wxString::Format(wxString::FromUTF8("Решенных кроссвордов: %d из %d"), SolvedCount(*issue),
+    const wxString count = wxString::Format(wxString::FromUTF8("Решённых кроссвордов: %d из %d"), SolvedCount(*issue),
                                             int(issue->pages.size()));
     m_cards = new PageCanvas(issue, this);
     const int pages = int(issue->pages.size());
