@@ -168,8 +168,8 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
         NGPage& page = canvas->renderer()->page();
         ASSERT_EQ(&page, &frame->issue()->pages[0]);
         frame->runKeywordDialog = [](KeywordDlg& dlg) {
-            // о, then over М, ь on the Latin layout, typed on the real keyboard
-            TypeWhenFocused(dlg, dlg.panel(), {'J', WXK_RIGHT, 'M', WXK_RETURN});
+            // о and ь on the Latin layout, typed on the real keyboard: the cursor steps over М itself
+            TypeWhenFocused(dlg, dlg.panel(), {'J', 'M', WXK_RETURN});
             return dlg.ShowModal();
         };
         Shot(frame, "main-mode-0.png");

@@ -99,6 +99,25 @@ void Answering(BoxLog& log, int answer, const std::function<void()>& act)
         ExpectBox(log, answer));
 }
 
+// An editor shown over a frame of its own, as the issue selection opens it; gone with the test.
+struct ShownEditor {
+    ShownEditor() : frame(new wxFrame(nullptr, wxID_ANY, "editor")), sink(frame)
+    {
+        frame->Show();
+        editor = new EditorDlg(frame, sink);
+        editor->Show();
+    }
+    ~ShownEditor()
+    {
+        editor->Destroy();
+        frame->Destroy();
+        Settle(50);
+    }
+    wxFrame* frame;
+    MessageBoxSink sink;
+    EditorDlg* editor;
+};
+
 wxSpinCtrl* SpinAfter(EditorDlg& editor, const char* label)
 {
     bool next = false;
@@ -142,11 +161,8 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
     TempDir::WriteFile(dir / "notes.png", "это текст, а не рисунок");
     std::filesystem::create_directory(dir / "taken.non"); // a folder where the file should go
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
-    frame->Show();
-    MessageBoxSink sink(frame);
-    auto* editor = new EditorDlg(frame, sink);
-    editor->Show();
+    ShownEditor shown;
+    EditorDlg* editor = shown.editor;
     ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000));
     std::string next;
     editor->chooseFile = [&](bool, const wxString&) { return wxString::FromUTF8(next); };
@@ -198,7 +214,7 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
         ASSERT_TRUE(editor->picture().ToPuzzle("Bands", "", drawn, why));
         const wxString gone = PersonalIssue::Create({drawn}, "Gone", GetOptions().UserDir(), why);
         ASSERT_FALSE(gone.empty()) << why;
-        auto* other = new EditorDlg(frame, sink);
+        auto* other = new EditorDlg(shown.frame, shown.sink);
         ASSERT_TRUE(other->Edit(gone, 0));
         std::filesystem::remove(gone.utf8_string());
         wxTEST_DIALOG(other->Save(), ExpectBox(log));
@@ -211,9 +227,6 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
     EXPECT_EQ(log.shown[2].text.rfind("Кроссворд не сохранён: это не номер «Мои кроссворды» или его файл повреждён", 0), 0u)
         << log.shown[2].text;
     EXPECT_EQ(log.shown[3].text.rfind("Кроссворд не открыть в редакторе: ", 0), 0u) << log.shown[3].text;
-    editor->Destroy();
-    frame->Destroy();
-    Settle(50);
 }
 
 // The numbers around the picture fit their cells: the widest number of the
@@ -319,11 +332,8 @@ TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
     WritePng(dir / "box.png", 40, 40, [](int x, int y) { return x >= 10 && x < 30 && y >= 10 && y < 30 ? 0u : 0xFFFFFFu; });
     // Two black cells on a diagonal: the other diagonal fits the same numbers.
     WritePng(dir / "diagonal.png", 20, 20, [](int x, int y) { return (x < 10) == (y < 10) ? 0u : 0xFFFFFFu; });
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
-    frame->Show();
-    MessageBoxSink sink(frame);
-    auto* editor = new EditorDlg(frame, sink);
-    editor->Show();
+    ShownEditor shown;
+    EditorDlg* editor = shown.editor;
     ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000));
     std::string next;
     editor->chooseFile = [&](bool, const wxString&) { return wxString::FromUTF8(next); };
@@ -352,9 +362,6 @@ TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
     const wxString first = editor->savedIssue();
     ASSERT_TRUE(editor->Save());
     EXPECT_NE(editor->savedIssue(), first);
-    editor->Destroy();
-    frame->Destroy();
-    Settle(50);
 }
 
 // The colours with the real pointer and keys: the count's "+" clicked, a
@@ -364,11 +371,8 @@ TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
 // the cells. All fifteen swatches fit a dialog 800 pixels wide.
 TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
-    frame->Show();
-    MessageBoxSink sink(frame);
-    auto* editor = new EditorDlg(frame, sink);
-    editor->Show();
+    ShownEditor shown;
+    EditorDlg* editor = shown.editor;
     ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
     wxSpinCtrl* count = SpinAfter(*editor, "Цветов");
     ASSERT_NE(count, nullptr);
@@ -423,9 +427,6 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     const wxPoint right = editor->ScreenToClient(bar->ClientToScreen(last.GetBottomRight()));
     EXPECT_LE(right.x, editor->GetClientSize().x) << "the fifteenth swatch is out of the dialog";
     EXPECT_TRUE(bar->IsShownOnScreen());
-    editor->Destroy();
-    frame->Destroy();
-    Settle(50);
 }
 
 // The grid stays under the pointer: strokes that add numbers to a row and
@@ -433,11 +434,8 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
 // (drawn closer together, never over each other).
 TEST(Editor, TheGridStaysWhileStrokesAddNumbers)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
-    frame->Show();
-    MessageBoxSink sink(frame);
-    auto* editor = new EditorDlg(frame, sink);
-    editor->Show();
+    ShownEditor shown;
+    EditorDlg* editor = shown.editor;
     ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
     EditorCanvas* canvas = editor->canvas();
     const wxRect first = canvas->CellRect(0, 0), last = canvas->CellRect(14, 14);
@@ -451,7 +449,4 @@ TEST(Editor, TheGridStaysWhileStrokesAddNumbers)
     EXPECT_EQ(editor->picture().Clues().rows[0].size(), 8u);
     EXPECT_EQ(editor->picture().Clues().columns[14].size(), 8u);
     EXPECT_FALSE(canvas->NumbersHidden());
-    editor->Destroy();
-    frame->Destroy();
-    Settle(50);
 }
