@@ -12,6 +12,7 @@
 #include "gui/MessageBoxSink.h"
 #include "library/EditorCanvas.h"
 #include "library/EditorDlg.h"
+#include "GuiBenchMain.h"
 
 namespace {
 
@@ -103,15 +104,5 @@ BENCHMARK(BM_EditorVerdict)->Arg(100)->Arg(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    char home[] = "/tmp/ngbenchXXXXXX";
-    if (!mkdtemp(home)) return 2;
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    wxApp::SetInstance(new wxApp());
-    wxInitializer wx(argc, argv);
-    if (!wx.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "ngeditorbench");
 }

@@ -12,6 +12,7 @@
 
 #include "board/BoardWindow.h"
 #include "board/NGDraw.h"
+#include "GuiBenchMain.h"
 
 namespace {
 
@@ -81,11 +82,5 @@ BENCHMARK(BM_BlitFloor)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp());
-    wxInitializer wx(argc, argv);
-    if (!wx.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

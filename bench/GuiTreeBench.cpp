@@ -11,6 +11,7 @@
 #include "library/tcNumberTree.h"
 #include "base/SilentSink.h"
 #include "settings/NGOptions.h"
+#include "GuiBenchMain.h"
 
 namespace {
 
@@ -102,16 +103,5 @@ BENCHMARK(BM_SelectIssue)->Arg(1000)->Arg(16000)->Arg(100000)->Complexity()->Uni
 
 int main(int argc, char** argv)
 {
-    const std::string home = (std::filesystem::temp_directory_path() / "ngtreebench").string();
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    wxApp::SetInstance(new wxApp());
-    wxInitializer wx(argc, argv);
-    if (!wx.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(home);
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "ngtreebench");
 }

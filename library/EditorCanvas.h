@@ -46,10 +46,10 @@ public:
     static wxFont NumberFont(wxDC& dc, int width, int height, int widest, bool* fits = nullptr);
     static wxFont NumberFont(wxDC& dc, int cell, int widest) { return NumberFont(dc, cell, cell, widest); }
     static constexpr int kLeastNumberPixels = 8; // smaller is not read
-    // Room set aside for the numbers of a side of `side` cells holding lines of up to `depth` numbers.
-    static int Reserve(int side, int depth);
 
 private:
+    // Room set aside for the numbers of a side of `side` cells holding lines of up to `depth` numbers.
+    static int Reserve(int side, int depth);
     struct Geometry {
         wxSize client{-1, -1};
         int width = 0, height = 0;     // the picture's, when set aside

@@ -184,7 +184,6 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
         sink.Show(Ru("Не удалось добавить выбранные файлы: ") + wxString::FromUTF8(run.failure) + ".", Ru("Ошибка"));
         return wxString();
     }
-    if (!solved && refusals.empty()) return wxString(); // cancelled while solving
     // What can be added is added first; then the files left out are named, each with its reason.
     wxString added;
     for (const Chosen& c : chosen) {

@@ -57,9 +57,11 @@ int SwatchBar::Side() const
 
 void SwatchBar::Set(const std::vector<uint32_t>& colours, int brush)
 {
+    const int chosen = std::clamp(brush, 1, std::max(1, int(colours.size())));
+    if (colours == m_colours && chosen == m_brush) return; // most strokes change neither
     const bool resized = colours.size() != m_colours.size();
     m_colours = colours;
-    m_brush = std::clamp(brush, 1, std::max(1, int(colours.size())));
+    m_brush = chosen;
     // All fifteen fit an 800-pixel window: the row never asks for more.
     const int side = Side(), gap = FromDIP(8);
     SetMinSize(wxSize(int(std::max<size_t>(colours.size(), 1)) * (side + gap), side + gap));

@@ -264,25 +264,23 @@ int Check(const Args& args)
             }
             for (const NonPuzzle& p : read) puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
         } else {
-            // Judged by its content first: the program's own messages about a broken issue speak of
-            // deleting it, which this tool never does.
-            PuzzleImport::Chosen taken = PuzzleImport::Take(Wx(file));
-            if (taken.kind == PuzzleImport::Chosen::Kind::Puzzles && taken.refusal.empty()) {
-                for (const NonPuzzle& p : taken.puzzles)
-                    puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
-            }
+            // An issue is read once; only what is not one is judged by its content. The program's own
+            // messages about a broken issue speak of deleting it, which this tool never does.
             SilentSink sink;
             NGNumber issue(sink, wxString());
             tcNumberInfo info;
-            if (taken.kind != PuzzleImport::Chosen::Kind::Issue) {
-                if (taken.kind == PuzzleImport::Chosen::Kind::Refused || !taken.refusal.empty()) {
-                    Fail(Wx(file) + wxString::FromUTF8(": это не номер газеты и не файл кроссвордов"));
+            if (!issue.LoadFrom(Wx(file), info, true)) {
+                const PuzzleImport::Chosen taken = PuzzleImport::Take(Wx(file));
+                if (taken.kind == PuzzleImport::Chosen::Kind::Puzzles && taken.refusal.empty()) {
+                    for (const NonPuzzle& p : taken.puzzles)
+                        puzzles.push_back({p.Clues(), int(puzzles.size() + 1), p.ColourCount(), p.title});
+                } else {
+                    Fail(Wx(file) + (taken.kind == PuzzleImport::Chosen::Kind::Issue
+                                         ? wxString::FromUTF8(": номер повреждён, его не прочитать")
+                                         : wxString::FromUTF8(": это не номер газеты и не файл кроссвордов")));
                     ++failed;
+                    continue;
                 }
-            } else if (!issue.LoadFrom(Wx(file), info, true)) {
-                Fail(Wx(file) + wxString::FromUTF8(": номер повреждён, его не прочитать"));
-                ++failed;
-                continue;
             }
             for (const NGPage& page : issue.pages) {
                 if (page.IsLink()) {

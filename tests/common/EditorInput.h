@@ -31,19 +31,25 @@ inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
     return n;
 }
 
-// The real pointer drags over editor cells (x0, y) .. (x1, y).
+// The real pointer moved to a point of the screen, once the X server has it there.
+inline void PointerTo(const wxPoint& at)
+{
+    wxUIActionSimulator().MouseMove(at);
+    WaitFor([&] { return wxGetMouseState().GetPosition() == at; }, 2000);
+}
+
+// The real pointer drags over editor cells (x0, y0) .. (x1, y1); each step
+// waits for the canvas to have taken it (the button held, then let go).
 inline void EditorDrag(EditorCanvas* canvas, int x0, int y0, int x1, int y1)
 {
     auto at = [&](int x, int y) { return canvas->ClientToScreen(canvas->CellRect(x, y).GetPosition() + wxPoint(4, 4)); };
     wxUIActionSimulator sim;
-    sim.MouseMove(at(x0, y0));
-    Settle(20);
+    PointerTo(at(x0, y0));
     sim.MouseDown();
-    Settle(20);
-    sim.MouseMove(at(x1, y1));
-    Settle(20);
+    WaitFor([&] { return canvas->HasCapture(); }, 2000);
+    PointerTo(at(x1, y1));
     sim.MouseUp();
-    Settle(40);
+    WaitFor([&] { return !canvas->HasCapture(); }, 2000);
 }
 
 inline bool CheckedAs(EditorDlg& editor, const char* status)

@@ -111,7 +111,7 @@ struct ShownEditor {
     {
         editor->Destroy();
         frame->Destroy();
-        Settle(50);
+        WaitFor([&] { return !wxTopLevelWindows.Find(editor) && !wxTopLevelWindows.Find(frame); });
     }
     wxFrame* frame;
     MessageBoxSink sink;
@@ -320,7 +320,7 @@ TEST(Editor, UnsavedWorkIsAskedAboutOnEveryWayOut)
     const std::vector<PersonalIssue::Entry> after = PersonalIssue::List(GetOptions().UserDir());
     EXPECT_EQ(after.size(), issues + 2);
     frame->Destroy();
-    Settle(50);
+    WaitFor([&] { return !wxTopLevelWindows.Find(frame); });
 }
 
 // A crossword of several solutions is saved only when the reader agrees,
@@ -346,11 +346,12 @@ TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
     ASSERT_TRUE(CheckedAs(*editor, "Несколько решений: красным обведены клетки, которые в них различаются"));
 
     BoxLog log;
-    wxTEST_DIALOG(EXPECT_FALSE(editor->Save()), ExpectBox(log, wxID_NO));
+    wxWindow* save = ButtonLabelled(*editor, "Сохранить");
+    Answering(log, wxID_NO, [&] { UserScript::Click(save); });
     EXPECT_TRUE(editor->savedIssue().empty());
     EXPECT_TRUE(editor->Modified());
-    wxTEST_DIALOG(EXPECT_TRUE(editor->Save()), ExpectBox(log, wxID_YES));
-    EXPECT_FALSE(editor->savedIssue().empty());
+    Answering(log, wxID_YES, [&] { UserScript::Click(save); });
+    ASSERT_TRUE(WaitFor([&] { return !editor->savedIssue().empty(); }, 8000));
     ASSERT_EQ(log.asked.size(), 2u);
     EXPECT_EQ(log.asked[0].caption, "Несколько решений");
     EXPECT_EQ(log.asked[0].text.rfind("У кроссворда «diagonal» несколько решений", 0), 0u) << log.asked[0].text;
@@ -380,8 +381,7 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     wxUIActionSimulator sim;
     // The "+" of GTK's spin field is its rightmost button.
     const wxRect field = count->GetScreenRect();
-    sim.MouseMove(wxPoint(field.GetRight() - field.height / 2, field.y + field.height / 2));
-    Settle(20);
+    PointerTo(wxPoint(field.GetRight() - field.height / 2, field.y + field.height / 2));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([&] { return editor->picture().Colours().size() == 2; }));
     sim.Char('2');
@@ -390,8 +390,7 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     EditorDrag(editor->canvas(), 0, 0, 3, 0);
     ASSERT_EQ(Cells(editor->picture()).substr(0, 5), "22220");
     // The first swatch with the pointer, then a run in it.
-    sim.MouseMove(bar->ClientToScreen(bar->SwatchRect(1).GetPosition() + wxPoint(4, 4)));
-    Settle(20);
+    PointerTo(bar->ClientToScreen(bar->SwatchRect(1).GetPosition() + wxPoint(4, 4)));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([&] { return bar->Brush() == 1; }));
     EditorDrag(editor->canvas(), 0, 1, 2, 1);
@@ -399,8 +398,7 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     // A double click on the second changes its colour.
     wxTEST_DIALOG(
         {
-            sim.MouseMove(bar->ClientToScreen(bar->SwatchRect(2).GetPosition() + wxPoint(4, 4)));
-            Settle(20);
+            PointerTo(bar->ClientToScreen(bar->SwatchRect(2).GetPosition() + wxPoint(4, 4)));
             sim.MouseDblClick();
             WaitFor([&] { return editor->picture().Colours().at(1) == 0x00C800u; });
         },
@@ -414,12 +412,14 @@ TEST(Editor, ColoursAreChosenWithThePointerAndComeBackWithUndo)
     EXPECT_EQ(bar->Brush(), 1);
     sim.Char('Y', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return count->GetValue() == 2; }));
-    // Fifteen colours in a dialog 800 pixels wide: every swatch inside it.
-    count->SetValue(15);
-    wxSpinEvent spun(wxEVT_SPINCTRL, count->GetId());
-    spun.SetEventObject(count);
-    count->ProcessWindowEvent(spun);
-    ASSERT_EQ(editor->picture().Colours().size(), 15u);
+    // Fifteen colours typed into the count, in a dialog 800 pixels wide: every swatch inside it.
+    PointerTo(wxPoint(field.x + field.height / 2, field.y + field.height / 2)); // its text, not its buttons
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return count->HasFocus() || wxWindow::FindFocus() == count; }));
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Text("15");
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return editor->picture().Colours().size() == 15; }));
     editor->SetSize(800, 580);
     ASSERT_TRUE(WaitFor([&] { return editor->GetSize().x <= 800; }));
     editor->Layout();
@@ -449,4 +449,55 @@ TEST(Editor, TheGridStaysWhileStrokesAddNumbers)
     EXPECT_EQ(editor->picture().Clues().rows[0].size(), 8u);
     EXPECT_EQ(editor->picture().Clues().columns[14].size(), 8u);
     EXPECT_FALSE(canvas->NumbersHidden());
+}
+
+// A picture in and a crossword out through GTK's own file choosers and the
+// real picture dialog, as a reader goes: "Из рисунка…" with the pointer,
+// Ctrl+L, the path, Enter; OK in "Кроссворд из рисунка"; "Экспорт .non…",
+// the path typed over the offered name, Enter. The file written reads back
+// to the picture on the screen.
+TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
+{
+    TempDir dir;
+    WritePng(dir / "box.png", 60, 40, [](int x, int y) { return x >= 10 && x < 40 && y >= 10 && y < 30 ? 0u : 0xFFFFFFu; });
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    {
+        EditorDlg editor(frame, sink);
+        const std::string out = dir / "box-out.non";
+        UserScript script;
+        script.Then("the editor", [&] { return EditorReady(editor); },
+                    [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
+        script.Then("GTK's chooser of pictures", [] { return UserKeys::ActiveTitle() == "Открыть рисунок"; }, [&] {
+            UserKeys::Run("xdotool key ctrl+l");
+            UserKeys::Run("xdotool type --delay 5 '" + (dir / "box.png") + "'");
+            UserKeys::Run("xdotool key Return");
+        });
+        script.Then("the picture dialog", [] { return Innermost("Кроссворд из рисунка"); },
+                    [] { UserScript::Click(ModalGuard::Innermost()->FindWindow(wxID_OK)); });
+        script.Then("the picture is the crossword, checked",
+                    [&] { return Innermost("Новый кроссворд") && editor.picture().Width() > 1 && !editor.Checking(); },
+                    [&] { UserScript::Click(ButtonLabelled(editor, "Экспорт .non…")); });
+        script.Then("GTK's chooser of a file to write", [] { return UserKeys::ActiveTitle() == "Сохранить кроссворд"; },
+                    [&] {
+                        UserKeys::Run("xdotool key ctrl+a");
+                        UserKeys::Run("xdotool type --delay 5 '" + out + "'");
+                        UserKeys::Run("xdotool key Return");
+                    });
+        script.Then("the file written", [&] { return std::filesystem::exists(out) && Innermost("Новый кроссворд"); },
+                    [&] { editor.EndModal(wxID_CANCEL); });
+        script.Start();
+        editor.ShowModal();
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(script.Failed());
+        std::vector<NonPuzzle> back;
+        wxString why;
+        ASSERT_TRUE(NonPuzzle::ParseAll(TempDir::ReadFile(out), back, why)) << why;
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].title, "box");
+        EXPECT_EQ(back[0].Picture(), editor.picture().Cells());
+    } // the editor goes before its frame
+    frame->Destroy();
+    WaitFor([&] { return !wxTopLevelWindows.Find(frame); });
 }
