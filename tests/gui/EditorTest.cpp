@@ -113,6 +113,12 @@ struct ShownEditor {
         frame->Destroy();
         WaitFor([&] { return !wxTopLevelWindows.Find(editor) && !wxTopLevelWindows.Find(frame); });
     }
+    // Waits for the empty grid's check; the editor's file questions are then answered with `next`.
+    bool ReadyAnswering(const std::string& next)
+    {
+        editor->chooseFile = [&next](bool, const wxString&) { return wxString::FromUTF8(next); };
+        return WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000);
+    }
     wxFrame* frame;
     MessageBoxSink sink;
     EditorDlg* editor;
@@ -163,9 +169,8 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
 
     ShownEditor shown;
     EditorDlg* editor = shown.editor;
-    ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000));
     std::string next;
-    editor->chooseFile = [&](bool, const wxString&) { return wxString::FromUTF8(next); };
+    ASSERT_TRUE(shown.ReadyAnswering(next));
 
     next = dir / "box.png";
     wxTEST_DIALOG(editor->FromPicture(), ExpectPicture(6, 4, 1));
@@ -334,9 +339,8 @@ TEST(Editor, SeveralSolutionsAskBeforeSavingAndAStaleVerdictIsNotShown)
     WritePng(dir / "diagonal.png", 20, 20, [](int x, int y) { return (x < 10) == (y < 10) ? 0u : 0xFFFFFFu; });
     ShownEditor shown;
     EditorDlg* editor = shown.editor;
-    ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && !editor->Checking(); }, 5000));
     std::string next;
-    editor->chooseFile = [&](bool, const wxString&) { return wxString::FromUTF8(next); };
+    ASSERT_TRUE(shown.ReadyAnswering(next));
     next = dir / "box.png";
     wxTEST_DIALOG(editor->FromPicture(), ExpectPicture(4, 4, 1));
     ASSERT_TRUE(CheckedAs(*editor, "Одно решение (логика строк), сложность ★☆☆☆☆"));
