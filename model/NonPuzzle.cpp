@@ -73,14 +73,18 @@ int Difference(uint32_t a, uint32_t b)
     return most;
 }
 
-// Stored colours for the wanted ones that the player can tell apart: the
-// board cannot show components below 32, so black and a near-black came out
-// as one colour. A colour too close to one before it is moved, lighter or
-// darker as a whole, until it stands clearly apart.
+// Stored colours for the wanted ones that the player can tell apart, from
+// each other and from the empty cells: the board cannot show components
+// below 32, so black and a near-black came out as one colour. A colour too
+// close to one before it is moved, lighter or darker as a whole, until it
+// stands clearly apart.
 std::vector<uint32_t> DistinctStored(const std::vector<uint32_t>& wanted)
 {
     constexpr int kApart = 24;
-    std::vector<uint32_t> stored, shown;
+    std::vector<uint32_t> stored;
+    // The empty cells' white comes first: a paint colour as white as the paper could not be seen on the
+    // board, and files written with it read it back as the background.
+    std::vector<uint32_t> shown{0xFFFFFF};
     for (uint32_t rgb : wanted) {
         const uint32_t first = StoredFor(rgb);
         uint32_t chosen = first;

@@ -613,3 +613,24 @@ TEST(PuzzleImport, OlsakAndWilkFilesAsTheirProgramsWriteThem)
         EXPECT_EQ(puzzles[0].ColourCount(), t.colours);
     }
 }
+
+// A paint colour as white as the paper (Olšák's files may name "white" as
+// one) is shown apart from the empty cells, so it can be seen on the board
+// and a .non file written of it does not read it back as the background.
+TEST(PuzzleImport, APaintColourWhiteAsThePaperStaysVisible)
+{
+    const std::string g = "#d\n 1:* black\n r:r  white\n:\n2\n2r\n:\n1 1r\n1 1r\n";
+    std::vector<NonPuzzle> puzzles;
+    wxString why;
+    ASSERT_TRUE(PuzzleImport::Parse(g, puzzles, why)) << why.utf8_string();
+    ASSERT_EQ(puzzles[0].ColourCount(), 2);
+    const uint32_t white = puzzles[0].ShownColour(2);
+    int apart = 0;
+    for (int shift : {0, 8, 16}) apart = std::max(apart, 255 - int(white >> shift & 255));
+    EXPECT_GE(apart, 24) << std::hex << white;
+    puzzles[0].SetPicture({1, 1, 2, 2});
+    NonPuzzle back;
+    ASSERT_TRUE(NonPuzzle::Parse(puzzles[0].NonText(), back, why)) << why.utf8_string();
+    EXPECT_EQ(back.ColourCount(), 2);
+    EXPECT_EQ(back.Picture(), puzzles[0].Picture());
+}
