@@ -3,7 +3,9 @@
 #include "app/NGFrm.h"
 #include "app/ToolIcons.h"
 #include "gui/Toolkit.h"
+#include "library/FolderTwins.h"
 #include "library/IssueLibrary.h"
+#include "settings/UserFolders.h"
 #include "base/AtomicFile.h"
 #include "settings/NGOptions.h"
 
@@ -55,7 +57,10 @@ bool NGFrmApp::OnInit()
         m_instance.reset();
         return false;
     }
-    // The one copy running: what interrupted saves left behind can go.
+    // The one copy running: a Windows folder copied over this one is
+    // settled before the settings are read, and what interrupted saves
+    // left behind can go.
+    const wxString twins = FolderTwins::Settle(UserFolders::UserDataDir());
     AtomicFile::RemoveLeftovers(GetOptions().UserDir());
     m_frame = new NGFrm();
     wxIcon icon;
@@ -76,6 +81,7 @@ bool NGFrmApp::OnInit()
                                "Пароль не потерян: он останется сохранённым и прочитается, когда хранилище\n"
                                "снова будет доступно. Чтобы войти на сайт сейчас, введите пароль в «Профиле»."),
             wxString::FromUTF8("Пароль"));
+    if (!twins.empty()) MessageBoxSink(m_frame).Show(twins, wxString::FromUTF8("Файлы версии для Windows"));
     if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();
     return true;

@@ -1,5 +1,6 @@
 #include "base/FolderNames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -17,14 +18,36 @@ bool FolderNames::HasExtension(const wxString& name, const wxString& ext)
 
 wxString FolderNames::Existing(const wxString& folder, const wxString& name)
 {
-    const wxString exact = folder + "/" + name;
+    const std::vector<wxString> all = Twins(folder, name);
+    if (all.empty()) return folder + "/" + name;
+    // Two spellings of one file (a folder copied from Windows into one the
+    // program had used): the one written last holds the reader's latest.
+    wxString best = all.front();
+    fs::file_time_type bestTime = WriteTime(folder + "/" + best);
+    for (size_t i = 1; i < all.size(); ++i) {
+        const fs::file_time_type t = WriteTime(folder + "/" + all[i]);
+        if (t > bestTime || (t == bestTime && all[i] == name)) best = all[i], bestTime = t;
+    }
+    return folder + "/" + best;
+}
+
+std::vector<wxString> FolderNames::Twins(const wxString& folder, const wxString& name)
+{
+    std::vector<wxString> found;
     std::error_code ec;
-    if (fs::exists(fs::path(exact.fn_str().data()), ec)) return exact;
     for (fs::directory_iterator it(fs::path(folder.fn_str().data()), ec), end; !ec && it != end; it.increment(ec)) {
         const wxString entry = wxString::FromUTF8(it->path().filename().string());
-        if (SameName(entry, name)) return folder + "/" + entry;
+        if (SameName(entry, name)) found.push_back(entry);
     }
-    return exact;
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+fs::file_time_type FolderNames::WriteTime(const wxString& path)
+{
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(fs::path(path.fn_str().data()), ec);
+    return ec ? fs::file_time_type::min() : t;
 }
 
 wxString FolderNames::Existing(const wxString& path)

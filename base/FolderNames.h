@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <vector>
 #include <wx/string.h>
 
 // File names as readers' folders have them: a folder copied from the
@@ -10,9 +12,14 @@ public:
     // Whether `name` ends in `ext` (with its dot), letters compared without case.
     static bool HasExtension(const wxString& name, const wxString& ext);
     static bool SameName(const wxString& a, const wxString& b);
-    // The entry of `folder` named `name` whatever the case of its letters;
-    // folder + "/" + name when there is none (a new file keeps `name`).
+    // The entry of `folder` named `name` whatever the case of its letters
+    // (of several such, the one written last); folder + "/" + name when
+    // there is none (a new file keeps `name`).
     static wxString Existing(const wxString& folder, const wxString& name);
     // The same for a full path: its folder searched for its name.
     static wxString Existing(const wxString& path);
+    // Every entry of `folder` named `name` whatever the case, in name order.
+    static std::vector<wxString> Twins(const wxString& folder, const wxString& name);
+    // A file's last write; the earliest time when it cannot be read.
+    static std::filesystem::file_time_type WriteTime(const wxString& path);
 };

@@ -69,23 +69,91 @@ bool IssueLibrary::WriteCache(const wxString& path, const std::vector<tcNumberIn
     return AtomicFile::Write(path, std::string(utf8.data(), utf8.length()));
 }
 
+namespace {
+
+// The newest progress file of an issue file (either mode); the earliest
+// time when it has none.
+fs::file_time_type ProgressTime(const fs::path& issueFile)
+{
+    const wxString path = wxString::FromUTF8(issueFile.string());
+    const wxString base = path.Left(path.length() - 5);
+    fs::file_time_type newest = fs::file_time_type::min();
+    for (const char* ext : {".pjs", ".xjs"}) newest = std::max(newest, FolderNames::WriteTime(FolderNames::Existing(base + ext)));
+    return newest;
+}
+
+// Of two files of one issue, whether `a` is the one to list: the one with
+// the reader's progress, else the one written last.
+bool Preferred(const fs::path& a, const fs::path& b)
+{
+    const auto pa = ProgressTime(a), pb = ProgressTime(b);
+    if (pa != pb) return pa > pb;
+    return FolderNames::WriteTime(wxString::FromUTF8(a.string())) > FolderNames::WriteTime(wxString::FromUTF8(b.string()));
+}
+
+} // namespace
+
+wxString IssueLibrary::TakeByHeader(const fs::path& file) const
+{
+    std::string bytes;
+    wxString why;
+    uint32_t version = 0, header[3] = {0, 0, 0};
+    if (!OutsideFile::Read(wxString::FromUTF8(file.string()), OutsideFile::kMaxIssueFile, bytes, why) ||
+        !NGNumber::HeaderOfPacked(bytes, version, header) || header[2] == 0)
+        return wxString();
+    const wxString target = FolderNames::Existing(m_userDir, NameFor(header[0], header[1], header[2]));
+    std::error_code ec;
+    if (fs::exists(fs::path(target.utf8_string()), ec)) return wxString(); // the issue is there already
+    fs::rename(file, fs::path(target.utf8_string()), ec);
+    return ec ? wxString() : target;
+}
+
+std::vector<fs::path> IssueLibrary::IssueFiles()
+{
+    std::vector<fs::path> files, others;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(m_userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec)) {
+        const wxString name = wxString::FromUTF8(it->path().filename().string());
+        if (it->is_regular_file(ec) && FolderNames::HasExtension(name, ".ngrm"))
+            (LibraryName(name) ? files : others).push_back(it->path());
+    }
+    // "my copy.ngrm" put in the folder by hand: named as the library names
+    // it (in name order, so that of two copies the same one is taken).
+    std::sort(others.begin(), others.end());
+    for (const fs::path& other : others)
+        if (const wxString taken = TakeByHeader(other); !taken.empty()) files.push_back(fs::path(taken.utf8_string()));
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    // One issue under two spellings of its name ("7-1-3100.ngrm" beside
+    // the Windows version's "7-1-3100.NGRM"): one entry; the other file
+    // stays on the disk untouched.
+    std::map<wxString, size_t> seen;
+    std::vector<fs::path> kept;
+    for (const fs::path& file : files) {
+        tcNumberInfo info;
+        tcNumberInfo::FromFileName(wxString::FromUTF8(file.string()), info);
+        const wxString key = wxString::Format("%lld-%lld-%u", (long long)TextNumber::LeadingUnsigned(info.n1),
+                                              (long long)TextNumber::LeadingUnsigned(info.n2), info.IdentifierNumber());
+        auto [at, fresh] = seen.emplace(key, kept.size());
+        if (fresh) kept.push_back(file);
+        else if (Preferred(file, kept[at->second])) kept[at->second] = file;
+    }
+    return kept;
+}
+
 bool IssueLibrary::Scan()
 {
     const std::vector<tcNumberInfo> cache = ReadCache(CachePath());
     std::unordered_map<uint32_t, const tcNumberInfo*> cached; // the first line of each number serves
     for (const tcNumberInfo& c : cache) cached.emplace(c.IdentifierNumber(), &c);
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(m_userDir.utf8_string()), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && FolderNames::HasExtension(wxString::FromUTF8(it->path().filename().string()), ".ngrm"))
-            files.push_back(it->path());
+    const std::vector<fs::path> files = IssueFiles();
     if (files.empty()) return false;
-    std::sort(files.begin(), files.end());
     m_issues.clear();
+    std::error_code ec;
     for (const fs::path& file : files) {
         const wxString path = wxString::FromUTF8(file.string());
         tcNumberInfo info;
-        if (!tcNumberInfo::FromFileName(path, info)) continue; // not a library name: left alone
+        if (!tcNumberInfo::FromFileName(path, info)) continue;
         const uint32_t number = info.IdentifierNumber();
         auto hit = cached.find(number);
         if (hit != cached.end()) {
@@ -102,6 +170,10 @@ bool IssueLibrary::Scan()
                 }
                 continue;
             }
+            // The entry names the file that is there, whatever numbers its header has.
+            tcNumberInfo named;
+            tcNumberInfo::FromFileName(path, named);
+            info.n1 = named.n1, info.n2 = named.n2, info.n3 = named.n3, info.ext = named.ext;
         }
         m_issues.push_back(info);
         if (number > 0) EnterPresence(number, OnComputer);

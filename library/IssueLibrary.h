@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ public:
     static int DateKey(const wxString& date);
 
 private:
+    // The folder's issue files, one per issue.
+    std::vector<std::filesystem::path> IssueFiles();
+    // A file not named by its numbers renamed to the name its header gives;
+    // empty when it has no readable header or that issue is there already.
+    wxString TakeByHeader(const std::filesystem::path& file) const;
+
     wxString m_userDir;
     MessageSink& m_sink;
     std::vector<tcNumberInfo> m_issues;

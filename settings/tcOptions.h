@@ -103,9 +103,12 @@ protected:
     void RegisterString(const wxString& key, wxString* member);
     void RegisterPassword(const wxString& key, wxString* member);
 
+public:
+    // An ini's text: UTF-8, UTF-16 or UTF-32 by their mark, else windows-1251.
+    static wxString DecodeText(const std::string& bytes);
+
 private:
     void PrepareFolder(const OptionFolders& folders);
-    static wxString DecodeText(const std::string& bytes);
 
     std::map<wxString, std::unique_ptr<tcOptionsItem>, Utf16Less> m_items;
     std::map<wxString, wxString, Utf16Less> m_unknown; // lines of other versions, written back unchanged

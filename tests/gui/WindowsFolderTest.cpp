@@ -12,6 +12,7 @@
 #include "model/NGNumber.h"
 #include "base/SilentSink.h"
 #include "model/SolvedStatus.h"
+#include "base/FolderNames.h"
 #include "settings/NGOptions.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,61 @@ TEST(WindowsFolder, AFolderOfTheWindowsVersionIsTakenAsItIs)
         EXPECT_EQ(page.BoardCell(0, 0), -1);
         for (int x = 0; x < page.width; ++x) EXPECT_EQ(page.BoardCell(x, page.height - 1), 1) << x;
     }
+}
+
+// The usual order of a move: the program started once, then the Windows
+// folder copied in, dates kept. The reader's settings, lists and progress
+// win over the program's first-start files, the program's are kept as a
+// backup, the sample is listed once, and all this is said once.
+TEST(WindowsFolder, CopiedIntoAFolderTheProgramUsedNothingIsLost)
+{
+    TempDir home;
+    const std::string folder = home / "data/setchatik";
+    {
+        RealProgram first(home);
+        ASSERT_TRUE(first.Started());
+        ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Выбор номера"); }, 15000));
+        RealProgram::Press("Выбор номера", "Escape");
+        ASSERT_TRUE(first.Quit());
+    }
+    ASSERT_TRUE(fs::exists(folder + "/ng.ini"));
+    ASSERT_TRUE(fs::exists(folder + "/1-101-2801.ngrm"));
+    WindowsFolder::Make(folder, WindowsFolder::Ini::Windows1251);
+    for (const char* name : {"1-101-2801.NGRM", "2-102-2700.Ngrm", "1-101-2801.PJS", "NG.INI", "Numbers.lst", "Solution.sav"})
+        fs::last_write_time(folder + "/" + name, fs::file_time_type::clock::now() - std::chrono::hours(24 * 300));
+    const std::string programIni = TempDir::ReadFile(folder + "/ng.ini");
+
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next start" : "the start after the copy");
+        RealProgram program(home);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Файлы версии для Windows") || RealProgram::Shows("Выбор номера"); },
+                            15000));
+        EXPECT_EQ(RealProgram::Shows("Файлы версии для Windows"), !again);
+        if (!again) {
+            RealProgram::Press("Файлы версии для Windows", "Return");
+            ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Выбор номера"); }, 15000));
+        }
+        RealProgram::Press("Выбор номера", "Escape");
+        EXPECT_TRUE(program.Quit());
+    }
+
+    const std::string options = TempDir::ReadFile(folder + "/NG.INI");
+    EXPECT_NE(options.find(std::string("Fio = ") + WindowsFolder::kFio + "\r\n"), std::string::npos) << options;
+    EXPECT_NE(options.find(std::string("Login = ") + WindowsFolder::kLogin + "\r\n"), std::string::npos) << options;
+    EXPECT_FALSE(fs::exists(folder + "/ng.ini"));
+    EXPECT_EQ(TempDir::ReadFile(folder + "/ng.ini.bak"), programIni);
+    const auto list = Names(folder);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& n) { return n.starts_with("1-101-2801.") && n.size() == 15; }), 2)
+        << "both copies of the sample stay on the disk";
+    ASSERT_EQ(FolderNames::Twins(wxString::FromUTF8(folder), "numbers.lst").size(), 1u);
+    const std::string numbers = TempDir::ReadFile(FolderNames::Existing(wxString::FromUTF8(folder), "numbers.lst").utf8_string());
+    size_t samples = 0;
+    for (size_t at = numbers.find("1-101-2801."); at != std::string::npos; at = numbers.find("1-101-2801.", at + 1)) ++samples;
+    EXPECT_EQ(samples, 1u) << numbers;
+    EXPECT_NE(numbers.find("2-102-2700.Ngrm|"), std::string::npos) << numbers;
+    EXPECT_EQ(SolvedStatus::Load(wxString::FromUTF8(folder + "/Solution.sav")).Get(2801),
+              wxString::FromUTF8(WindowsFolder::kSolved));
 }
 
 // A password stored where this session cannot open it (another desktop's
