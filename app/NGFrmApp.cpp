@@ -74,17 +74,23 @@ bool NGFrmApp::OnInit()
         if (frame) frame->TakeFile(file);
     });
     Yield(true);
-    if (GetOptions().UnreadablePasswords())
-        MessageBoxSink(m_frame).Show(
-            wxString::FromUTF8("Сохранённый пароль не удаётся прочитать: хранилище паролей рабочего стола\n"
-                               "сейчас недоступно или заперто.\n\n"
-                               "Пароль не потерян: он останется сохранённым и прочитается, когда хранилище\n"
-                               "снова будет доступно. Чтобы войти на сайт сейчас, введите пароль в «Профиле»."),
-            wxString::FromUTF8("Пароль"));
+    if (GetOptions().UnreadablePasswords()) MessageBoxSink(m_frame).Show(UnreadablePasswordsText(), wxString::FromUTF8("Пароль"));
     if (!twins.empty()) MessageBoxSink(m_frame).Show(twins, wxString::FromUTF8("Файлы версии для Windows"));
     if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();
     return true;
+}
+
+wxString NGFrmApp::UnreadablePasswordsText()
+{
+    if (GetOptions().UnreadablePasswordsMayComeBack())
+        return wxString::FromUTF8("Сохранённый пароль не удаётся прочитать: хранилище паролей рабочего стола\n"
+                                  "сейчас недоступно или заперто.\n\n"
+                                  "Пароль не потерян: он останется сохранённым и прочитается, когда хранилище\n"
+                                  "снова будет доступно. Чтобы войти на сайт сейчас, введите пароль в «Профиле».");
+    return wxString::FromUTF8("Сохранённый пароль не открывается ни одним ключом этого пользователя:\n"
+                              "вероятно, он сохранён на другом компьютере.\n\n"
+                              "Введите его снова в «Профиле»: пароль сайта или прокси, который там пуст.");
 }
 
 int NGFrmApp::OnExit()

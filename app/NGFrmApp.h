@@ -2,6 +2,7 @@
 #include <memory>
 #include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/string.h>
 
 #include "gui/ModalGuard.h"
 #include "app/SingleInstance.h"
@@ -16,6 +17,9 @@ public:
     int OnExit() override;
 
 private:
+    // Why a stored password did not open, and what to do about it.
+    static wxString UnreadablePasswordsText();
+
     NGFrm* m_frame = nullptr;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<ModalGuard> m_modalGuard;

@@ -21,6 +21,18 @@ const SecretSchema* KeySchema()
     return &schema;
 }
 
+// The same items found by their purpose alone: a locked keyring matches
+// no other attribute (the schema's name included) until it is unlocked.
+const SecretSchema* LockedSearchSchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s = *KeySchema();
+        s.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+        return s;
+    }();
+    return &schema;
+}
+
 constexpr const char* kPurpose = "ng.ini passwords";
 constexpr int kB64 = sodium_base64_VARIANT_ORIGINAL;
 
@@ -87,6 +99,17 @@ bool SecretBox::KeyFromService(Key& out)
     return ok;
 }
 
+bool SecretBox::ServiceHoldsKey()
+{
+    GError* error = nullptr;
+    GList* items = secret_password_search_sync(LockedSearchSchema(), SECRET_SEARCH_ALL, nullptr, &error, "purpose", kPurpose,
+                                               nullptr);
+    g_clear_error(&error);
+    const bool found = items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    return found;
+}
+
 bool SecretBox::KeyFromFile(Key& out)
 {
     std::string bytes;
@@ -99,13 +122,24 @@ void SecretBox::LoadKeys()
 {
     if (m_loaded) return;
     m_loaded = true;
-    m_haveService = m_useService && SecretServiceRunning() && KeyFromService(m_serviceKey);
+    m_serviceRunning = m_useService && SecretServiceRunning();
+    m_haveService = m_serviceRunning && KeyFromService(m_serviceKey);
+    m_serviceHoldsKey = m_haveService || (m_serviceRunning && ServiceHoldsKey());
     m_haveFile = KeyFromFile(m_fileKey);
+}
+
+bool SecretBox::KeyMayComeBack()
+{
+    LoadKeys();
+    return m_useService && (!m_serviceRunning || (m_serviceHoldsKey && !m_haveService));
 }
 
 bool SecretBox::StoreKey()
 {
-    if (m_useService && SecretServiceRunning()) {
+    // A key of ours already in the service (locked now) is never replaced:
+    // the values sealed with it open again once it is unlocked. The new
+    // key then lives in the key file beside it.
+    if (m_useService && !m_serviceHoldsKey && SecretServiceRunning()) {
         const std::string text = ToBase64(m_key.data(), m_key.size());
         GError* error = nullptr;
         gboolean ok = secret_password_store_sync(KeySchema(), SECRET_COLLECTION_DEFAULT, "Сетчатик: ключ паролей",

@@ -19,6 +19,12 @@ public:
     // Secret Service's and the key file's); false when none does here.
     bool Unprotect(const wxString& text, wxString& clear);
     static bool IsProtected(const wxString& text) { return text.StartsWith(kPrefix); }
+    // Whether a value that no key of this session opens may open later: a
+    // key of ours sits in the Secret Service but could not be read now (a
+    // locked keyring, a cancelled unlock), or the service is not here at
+    // all. False when every key this user has was tried: then the value was
+    // sealed elsewhere (another machine) and only typing it again helps.
+    bool KeyMayComeBack();
 
     // Whether the Secret Service answers on the session bus right now; never
     // waits longer than a second and never starts or prompts anything.
@@ -29,6 +35,9 @@ private:
     bool EnsureKey();
     void LoadKeys();
     bool KeyFromService(Key& key);
+    // Whether the service holds a key of ours, read or not (a locked item
+    // is listed without unlocking it).
+    static bool ServiceHoldsKey();
     bool KeyFromFile(Key& key);
     bool StoreKey();
 
@@ -36,6 +45,7 @@ private:
     bool m_useService;
     bool m_loaded = false;
     bool m_haveService = false, m_haveFile = false;
+    bool m_serviceRunning = false, m_serviceHoldsKey = false;
     Key m_serviceKey{}, m_fileKey{};
     bool m_haveKey = false; // the key new values are protected with
     Key m_key{};

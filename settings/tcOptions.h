@@ -89,6 +89,10 @@ public:
     // A stored password that cannot be opened in this session (kept in the
     // file for the session that can).
     bool UnreadablePasswords() const;
+    // Whether such a password may still open here later (its key is in a
+    // keyring that is locked or away), or was sealed on another machine
+    // and must be typed again.
+    bool UnreadablePasswordsMayComeBack() { return m_secrets.KeyMayComeBack(); }
 
     int32_t LastNumber = -1;
     wxString Login, Pass, LastCheckedNews;
