@@ -300,6 +300,8 @@ void NGFrm::OnClose(wxCloseEvent& event)
         return;
     }
     if (m_issue) m_issue->loaded = false; // saved, or the user chose to lose it
+    MessageBoxSink sink(this);
+    GetOptions().Save(sink); // said here, while a window can say it
     event.Skip();
 }
 

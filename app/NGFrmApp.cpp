@@ -74,6 +74,11 @@ bool NGFrmApp::OnInit()
         if (frame) frame->TakeFile(file);
     });
     Yield(true);
+    if (!GetOptions().FolderProblem().empty())
+        MessageBoxSink(m_frame).Show(GetOptions().FolderProblem() +
+                                         wxString::FromUTF8("\n\nНомера, ход решения и настройки не сохранятся, пока "
+                                                            "папка недоступна. Проверьте права на неё и место на диске."),
+                                     wxString::FromUTF8("Папка программы"));
     if (GetOptions().UnreadablePasswords()) MessageBoxSink(m_frame).Show(UnreadablePasswordsText(), wxString::FromUTF8("Пароль"));
     if (!twins.empty()) MessageBoxSink(m_frame).Show(twins, wxString::FromUTF8("Файлы версии для Windows"));
     if (argc > 1) m_frame->AddFile(argv[1]);

@@ -10,8 +10,8 @@
 class PrivateFolder {
 public:
     // The first candidate that is private: XDG_RUNTIME_DIR, /tmp/<name>-<uid>
-    // (made when missing), then `fallback` (the user data folder). Empty
-    // when none is.
+    // (made when missing), then `fallback` (the user data folder) or a
+    // folder ".run" made inside it for this user alone. Empty when none is.
     static std::string Find(const std::string& name, const std::string& fallback);
     // Whether `path` is a folder of this user that nobody else may use.
     static bool IsPrivate(const std::string& path);

@@ -142,7 +142,7 @@ void SendDlg::StorePersonalData()
     o.Fio = m_form["fio"];
     o.Pay = int32_t(TextNumber::LeadingSigned(m_form["pay"].utf8_str()));
     o.Wmyd = m_form["wmyd"];
-    o.Save();
+    o.Save(m_sink);
 }
 
 // Only the buttons wait for the site: disabling the whole modal form around

@@ -74,10 +74,6 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     Centre(wxBOTH);
     m_cards->SetFocus();
     Bind(wxEVT_BUTTON, [this, issue](wxCommandEvent&) {
-        if (showContest) {
-            showContest(this, issue);
-            return;
-        }
         MessageBoxSink sink(this);
         SendDlg form(this, *issue, sink);
         form.ShowModal();

@@ -13,8 +13,6 @@ public:
     NGPageDlg(wxWindow* parent, NGNumber* issue);
     PageCanvas* cards() const { return m_cards; }
     static int SolvedCount(const NGNumber& issue);
-    // Opens the contest form; tests replace it.
-    std::function<void(wxWindow*, NGNumber*)> showContest;
 
     enum { ID_CONTEST = 5001, ID_EDIT = 5002 };
     // What the dialog ends with when the editor rewrote its issue: the

@@ -1,4 +1,5 @@
 #include "settings/OptionsDlg.h"
+#include "gui/MessageBoxSink.h"
 #include "gui/LibraryIcons.h"
 #include "settings/NGOptions.h"
 
@@ -143,7 +144,8 @@ void OptionsDlg::Apply()
     o.HideDiskNumbers = hideDisk->GetValue();
     o.YearFolding = yearFolding->GetValue();
     o.ShowWatch = showWatch->GetValue();
-    o.Save();
+    MessageBoxSink sink(this);
+    o.Save(sink);
     EndModal(wxID_OK);
 }
 

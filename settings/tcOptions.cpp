@@ -13,6 +13,8 @@
 #include "settings/tcOptionsItem_String.h"
 
 #include <algorithm>
+#include <unistd.h>
+#include <wx/log.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,9 +172,18 @@ void tcOptions::PrepareFolder(const OptionFolders& folders)
 {
     const fs::path user(folders.userDir.utf8_string());
     std::error_code ec;
-    if (fs::exists(user, ec)) return;
+    if (fs::exists(user, ec)) {
+        if (!fs::is_directory(user, ec) || ::access(user.c_str(), W_OK | X_OK) != 0)
+            m_folderProblem = wxString::FromUTF8("Папка для номеров и настроек\n") + folders.userDir +
+                              wxString::FromUTF8("\nнедоступна для записи.");
+        return;
+    }
     fs::create_directories(user, ec);
-    if (ec) return;
+    if (ec) {
+        m_folderProblem = wxString::FromUTF8("Не удаётся создать папку для номеров и настроек\n") + folders.userDir +
+                          wxString::FromUTF8("\n\nПричина: ") + wxSysErrorMsgStr(unsigned(ec.value())) + ".";
+        return;
+    }
     const fs::path seed = FirstIssueFile(fs::path(folders.seedDir.utf8_string()), m_issueExt.utf8_string());
     std::string bytes;
     if (!seed.empty() && AtomicFile::ReadAll(wxString::FromUTF8(seed.string()), bytes))
@@ -254,6 +265,16 @@ void tcOptions::LoadText(const std::string& bytes)
 bool tcOptions::Save()
 {
     return AtomicFile::Write(m_iniPath, SaveText());
+}
+
+bool tcOptions::Save(MessageSink& sink)
+{
+    wxString why;
+    if (AtomicFile::Write(m_iniPath, SaveText(), why)) return true;
+    sink.Show(wxString::FromUTF8("Не удалось сохранить настройки в файл\n") + m_iniPath +
+                  wxString::FromUTF8("\n\nПричина: ") + why,
+              wxString::FromUTF8("Ошибка!"));
+    return false;
 }
 
 std::string tcOptions::SaveText() const

@@ -40,6 +40,8 @@ public:
 
     void Load();
     bool Save();
+    // The same, a failure said to the reader with the file and the reason.
+    bool Save(MessageSink& sink);
     // What Load() and Save() read and write, without the file.
     void LoadText(const std::string& bytes);
     std::string SaveText() const;
@@ -89,6 +91,9 @@ public:
     // A stored password that cannot be opened in this session (kept in the
     // file for the session that can).
     bool UnreadablePasswords() const;
+    // Why the user folder cannot hold the reader's files (it could not be
+    // made, or is not writable); empty when it can.
+    const wxString& FolderProblem() const { return m_folderProblem; }
     // Whether such a password may still open here later (its key is in a
     // keyring that is locked or away), or was sealed on another machine
     // and must be typed again.
@@ -117,6 +122,7 @@ private:
     std::map<wxString, std::unique_ptr<tcOptionsItem>, Utf16Less> m_items;
     std::map<wxString, wxString, Utf16Less> m_unknown; // lines of other versions, written back unchanged
     wxString m_userDir;
+    wxString m_folderProblem;
     wxString m_iniPath;
     wxString m_issueExt;
     SecretBox m_secrets;

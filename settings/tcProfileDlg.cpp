@@ -1,4 +1,5 @@
 #include "settings/tcProfileDlg.h"
+#include "gui/MessageBoxSink.h"
 #include "gui/LibraryIcons.h"
 #include "settings/tcOptions.h"
 
@@ -90,6 +91,7 @@ void tcProfileDlg::Store()
     m_options.ProxyPort = port->GetValue();
     m_options.ProxyLogin = proxyLogin->GetValue();
     m_options.ProxyPassword = proxyPass->GetValue();
-    m_options.Save();
+    MessageBoxSink sink(this);
+    m_options.Save(sink);
     EndModal(0);
 }

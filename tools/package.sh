@@ -46,6 +46,23 @@ done
 echo "hardening, keywords, manual pages: as the distribution has them"
 appstreamcli validate --no-net assets/package/ru.setchatik.Setchatik.metainfo.xml | tail -1
 desktop-file-validate assets/setchatik.desktop && echo "desktop entry: valid"
+# The file types as a desktop sees them once the package's types are known:
+# each puzzle format a type of its own (a kind of text), which the desktop
+# entry declares.
+mimes=$(mktemp -d)
+mkdir -p "$mimes/mime/packages"
+cp assets/setchatik-ngrm.xml "$mimes/mime/packages/"
+update-mime-database "$mimes/mime"
+for pair in "1-101-2801.ngrm:application/x-setchatik-issue" "tests/data/puzzles/gnonograms-42.non:text/x-nonogram-non" \
+            "tests/data/puzzles/nin/wilk-data000.nin:text/x-nonogram-nin" "tests/data/puzzles/g/olsak-acorn.g:text/x-nonogram-g"; do
+  file=${pair%%:*} type=${pair#*:}
+  [ -e "$file" ] || file="$build/app/$file"
+  got=$(XDG_DATA_HOME="$mimes" gio info -a standard::content-type "$file" 2>/dev/null | sed -n 's/.*content-type: //p')
+  [ "$got" = "$type" ] || { echo "file type of $file: $got, not $type"; exit 1; }
+  grep -q "^MimeType=.*$type;" assets/setchatik.desktop || { echo "the desktop entry does not open $type"; exit 1; }
+done
+rm -rf "$mimes"
+echo "file types: the issue and the three puzzle formats"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"

@@ -13,9 +13,7 @@
 // inside a rectangle of a window's client pixels.
 inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
 {
-    window->Refresh();
-    window->Update();
-    Settle(100);
+    Painted(window);
     const wxPoint at = window->ClientToScreen(area.GetPosition());
     const std::string file = ArtifactDir() + "/pixels-probe.png";
     wxArrayString out, err;
@@ -29,13 +27,6 @@ inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
         for (int y = 0; y < img.GetHeight(); ++y)
             n += img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() && img.GetBlue(x, y) == colour.Blue();
     return n;
-}
-
-// The real pointer moved to a point of the screen, once the X server has it there.
-inline void PointerTo(const wxPoint& at)
-{
-    wxUIActionSimulator().MouseMove(at);
-    WaitFor([&] { return wxGetMouseState().GetPosition() == at; }, 2000);
 }
 
 // The real pointer drags over editor cells (x0, y0) .. (x1, y1); each step

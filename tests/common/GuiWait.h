@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <wx/weakref.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -18,15 +20,38 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000
     return true;
 }
 
-// Runs pending events for a short while (after input the window has no
-// state to wait for).
-inline void Settle(int ms = 50)
+// Every input event sent so far (the real pointer and keys through the X
+// server) has reached the program and been handled: the server's queue is
+// synced, then the toolkit runs until no event waits.
+bool InputTaken(int timeoutMs = 3000);
+
+// The real pointer moved to a point of the screen, once the X server has it
+// there and the window under it has taken the move.
+inline void PointerTo(const wxPoint& at)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
+    wxUIActionSimulator().MouseMove(at);
+    WaitFor([&] { return wxGetMouseState().GetPosition() == at; }, 2000);
+    InputTaken();
+}
+
+// A key pressed on the real keyboard into a window once it has the focus,
+// and handled.
+inline void PressOn(wxWindow* window, int key, int modifiers = wxMOD_NONE)
+{
+    window->SetFocus();
+    WaitFor([&] { return wxWindow::FindFocus() == window; }, 2000);
+    wxUIActionSimulator().Char(key, modifiers);
+    InputTaken();
+}
+
+// A window drawn and the drawing on the X server, where a screenshot sees it.
+void Painted(wxWindow* window);
+
+// A window destroyed (a frame goes at the next idle time): once it is gone.
+inline bool Gone(wxWindow* window, int timeoutMs = 5000)
+{
+    wxWeakRef<wxWindow> ref(window);
+    return WaitFor([&] { return !ref; }, timeoutMs);
 }
 
 // Waits until a newly shown top-level window has its final size: the window

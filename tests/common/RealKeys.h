@@ -28,7 +28,7 @@ inline void TypeWhenFocused(wxDialog& dialog, wxWindow* target, std::vector<int>
         wxUIActionSimulator sim;
         for (int key : keys) {
             sim.Char(key);
-            Settle(20);
+            InputTaken();
         }
     });
 }

@@ -10,6 +10,7 @@
 
 #include "gui/ModalGuard.h"
 #include "common/Artifacts.h"
+#include "common/GuiWait.h"
 
 // What a reader does, step by step, each step once its moment has come
 // (its condition holds). The steps run from a timer, so they go on inside
@@ -44,10 +45,10 @@ public:
     // The real pointer's click in the middle of a window.
     static void Click(wxWindow* window)
     {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-        wxYield();
-        sim.MouseClick();
+        // The click is left to the event loop: what it opens (a modal
+        // dialog) must run there, where the script's next step watches it.
+        PointerTo(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+        wxUIActionSimulator().MouseClick();
     }
     static void Key(int key, int modifiers = wxMOD_NONE) { wxUIActionSimulator().Char(key, modifiers); }
 

@@ -61,6 +61,12 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserClosedToOthersIsPrivate)
     fs::remove(own);
     MakeFolder(own, 0777, kOther);
     EXPECT_EQ(PrivateFolder::Find(name, dir / "own"), dir / "own");
+    // The user data folder as it usually is, open for reading: a folder of
+    // this user's alone inside it, so the hand-over stays on.
+    const std::string data = MakeFolder(dir / "data", 0755, ::getuid());
+    EXPECT_EQ(PrivateFolder::Find(name, data), data + "/.run");
+    EXPECT_TRUE(PrivateFolder::IsPrivate(data + "/.run"));
+    EXPECT_EQ(PrivateFolder::Find(name, data), data + "/.run"); // the same folder at the next start
     fs::remove(own);
     if (saved) setenv("XDG_RUNTIME_DIR", saved, 1); else unsetenv("XDG_RUNTIME_DIR");
 }

@@ -63,9 +63,7 @@ namespace {
 // so a person can look at the window.
 void Shot(wxWindow* window, const std::string& name)
 {
-    window->Refresh();
-    window->Update();
-    Settle(200);
+    Painted(window);
     const std::string dir = ArtifactDir();
     const wxRect r(window->GetScreenPosition(), window->GetSize());
     const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x,
@@ -113,17 +111,14 @@ void Drag(NGCanvas* canvas, int x0, int y, int x1)
                                       wxPoint(r->CellPos(x) + r->cellSize() / 2, r->CellPos(y) + r->cellSize() / 2) - view);
     };
     wxUIActionSimulator sim;
-    sim.MouseMove(at(x0) + wxPoint(1, 1));
-    Settle(15);
-    sim.MouseMove(at(x0));
-    Settle(15);
+    PointerTo(at(x0) + wxPoint(1, 1));
+    PointerTo(at(x0));
     sim.MouseDown();
-    Settle(15);
-    sim.MouseMove(at(x1));
-    Settle(15);
+    WaitFor([&] { return r->strokeTool() != 0; });
+    PointerTo(at(x1));
     sim.MouseUp();
     WaitFor([&] { return r->strokeTool() == 0; });
-    Settle(15);
+    InputTaken();
 }
 
 // Fills the picture stroke by stroke with the real pointer, as a reader does.
@@ -180,16 +175,14 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
         clues = page.board.clueSides;
         frame->Command(NGFrm::ID_SAVE); // Ctrl+S
         frame->Command(NGFrm::ID_SCALE);
-        Settle(30);
         Shot(frame, "main-mode-1.png");
         frame->Command(NGFrm::ID_BACK);
         frame->Command(NGFrm::ID_MARKS); // Tab
         EXPECT_EQ(frame->toolMode(), 2);
-        Settle(30);
         Shot(frame, "main-mode-2.png");
         frame->Command(NGFrm::ID_BACK);
         frame->Destroy(); // quitting saves too
-        Settle(50);
+        EXPECT_TRUE(Gone(frame));
     }
     EXPECT_EQ(SolvedStatus::Load(SolvedStatus::PathIn(GetOptions().UserDir())).Get(int32_t(info.IdentifierNumber())),
               wxString::FromUTF8("решено: 1 из 11"));
@@ -201,7 +194,7 @@ TEST(App, SolveSaveQuitAndFindItAllAgain)
     EXPECT_EQ(page.board.clueSides, clues);
     EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
     again->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(again));
 }
 
 // A save that fails (here the progress file's place is taken by a folder,
@@ -231,7 +224,7 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
     EXPECT_GT(log.shown[0].text.size(), progress.size() + 80); // the system's reason follows
 
     frame->autosave().Notify(); // the timer's tick: the same failure is not said again
-    Settle(20);
+    InputTaken();
     wxTEST_DIALOG(pressCtrlS(2), ExpectBox(log)); // asked for by the user: said again
 
     bool closed = true;
@@ -243,7 +236,7 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 
     std::filesystem::remove(progress);
     EXPECT_TRUE(frame->Close()); // the save works again: no question
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
     EXPECT_TRUE(std::filesystem::is_regular_file(progress));
 }
 
@@ -263,14 +256,14 @@ TEST(App, ZoomStopsAtTheImageBudget)
     EXPECT_EQ(r->cellSize(), bound);
     frame->canvas()->SetFocus();
     for (int i = 0; i < 3; ++i) wxUIActionSimulator().Char('+', wxMOD_CONTROL);
-    Settle(50);
+    InputTaken();
     EXPECT_EQ(r->cellSize(), bound);
     const wxSize virt = frame->canvas()->GetVirtualSize();
     EXPECT_LE(int64_t(virt.x) * virt.y, BoardGeometry::kImagePixels);
     frame->canvas()->Refresh();
     frame->canvas()->Update();
     frame->Destroy();
-    Settle(20);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The fit sizes show the whole sheet with nothing to scroll in the fitted
@@ -289,7 +282,7 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     DrawBase* r = canvas->renderer();
     ASSERT_NE(r, nullptr);
     NGPage& page = r->page();
-    Settle(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     const wxSize client = canvas->GetClientSize(), virt = canvas->GetVirtualSize();
     EXPECT_LE(virt.x, client.x);
     EXPECT_LE(virt.y, client.y);
@@ -303,17 +296,14 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     // The fit buttons of the zoom mode, pressed with the real pointer.
     auto click = [](wxWindow* button) {
         ASSERT_TRUE(WaitFor([&] { return button->IsShownOnScreen(); }));
-        wxUIActionSimulator sim;
-        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        Settle(30);
-        sim.MouseClick();
-        Settle(50);
+        PointerTo(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        wxUIActionSimulator().MouseClick();
+        InputTaken();
     };
     click(frame->ToolButton(NGFrm::ID_SCALE));
     EXPECT_EQ(frame->toolMode(), 1);
     for (int id : {int(NGFrm::ID_FIT_VERTICAL), int(NGFrm::ID_FIT_HORIZONTAL)}) {
         click(frame->ToolButton(id));
-        Settle(50);
         EXPECT_NE(canvas->renderer()->fixedCellSize(), 0) << "the button fitted one direction";
         const wxSize c = canvas->GetClientSize(), v = canvas->GetVirtualSize();
         if (id == NGFrm::ID_FIT_VERTICAL)
@@ -325,7 +315,7 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     frame->Command(NGFrm::ID_FIT);
     GetOptions().AutoScroll = false;
     frame->Destroy();
-    Settle(20);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The main window's keys on the real keyboard: Tab enters the marks mode,
@@ -368,9 +358,9 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     EXPECT_EQ(button->GetToolTipText(), wxString::FromUTF8(" подсказать ход [F2] "));
     UserScript::Click(button);
     ASSERT_TRUE(WaitFor([&] { return tutor->IsShownOnScreen(); }, 3000));
-    Settle(100);
     // The simplest step of the first crossword: its last row, one block of 13.
-    EXPECT_EQ(tutor->Text(), wxString::FromUTF8("Посмотрите на строку 15. F2 — почему"));
+    EXPECT_TRUE(WaitFor([&] { return tutor->Text() == wxString::FromUTF8("Посмотрите на строку 15. F2 — почему"); }))
+        << tutor->Text();
     Shot(frame, "tutor-where.png");
     // Read off the screen once it is painted there: a loaded machine paints late.
     EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, DrawBase::kTutorColour) > row.width; }, 3000));
@@ -383,10 +373,7 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
 
     wxUIActionSimulator sim;
     auto f2 = [&] {
-        canvas->SetFocus();
-        Settle(30);
-        sim.Char(WXK_F2);
-        Settle(150);
+        PressOn(canvas, WXK_F2);
     };
     f2();
     EXPECT_EQ(tutor->Text(),
@@ -401,10 +388,7 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     EXPECT_EQ(ScreenPixels(canvas, row, DrawBase::kTutorColour), 0);
     Shot(frame, "tutor-step.png");
     // Ctrl+Z on the keyboard takes the step back.
-    canvas->SetFocus();
-    Settle(30);
-    sim.Char('Z', wxMOD_CONTROL);
-    Settle(150);
+    PressOn(canvas, 'Z', wxMOD_CONTROL);
     EXPECT_EQ(page.BoardCell(0, last), 0);
 
     // A mistake: the reader fills a cell the picture leaves empty.
@@ -426,7 +410,7 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     // how long it took and how many steps the tutor did.
     for (int i = 0; i < 3000 && SolutionCheck::Strict(page) != SolutionCheck::Solved; ++i)
         frame->Command(NGFrm::ID_TUTOR_KEY);
-    Settle(100);
+    InputTaken();
     EXPECT_EQ(SolutionCheck::Strict(page), SolutionCheck::Solved);
     EXPECT_TRUE(tutor->Text().StartsWith(wxString::FromUTF8("Решено за "))) << tutor->Text();
     EXPECT_TRUE(tutor->Text().EndsWith(wxString::Format(wxString::FromUTF8(", подсказок: %d"), page.tutorSteps)))
@@ -440,7 +424,7 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     EXPECT_EQ(tutor->Text(), wxString::FromUTF8("Подсказка хода недоступна для этого кроссворда"));
     canvas->ShowPage(nullptr, wxString());
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 TEST(App, TheTutorsWordsForASolvedCrossword)
@@ -472,10 +456,7 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == "Сетчатик - Японский 2.8"; }, 5000));
     wxUIActionSimulator sim;
     auto press = [&](int key) {
-        canvas->SetFocus();
-        Settle(30);
-        sim.Char(key);
-        Settle(80);
+        PressOn(canvas, key);
     };
     press(WXK_TAB);
     EXPECT_EQ(frame->toolMode(), 2);
@@ -497,10 +478,7 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     std::vector<int> pages;
     wxTEST_DIALOG(
         {
-            canvas->SetFocus();
-            Settle(30);
-            sim.Char('P', wxMOD_CONTROL);
-            Settle(300);
+            PressOn(canvas, 'P', wxMOD_CONTROL);
         },
         ExpectPrintDialog(pages));
     EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 1}));
@@ -510,7 +488,7 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     for (wxWindow* w : wxTopLevelWindows)
         if (w != frame) w->Close();
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 TEST(App, ToolModesMarksAndAutosave)
@@ -558,7 +536,7 @@ TEST(App, ToolModesMarksAndAutosave)
     frame->Command(NGFrm::ID_SMALLER); // from 1: fits the whole crossword again
     EXPECT_EQ(r->fixedCellSize(), 0);
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The mode is the issue's own. Opened with "Цифровой", a crossword that has
@@ -616,7 +594,7 @@ TEST(App, TheDigitalModeBelongsToTheOpenedIssue)
     }
     EXPECT_EQ(GetOptions().CurType, 0);
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The main window un-maximizes to a real size; F1 opens the help over the
@@ -646,7 +624,7 @@ TEST(App, WindowSizesAndHelp)
             if (w != frame && w->IsShownOnScreen()) help = dynamic_cast<wxTopLevelWindow*>(w);
         return help != nullptr;
     });
-    Settle(300);
+    if (help) WaitUntilPlaced(help);
     const wxString logged = log->GetBuffer();
     wxLog::SetActiveTarget(previous);
     delete log;
@@ -657,11 +635,10 @@ TEST(App, WindowSizesAndHelp)
     EXPECT_GE(h.height, 480);
     EXPECT_LT(std::abs((h.x + h.width / 2) - (f.x + f.width / 2)), 60);
     EXPECT_LT(std::abs((h.y + h.height / 2) - (f.y + f.height / 2)), 60);
-    Settle(500);
     Shot(help, "help.png");
     help->Close();
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 TEST(App, OneCopyPerUser)
@@ -742,7 +719,7 @@ TEST(App, AFileOpenedWhileRunningGoesToTheRunningCopy)
     EXPECT_EQ(GetOptions().LastNumber, 2801);
     EXPECT_EQ(selected, 2801);
     frame->Destroy();
-    Settle(20);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The real program started as the menu starts it, twice on the same user
@@ -766,6 +743,20 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
         return UserKeys::Run("xdotool search --onlyvisible --name '^" + title +
                              "$' getwindowgeometry --shell 2>/dev/null");
     };
+    // A window's geometry once it has stopped changing.
+    auto steady = [&](const std::string& title) {
+        std::string last = geometry(title);
+        int same = 0;
+        WaitFor(
+            [&] {
+                const std::string now = geometry(title);
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 8;
+            },
+            5000);
+        return last;
+    };
     const wxRect restored = Toolkit::RestoredRect(wxDisplay(0u).GetClientArea());
     std::vector<int> widths;
     for (int start = 0; start < 2; ++start) {
@@ -776,27 +767,44 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
         } program;
         const long pid = wxExecute(wxString(NG_SETCHATIK), wxEXEC_ASYNC, &program, &env);
         ASSERT_GT(pid, 0);
+        struct Stop { // a failed assertion leaves no program behind
+            long pid;
+            ~Stop() { wxKill(pid, wxSIGKILL); }
+        } stop{pid};
         std::string g;
         // Placed once it has its full height and keeps it.
         WaitFor([&] { g = geometry("Выбор номера"); return value(g, "HEIGHT") > 800; }, 15000);
-        Settle(500);
-        g = geometry("Выбор номера");
+        g = steady("Выбор номера");
         EXPECT_GE(value(g, "X"), 0) << g;
         EXPECT_GT(value(g, "HEIGHT"), 800) << g;
         EXPECT_LT(value(g, "WIDTH"), 1200) << g;
         EXPECT_NEAR(value(g, "X") + value(g, "WIDTH") / 2, 960, 40) << g;
         widths.push_back(value(g, "WIDTH"));
-        // The window manager's maximize: the column is fitted again, no wider.
+        // The window manager's maximize: the column is fitted again, no
+        // wider. Its state is watched: maximized by the window manager, then
+        // taken back by the dialog.
+        const std::string spy = home / "state.log";
+        const std::string spyPid = UserKeys::Run(
+            "stdbuf -oL xprop -spy -id $(xdotool search --onlyvisible --name '^Выбор номера$' | head -1) _NET_WM_STATE >'" +
+            spy + "' 2>/dev/null & echo $!");
+        ASSERT_TRUE(WaitFor([&] { return !TempDir::ReadFile(spy).empty(); }, 5000));
         UserKeys::Run("wmctrl -r 'Выбор номера' -b add,maximized_vert,maximized_horz");
-        Settle(800);
-        EXPECT_EQ(value(geometry("Выбор номера"), "WIDTH"), widths.back());
+        const bool maximizedThenBack = WaitFor(
+            [&] {
+                const std::string log = TempDir::ReadFile(spy);
+                const size_t maximized = log.find("MAXIMIZED");
+                return maximized != std::string::npos && log.rfind("MAXIMIZED") < log.rfind('\n', log.size() - 2);
+            },
+            5000);
+        UserKeys::Run("kill " + spyPid);
+        EXPECT_TRUE(maximizedThenBack) << TempDir::ReadFile(spy);
+        EXPECT_EQ(value(steady("Выбор номера"), "WIDTH"), widths.back());
         UserKeys::Press("Выбор номера", "Escape");
         EXPECT_TRUE(WaitFor([&] { return geometry("Выбор номера").empty(); }, 5000)) << "Escape closes it";
         const std::string mainTitle = "Сетчатик - Японский 2.8";
         UserKeys::Run("wmctrl -r '" + mainTitle + "' -b remove,maximized_vert,maximized_horz");
         WaitFor([&] { return value(geometry(mainTitle), "WIDTH") < restored.width + 40; }, 5000);
-        Settle(300);
-        g = geometry(mainTitle);
+        g = steady(mainTitle);
         EXPECT_NEAR(value(g, "WIDTH"), restored.width, 40) << g;
         EXPECT_NEAR(value(g, "HEIGHT"), restored.height, 60) << g;
         wxKill(pid, wxSIGTERM);
@@ -945,7 +953,7 @@ TEST(App, PuzzleFilesAddedFromTheIssueDialogPlayToTheEnd)
         EXPECT_EQ(SolutionCheck::Strict(page), SolutionCheck::Solved);
         Shot(frame, std::string("puzzle-file-") + (file.back() == 'l' ? "xml" : "non") + "-solved.png");
         frame->Destroy();
-        Settle(50);
+        EXPECT_TRUE(Gone(frame));
     }
 }
 
@@ -997,10 +1005,7 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
                           20);
                 Shot(&editor, "editor-several.png");
                 wxUIActionSimulator sim;
-                canvas->SetFocus();
-                Settle(30);
-                sim.Char('Z', wxMOD_CONTROL);
-                Settle(50);
+                PressOn(canvas, 'Z', wxMOD_CONTROL);
                 sim.Char('Z', wxMOD_CONTROL);
                 EXPECT_TRUE(CheckedAs(editor, "Одно решение (логика строк), сложность ★☆☆☆☆")) << editor.Status();
                 // The name typed on the keyboard, then "Сохранить" with the pointer.
@@ -1009,9 +1014,8 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
                     if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && !title) title = text; // the first: the name
                 ASSERT_NE(title, nullptr);
                 UserScript::Click(title);
-                Settle(50);
                 sim.Text("Dom");
-                Settle(50);
+                EXPECT_TRUE(WaitFor([&] { return static_cast<wxTextCtrl*>(title)->GetValue().EndsWith("Dom"); }));
                 for (wxWindow* child : editor.GetChildren())
                     if (auto* b = dynamic_cast<wxButton*>(child);
                         b && b->GetLabel().StartsWith(wxString::FromUTF8("Сохранить")))
@@ -1074,7 +1078,7 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
     EXPECT_TRUE(SolutionCheck::PageSolved(page));
     Shot(frame, "editor-crossword-solved.png");
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 namespace {
@@ -1084,10 +1088,8 @@ void ClickCard(NGPageDlg* dialog, int index)
 {
     PageCanvas* cards = dialog->cards();
     const wxPoint centre(8 + index % 4 * PageCanvas::kCardWidth + 62, 8 + index / 4 * PageCanvas::kCardHeight + 100);
-    wxUIActionSimulator sim;
-    sim.MouseMove(cards->ClientToScreen(centre));
-    Settle(30);
-    sim.MouseClick();
+    PointerTo(cards->ClientToScreen(centre));
+    wxUIActionSimulator().MouseClick(); // what it opens runs in the event loop
 }
 
 wxButton* ButtonLabelled(wxWindow* dialog, const char* label)
@@ -1174,13 +1176,12 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
         wxSpinCtrl* width = nullptr;
         for (wxWindow* child : editor->GetChildren())
             if (auto* spin = dynamic_cast<wxSpinCtrl*>(child); spin && !width) width = spin;
-        wxUIActionSimulator sim; // into its text, not onto its buttons
-        sim.MouseMove(width->GetScreenRect().GetLeftTop() + wxPoint(12, width->GetSize().y / 2));
-        Settle(30);
-        sim.MouseClick();
-        Settle(50);
+        // Into its text, not onto its buttons.
+        PointerTo(width->GetScreenRect().GetLeftTop() + wxPoint(12, width->GetSize().y / 2));
+        wxUIActionSimulator().MouseClick();
+        InputTaken();
         UserScript::Key(WXK_UP);
-        Settle(50);
+        InputTaken();
         UserScript::Key(WXK_UP);
     });
     script.Then("six columns", [&] { return editor->picture().Width() == 6 && !editor->Checking(); }, [&] {
@@ -1258,7 +1259,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     ASSERT_NE(frame->canvas()->renderer(), nullptr);
     EXPECT_EQ(frame->canvas()->renderer()->page().width, 6); // the same crossword on the board
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 
     RecordingSink quiet;
     NGNumber reread(quiet, o.UserDir());

@@ -52,14 +52,16 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 100; }));
         canvas->ShowPage(&page, "test");
         canvas->Zoom(cellSize);
-        Settle(100);
+        Painted(canvas);
     }
     void TearDown() override
     {
         wxUIActionSimulator sim;
         for (int key : {WXK_SHIFT, WXK_CONTROL}) sim.KeyUp(key);
-        if (frame) frame->Destroy();
-        Settle(30);
+        if (frame) {
+            frame->Destroy();
+            EXPECT_TRUE(Gone(frame));
+        }
     }
     // Screen position of the middle of a cell.
     wxPoint At(int x, int y) const
@@ -72,19 +74,15 @@ protected:
     void Drag(int x0, int y0, int x1, int y1, int button = wxMOUSE_BTN_LEFT)
     {
         wxUIActionSimulator sim;
-        sim.MouseMove(At(x0, y0) + wxPoint(1, 1)); // a real move, also when the pointer is already there
-        Settle(20);
-        sim.MouseMove(At(x0, y0));
-        Settle(20);
+        PointerTo(At(x0, y0) + wxPoint(1, 1)); // a real move, also when the pointer is already there
+        PointerTo(At(x0, y0));
         sim.MouseDown(button);
-        Settle(20);
-        sim.MouseMove(At(x1, y0));
-        Settle(20);
-        sim.MouseMove(At(x1, y1));
-        Settle(20);
+        WaitFor([&] { return canvas->renderer()->strokeTool() != 0; });
+        PointerTo(At(x1, y0));
+        PointerTo(At(x1, y1));
         sim.MouseUp(button);
         WaitFor([&] { return canvas->renderer()->strokeTool() == 0; });
-        Settle(20);
+        InputTaken();
     }
     static void Key(wxWindow& target, int key)
     {
@@ -124,10 +122,10 @@ TEST_F(CanvasFixture, StrokesWithTheRealPointer)
     EXPECT_EQ(Row(3), "00000001"); // a tie is vertical
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_SHIFT);
-    Settle(20);
+    InputTaken();
     Drag(0, 3, 2, 4);
     sim.KeyUp(WXK_SHIFT);
-    Settle(20);
+    InputTaken();
     EXPECT_EQ(Row(4), "11100001"); // Shift: the rectangle
     Drag(0, 5, 3, 5, wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(Row(5), "xxxx0000"); // the right button marks empty
@@ -141,12 +139,12 @@ TEST_F(CanvasFixture, CtrlClickPicksAColourAndCtrlKeysZoom)
     ++page.board.revision;
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_CONTROL);
-    Settle(20);
-    sim.MouseMove(At(2, 0));
+    InputTaken();
+    PointerTo(At(2, 0));
     sim.MouseClick();
-    Settle(30);
+    InputTaken();
     sim.KeyUp(WXK_CONTROL);
-    Settle(20);
+    InputTaken();
     EXPECT_EQ(page.currentColour, 3);
     EXPECT_EQ(Row(0), "0030"); // nothing painted
     EXPECT_TRUE(canvas->PaletteButton(0)->IsShown());
@@ -155,9 +153,7 @@ TEST_F(CanvasFixture, CtrlClickPicksAColourAndCtrlKeysZoom)
     for (int k : {1, 3}) {
         wxBitmapButton* button = canvas->PaletteButton(k - 1);
         EXPECT_TRUE(button->IsEnabled());
-        button->Refresh();
-        button->Update();
-        Settle(50);
+        Painted(button);
         const wxRect r = button->GetScreenRect();
         wxBitmap shot(r.width, r.height);
         {

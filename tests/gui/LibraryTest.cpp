@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         frame->Destroy();
-        Settle(20);
+        EXPECT_TRUE(Gone(frame));
     }
     wxFrame* frame = nullptr;
     MessageBoxSink boxes; // the program's own boxes, answered by wxTEST_DIALOG
@@ -212,10 +212,9 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
         NGFileDlg dlg(frame, boxes);
         TempDir::WriteFile(IssueFiles::UserDir() + "/3-1-503.ngrm", "not an issue");
         wxTEST_DIALOG(dlg.tree()->LoadLocalIssues(), ExpectBox(sink));
-        Settle(100);
         EXPECT_FALSE(fs::exists(IssueFiles::UserDir() + "/3-1-503.ngrm"));
     }
-    Settle(100);
+    InputTaken(); // whatever the dialog left queued has run
     EXPECT_TRUE(site.Requests().empty());
     GetOptions().siteHost = savedHost;
     GetOptions().Login = savedLogin;
@@ -232,8 +231,7 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
     ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1400, 900); }));
     NGFileDlg dlg(frame, boxes);
     dlg.Show();
-    ASSERT_TRUE(WaitFor([&] { return dlg.IsShownOnScreen(); }));
-    Settle(300);
+    ASSERT_TRUE(WaitUntilPlaced(&dlg));
     auto isColumn = [&] {
         const wxSize size = dlg.GetSize(), client = frame->GetClientSize();
         return !dlg.IsMaximized() && size.x < client.x && std::abs(size.y - client.y) < 40;
@@ -249,7 +247,7 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
     for (const tcNumberInfo& i : tree.library().Issues())
         EXPECT_GE(nameWidth, tree.WidthFor(i.DisplayTitle()) + 3 * 24) << i.DisplayTitle();
     EXPECT_LE(tree.NeededWidth(), tree.GetClientSize().x + 30);
-    Settle(100);
+    Painted(&dlg);
     const wxRect r = dlg.GetScreenRect();
     ScreenShot(r.x, r.y, r.width, r.height, "issue-dialog.png");
     dlg.Hide();
@@ -287,12 +285,11 @@ TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
             EXPECT_EQ(badge.width, 22) << n; // one digit: the circle as it was
         }
     }
-    Settle(100);
+    Painted(&dlg);
     const wxRect r = dlg.GetScreenRect();
     ScreenShot(r.x, r.y, r.width, r.height, "crossword-selection.png");
     cards.Scroll(0, 1);
-    cards.Update();
-    Settle(100);
+    Painted(&dlg);
     ScreenShot(r.x, r.y, r.width, r.height, "crossword-selection-scrolled.png");
     dlg.Hide();
 }

@@ -231,7 +231,7 @@ TEST(Modal, TheMainWindowTakesNothingUnderADialogAfterAnyProgressBox)
         if (started.empty() || started.back() != t) started.push_back(t);
     EXPECT_EQ(started, expected);
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
     std::filesystem::remove(IssueFiles::UserDir() + "/5-12-345.ngrm");
 }
 
@@ -288,7 +288,7 @@ TEST(Modal, AFileHandedOverWhileTheIssueDialogIsOpenIsChosenThere)
     EXPECT_TRUE(std::filesystem::exists(IssueFiles::UserDir() + "/7-1-4444.ngrm"));
     wxTheApp->SetAppName(savedName);
     frame->Destroy();
-    Settle(50);
+    EXPECT_TRUE(Gone(frame));
 }
 
 // The real program, attacked on its hand-over socket and handed a pipe:
@@ -343,8 +343,7 @@ TEST(Modal, TheRunningProgramHoldsAgainstItsSocketAndPipes)
     char c;
     EXPECT_LE(::recv(evil, &c, 1, 0), 0); // closed on it
     ::close(evil);
-    Settle(300);
-    EXPECT_LT(residentMb(), 400);
+    EXPECT_TRUE(WaitFor([&] { return residentMb() < 400; })) << residentMb();
     std::vector<int> crowd;
     for (int i = 0; i < 1020; ++i)
         if (const int fd = connectTo(); fd >= 0) crowd.push_back(fd);

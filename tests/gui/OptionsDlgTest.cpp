@@ -114,7 +114,7 @@ TEST(OptionsDialog, StaysOnTheScreenAndKeepsItsPlace)
             wxUIActionSimulator sim;
             sim.Text("18");
             WaitFor([&] { return dlg.comfortSize->GetValue() == 18; });
-            Settle(20);
+            InputTaken();
             EXPECT_EQ(dlg.comfortSize->GetValue(), 18);
             EXPECT_GT(dlg.previewRedraws(), redraws);
             EXPECT_EQ(dlg.GetPosition(), before);

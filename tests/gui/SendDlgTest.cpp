@@ -372,7 +372,7 @@ TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
         wxWindow* send = dlg.FindWindow(5002);
         WaitFor([&] { return send->IsShownOnScreen(); });
         UserScript::Click(send);
-        Settle(500);
+        InputTaken(); // the click handled: nothing was sent
         dlg.EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);

@@ -71,15 +71,13 @@ struct Board {
         EXPECT_TRUE(WaitFor([&] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 100; }));
         canvas->ShowPage(&page, "t");
         canvas->Zoom(cell);
-        canvas->Refresh();
-        canvas->Update();
-        Settle(300);
+        Painted(canvas);
     }
     ~Board()
     {
         canvas->ShowPage(nullptr, wxString());
         frame->Destroy();
-        Settle(20);
+        EXPECT_TRUE(Gone(frame));
     }
     // The screen rectangle of a clue box, in device pixels.
     wxRect ClueBox(int column, int row, double scale) const
@@ -208,8 +206,8 @@ TEST(Situations, DarkThemeLabelsOnOwnBackgroundsAreReadable)
     {
         NGPageDlg dlg(frame, &sample.issue);
         dlg.Show();
-        ASSERT_TRUE(WaitFor([&] { return dlg.IsShownOnScreen(); }));
-        Settle(300);
+        ASSERT_TRUE(WaitUntilPlaced(&dlg));
+        Painted(&dlg);
         int labels = 0;
         for (wxWindow* child : dlg.GetChildren()) {
             auto* label = dynamic_cast<wxStaticText*>(child);
@@ -226,5 +224,5 @@ TEST(Situations, DarkThemeLabelsOnOwnBackgroundsAreReadable)
         EXPECT_GT(labels, 0);
     }
     frame->Destroy();
-    Settle(20);
+    EXPECT_TRUE(Gone(frame));
 }

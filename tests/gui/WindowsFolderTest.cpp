@@ -39,7 +39,12 @@ public:
     // Closed as the reader closes it, through the window manager.
     bool Quit()
     {
-        UserKeys::Run("wmctrl -c 'Сетчатик - Японский 2.8'");
+        AskToQuit();
+        return Ended();
+    }
+    static void AskToQuit() { UserKeys::Run("wmctrl -c 'Сетчатик - Японский 2.8'"); }
+    bool Ended()
+    {
         if (WaitFor([&] { return m_process.done; }, 10000)) return true;
         wxKill(m_pid, wxSIGKILL);
         WaitFor([&] { return m_process.done; }, 5000);
@@ -189,4 +194,41 @@ TEST(WindowsFolder, APasswordThatCannotBeReadHereIsSaidAndKept)
     RealProgram::Press("Выбор номера", "Escape");
     EXPECT_TRUE(program.Quit());
     EXPECT_NE(TempDir::ReadFile(folder + "/ng.ini").find(stored + "\r\n"), std::string::npos);
+}
+
+// A user folder the program cannot make is said at the start, and settings
+// that cannot be written are said when the program closes, each in a box of
+// its own with the folder or file and the reason.
+TEST(WindowsFolder, AFolderOrSettingsThatCannotBeWrittenAreSaid)
+{
+    struct Case {
+        const char* what;
+        bool folderBlocked; // the data folder's place is taken by a file
+        bool startBox;
+    };
+    for (const Case& c : {Case{"the folder cannot be made", true, true}, Case{"ng.ini is a folder", false, false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir home;
+        if (c.folderBlocked) {
+            TempDir::WriteFile(home / "data", "a file where the data folder would go");
+        } else {
+            fs::create_directories(home / "data/setchatik/ng.ini");
+            fs::copy_file(NG_SAMPLE_ISSUE, home / "data/setchatik/1-101-2801.ngrm");
+        }
+        RealProgram program(home);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Папка программы") || RealProgram::Shows("Выбор номера"); },
+                            15000));
+        EXPECT_EQ(RealProgram::Shows("Папка программы"), c.startBox);
+        if (RealProgram::Shows("Папка программы")) {
+            RealProgram::Press("Папка программы", "Return");
+            ASSERT_TRUE(WaitFor([] { return RealProgram::Shows("Выбор номера"); }, 15000));
+        }
+        RealProgram::Press("Выбор номера", "Escape");
+        ASSERT_TRUE(WaitFor([] { return !RealProgram::Shows("Выбор номера"); }, 5000));
+        RealProgram::AskToQuit();
+        EXPECT_TRUE(WaitFor([] { return RealProgram::Shows("Ошибка!"); }, 10000)) << "the failed save is said";
+        RealProgram::Press("Ошибка!", "Return");
+        EXPECT_TRUE(program.Ended());
+    }
 }
