@@ -20,6 +20,7 @@
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
+#include "solver/SolutionCheck.h"
 
 #include <wx/filename.h>
 #include <algorithm>
@@ -57,7 +58,19 @@ NGFrm::NGFrm()
     box->Add(m_canvas, 1, wxEXPAND);
     SetSizer(box);
     m_tutor = new TutorPanel(this, m_canvas);
-    m_tutor->elapsedSeconds = [this] { return m_watch->Elapsed(); };
+    m_watch->seconds = [this] {
+        DrawBase* r = m_canvas->renderer();
+        if (!r) return 0L;
+        const NGPage& page = r->page();
+        if (page.solvedSeconds >= 0) return page.solvedSeconds;
+        if (page.solvedSeconds == NGPage::kSolvedUntimed) return page.playedSeconds;
+        return page.playedSeconds + long(wxGetLocalTime() - m_timeMark);
+    };
+    m_tutor->elapsedSeconds = [this] {
+        CountTime();
+        DrawBase* r = m_canvas->renderer();
+        return r ? r->page().solvedSeconds : -1L;
+    };
     m_canvas->onEdited = [this] { m_tutor->Forget(); };
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -276,6 +289,7 @@ void NGFrm::OnAutosave(wxTimerEvent&)
 bool NGFrm::SaveIssue(bool always)
 {
     if (!m_issue) return true;
+    CountTime();
     if (m_issue->SaveProgress()) {
         m_saveFailureSaid = false;
         return true;
@@ -307,7 +321,19 @@ void NGFrm::OnClose(wxCloseEvent& event)
 
 void NGFrm::OnWatch(wxTimerEvent&)
 {
+    CountTime();
     m_watch->Redraw();
+}
+
+void NGFrm::CountTime()
+{
+    const long now = wxGetLocalTime(), seconds = now - m_timeMark;
+    m_timeMark = now;
+    DrawBase* r = m_canvas->renderer();
+    // Time in the crossword selection or another dialog, with the board
+    // put away, is not solving time.
+    if (!r || !m_canvas->IsShown() || r->page().IsLink()) return;
+    r->page().CountPlayTime(seconds, SolutionCheck::Strict(r->page()) == SolutionCheck::Solved);
 }
 
 void NGFrm::StopAutosave()
@@ -456,6 +482,8 @@ void NGFrm::OpenCrossword()
         return;
     }
     m_canvas->ShowPage(m_issue->currentPage, m_issue->date, m_issue->digital);
+    m_timeMark = wxGetLocalTime();
+    if (SolutionCheck::Strict(*m_issue->currentPage) == SolutionCheck::Solved) m_issue->currentPage->OpenedSolved();
     m_watch->Restart();
     m_tutor->Forget();
 }

@@ -67,6 +67,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnAutosave(wxTimerEvent& event);
     void OnWatch(wxTimerEvent& event);
+    // The seconds since the last count added to the crossword on the board.
+    void CountTime();
     void StopAutosave();
     // Saves the progress; a failure is said once (every time when the user
     // asked with `always`) until a save succeeds again.
@@ -89,5 +91,6 @@ private:
     wxBitmapButton* m_tutorButton = nullptr;
     TutorPanel* m_tutor = nullptr;
     Watch* m_watch = nullptr;
+    long m_timeMark = 0;
     std::unique_ptr<wxHtmlHelpController> m_help;
 };

@@ -13,7 +13,7 @@ Watch::Watch(wxWindow* frame, int width)
 
 long Watch::Elapsed() const
 {
-    return long(wxDateTime::Now().GetTicks() - m_start);
+    return seconds ? seconds() : long(wxDateTime::Now().GetTicks() - m_start);
 }
 
 void Watch::Restart()

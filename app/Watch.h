@@ -1,9 +1,11 @@
 #pragma once
 #include <wx/statbmp.h>
+#include <functional>
 #include <wx/timer.h>
 
-// The stopwatch under the tool buttons: minutes and seconds since the
-// crossword was opened, in seven-segment digits.
+// The stopwatch under the tool buttons: minutes and seconds spent on the
+// crossword (as `seconds` tells, else since it was opened), in
+// seven-segment digits.
 class Watch : public wxStaticBitmap {
 public:
     Watch(wxWindow* frame, int width);
@@ -11,6 +13,7 @@ public:
     void Redraw();
     wxTimer& timer() { return m_timer; }
     long Elapsed() const;
+    std::function<long()> seconds;
 
 private:
     wxTimer m_timer;

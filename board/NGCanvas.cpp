@@ -508,7 +508,10 @@ void NGCanvas::UpdateIndicator()
 void NGCanvas::ShowKeyword(bool manual)
 {
     if (!m_renderer || !askKeyword) return;
-    if (!manual && !m_renderer->page().title.Contains(wxUniChar(0x0402))) return;
+    // Once its keyword is typed, a crossword ends quietly; one whose name
+    // hides no letter (no Russian word to guess) still ends with "решён".
+    const NGPage& page = m_renderer->page();
+    if (!manual && !page.title.Contains(wxUniChar(0x0402)) && page.name.Contains(wxUniChar(0x0402))) return;
     askKeyword(*m_renderer);
     SetFocus(); // the board takes the keys again
     Refresh();

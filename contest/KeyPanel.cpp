@@ -33,7 +33,10 @@ KeyPanel::KeyPanel(KeywordDlg* dialog, int result, const wxString& name, const w
     const int r = result >= 0 && result <= 2 ? result : 2;
     m_texts[0] = wxString::FromUTF8(headings[r]);
     m_texts[1] = wxString::FromUTF8(statuses[r]);
-    m_texts[2] = wxString::FromUTF8("Введите ключевое слово:");
+    bool anyToType = false;
+    for (size_t i = 0; i < m_entry.Length(); ++i) anyToType = anyToType || m_entry.Editable(i);
+    // A name that hides no letter: the panel only says the crossword is solved.
+    m_texts[2] = anyToType ? wxString::FromUTF8("Введите ключевое слово:") : wxString();
     m_statusColour = colours[r];
 
     // The caps: white takes the light tone; the highlighted cap is halfway

@@ -21,6 +21,7 @@ bool KeywordDlg::Ask(wxWindow* parent, DrawBase& renderer, const std::function<i
     KeywordDlg dialog(parent, renderer.Check(), page.name, page.title, picture);
     const int code = run ? run(dialog) : dialog.ShowModal();
     if (code != kAccepted) return false;
+    if (!page.name.Contains(wxUniChar(0x0402))) return true; // nothing was to be typed
     MessageBoxSink sink(parent);
     if (!SolutionCheck::AcceptKeyword(page, dialog.ResultText(), sink)) return false;
     page.modified = true; // the title is progress too: it must reach the file

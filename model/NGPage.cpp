@@ -484,3 +484,18 @@ RgbImage NGPage::Thumbnail() const
         }
     return image;
 }
+
+void NGPage::CountPlayTime(long seconds, bool solved)
+{
+    if (solvedSeconds != kUnsolved) return; // solved: its time is kept as it was
+    if (seconds > 0) playedSeconds += seconds;
+    if (solved) {
+        solvedSeconds = playedSeconds;
+        modified = true; // the time it took belongs in the file
+    }
+}
+
+void NGPage::OpenedSolved()
+{
+    if (solvedSeconds == kUnsolved) solvedSeconds = kSolvedUntimed;
+}

@@ -60,6 +60,17 @@ public:
     bool holdCommits = false;
     // Steps the tutor took for the reader on this crossword; kept with the progress.
     int tutorSteps = 0;
+    // Seconds spent solving, over every sitting; once solved, the time it
+    // took stays as it was. Kept with the progress.
+    static constexpr long kUnsolved = -1, kSolvedUntimed = -2;
+    long playedSeconds = 0;
+    long solvedSeconds = kUnsolved; // or kSolvedUntimed: solved before its time was kept
+    // Adds a sitting's seconds while the crossword is unsolved; `solved`
+    // (the board is the picture now) stops the clock at its time.
+    void CountPlayTime(long seconds, bool solved);
+    // A crossword opened already solved with no time kept (an older
+    // progress file): its time stays unknown, not the seconds of this look.
+    void OpenedSolved();
     std::vector<LinkCell> linkCells;
 
     // Readers: false when the data lies outside the format; the page is then

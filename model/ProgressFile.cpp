@@ -140,12 +140,19 @@ std::string ProgressFile::EncodeTutorSteps(const std::vector<NGPage>& pages)
     std::string text;
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i].tutorSteps > 0) text += std::to_string(i) + " " + std::to_string(pages[i].tutorSteps) + "\n";
+    // The solving times on lines of their own, which readers of the steps
+    // alone pass over.
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].playedSeconds > 0 || pages[i].solvedSeconds != NGPage::kUnsolved)
+            text += "time " + std::to_string(i) + " " + std::to_string(pages[i].playedSeconds) + " " +
+                    std::to_string(pages[i].solvedSeconds) + "\n";
     return text;
 }
 
 void ProgressFile::DecodeTutorSteps(const std::string& text, std::vector<NGPage>& pages)
 {
     constexpr long kMostSteps = 100000000;
+    constexpr long kMostSeconds = 100L * 365 * 24 * 3600;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
@@ -154,6 +161,15 @@ void ProgressFile::DecodeTutorSteps(const std::string& text, std::vector<NGPage>
         unsigned long page = 0;
         long steps = 0;
         char extra = 0;
+        long played = 0, solved = 0;
+        if (std::sscanf(line.c_str(), "time %lu %ld %ld %c", &page, &played, &solved, &extra) == 3) {
+            if (page < pages.size() && played >= 0 && played <= kMostSeconds && solved >= NGPage::kSolvedUntimed &&
+                solved <= played) {
+                pages[page].playedSeconds = played;
+                pages[page].solvedSeconds = solved;
+            }
+            continue;
+        }
         if (std::sscanf(line.c_str(), "%lu %ld %c", &page, &steps, &extra) != 2) continue;
         if (page < pages.size() && steps >= 0 && steps <= kMostSteps) pages[page].tutorSteps = int(steps);
     }

@@ -100,6 +100,40 @@ std::string LineName(int side, int index, bool prepositional)
     return name + std::to_string(index + 1);
 }
 
+// The nearest of the colours a reader names, in the instrumental case.
+const char* NearestColourName(uint32_t bgr)
+{
+    static const struct {
+        int r, g, b;
+        const char* name;
+    } kNames[] = {
+        {0, 0, 0, "чёрным"},          {255, 255, 255, "белым"},      {128, 128, 128, "серым"},
+        {200, 200, 200, "светло-серым"}, {220, 20, 20, "красным"},   {128, 0, 0, "тёмно-красным"},
+        {200, 0, 110, "малиновым"},   {255, 130, 180, "розовым"},    {255, 140, 0, "оранжевым"},
+        {255, 225, 0, "жёлтым"},      {140, 80, 20, "коричневым"},   {235, 205, 160, "бежевым"},
+        {0, 160, 0, "зелёным"},       {0, 90, 0, "тёмно-зелёным"},   {150, 220, 80, "светло-зелёным"},
+        {0, 170, 170, "бирюзовым"},   {80, 190, 255, "голубым"},     {0, 0, 210, "синим"},
+        {0, 0, 110, "тёмно-синим"},   {140, 0, 200, "фиолетовым"},
+    };
+    const int r = int(bgr & 0xFF), g = int(bgr >> 8 & 0xFF), b = int(bgr >> 16 & 0xFF);
+    const char* best = kNames[0].name;
+    long bestDistance = -1;
+    for (const auto& n : kNames) {
+        // Weighted as the eye weighs the channels.
+        const long d = 3L * (n.r - r) * (n.r - r) + 4L * (n.g - g) * (n.g - g) + 2L * (n.b - b) * (n.b - b);
+        if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = n.name;
+    }
+    return best;
+}
+
+// "закрашена" agreeing with a count of cells: 1 клетка закрашена, 2
+// клетки закрашены, 5 клеток закрашено.
+const char* PaintedFor(int n)
+{
+    const int t = n % 100, u = n % 10;
+    return (t >= 11 && t <= 14) ? "закрашено" : u == 1 ? "закрашена" : (u >= 2 && u <= 4) ? "закрашены" : "закрашено";
+}
+
 std::string Capital(const std::string& s)
 {
     // The line names start with "с" (U+0441): its capital is "С" (U+0421).
@@ -145,6 +179,7 @@ Tutor::Board Tutor::FromPage(const NGPage& page)
             b.cells[size_t(y) * b.width + x] = page.BoardCell(x, y);
             b.picture[size_t(y) * b.width + x] = std::max<int8_t>(page.SolutionCell(x, y), 0);
         }
+    b.palette.assign(page.colours.begin(), page.colours.end());
     return b;
 }
 
@@ -367,9 +402,10 @@ bool Tutor::BestOfLine(const LineRef& line, Candidate& best, bool& fits)
     colourless.rule = Rule::NoColour;
     for (int i = 0; i < line.n; ++i)
         if (m_board->Cell(X(line, i), Y(line, i)) == 0 && masks[i] == 1) {
+            // Every such cell of the line in one step: a colour crossword
+            // would otherwise begin with dozens of single-cell steps.
             colourless.cells.push_back(i);
             colourless.values.push_back(-1);
-            break; // one cell: the rule names its crossing line
         }
     offer(colourless);
     Candidate rule;
@@ -530,10 +566,14 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
     case Rule::EmptyLine:
         return "В " + in + " нет чисел: все " + (line.side ? "её" : "его") + " клетки пусты";
     case Rule::NoColour: {
-        const int cross = line.side ? X(line, c.cells[0]) : Y(line, c.cells[0]);
-        return name + ", клетка " + std::to_string(c.cells[0] + 1) + ": у неё и у " +
-               (line.side ? "столбца " : "строки ") + std::to_string(cross + 1) +
-               " нет блоков общего цвета, клетка пуста";
+        // The crossing lines have the cells' own numbers along this line.
+        std::vector<int> crosses;
+        for (int i : c.cells) crosses.push_back(line.side ? X(line, i) : Y(line, i));
+        if (c.cells.size() == 1)
+            return name + ", клетка " + Ranges(c.cells) + ": у неё и у " + (line.side ? "столбца " : "строки ") +
+                   Ranges(crosses) + " нет блоков общего цвета, клетка пуста";
+        return name + ", клетки " + Ranges(c.cells) + ": у каждой из них и у " +
+               (line.side ? "её столбца" : "её строки") + " нет блоков общего цвета, клетки пусты";
     }
     case Rule::Overlap: {
         const PuzzleClues::Line& blocks = *line.blocks;
@@ -547,12 +587,12 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
         std::string block = "Блок " + std::to_string(b.length);
         if (same > 1) block += " (" + std::to_string(order) + "-й из " + std::to_string(same) + ")";
         std::string s = block + " в " + in + ": при любом его положении " + CellsAre(filled, true);
-        if (colourful) s += " цветом " + std::to_string(b.colour);
+        if (colourful) s += " " + ColourWord(b.colour);
         return s;
     }
     case Rule::Complete:
-        return name + ": закрашено " + std::to_string(c.runLength) +
-               " подряд, длиннее блока в ней нет, значит " + CellsAre(empty, false);
+        return name + ": " + PaintedFor(c.runLength) + " " + Count(c.runLength, "клетка", "клетки", "клеток") +
+               " подряд, длиннее блока в " + (line.side ? "ней" : "нём") + " нет, значит " + CellsAre(empty, false);
     case Rule::Gap: {
         const std::string between = c.edgeBefore || c.edgeAfter ? "между краем и крестиком " : "между крестиками ";
         return name + ": " + between + Count(c.gap, "клетка", "клетки", "клеток") +
@@ -682,9 +722,21 @@ bool Tutor::TriedCell(Step& step)
         step.changes = {{x, y, ValueOf(survivors)}};
         std::string tried = failedValue < 0 ? "Если оставить эту клетку пустой"
                                             : "Если закрасить эту клетку" +
-                                                  (colourful ? " цветом " + std::to_string(failedValue) : std::string());
+                                                  (colourful ? " " + ColourWord(failedValue) : std::string());
         step.sentence = tried + ", в " + LineName(failSide, failIndex, true) + " не поместятся числа";
         return true;
     }
     return false;
+}
+
+std::string Tutor::ColourWord(int colour) const
+{
+    const std::vector<uint32_t>& palette = m_board->palette;
+    if (colour <= 0 || size_t(colour) >= palette.size()) return "цветом " + std::to_string(colour);
+    const std::string name = NearestColourName(palette[size_t(colour)]);
+    const int count = m_board->clues.ColourCount();
+    for (int k = 1; k <= count && size_t(k) < palette.size(); ++k)
+        if (k != colour && name == NearestColourName(palette[size_t(k)]))
+            return name + " (" + std::to_string(colour) + ")";
+    return name;
 }

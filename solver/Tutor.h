@@ -21,6 +21,7 @@ public:
         PuzzleClues clues;           // the lines as displayed, as the reader sees them
         std::vector<int8_t> cells;   // row by row: a colour, −1 marked empty, 0 open
         std::vector<int8_t> picture; // row by row: the crossword's picture (0 empty); empty when unknown
+        std::vector<uint32_t> palette; // colour k as 0xBBGGRR, for its name; empty: named by number
         int8_t Cell(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
     };
     enum class Kind { Line, TriedCell, Mistakes, Solved, Stuck };
@@ -103,6 +104,9 @@ private:
     bool TriedCell(Step& step);
     bool Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex);
     std::string Sentence(const LineRef& line, const Candidate& c) const;
+    // "красным": how a colour of the board is named after "закрашена"
+    // (two colours of one name are told apart by their numbers).
+    std::string ColourWord(int colour) const;
 
     const Board* m_board = nullptr;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks

@@ -372,7 +372,17 @@ int Explain(const Args& args)
             where = "строка " + std::to_string(step.cellY + 1) + ", столбец " + std::to_string(step.cellX + 1) + ": ";
             tried.push_back("(" + std::to_string(step.cellY + 1) + ", " + std::to_string(step.cellX + 1) + ")");
         }
-        std::printf("%d. %s%s\n", steps, where.c_str(), step.sentence.c_str());
+        // After "строка 3, столбец 5:" the sentence goes on in lower case.
+        std::string sentence = step.sentence;
+        if (!where.empty()) {
+            wxString text = wxString::FromUTF8(sentence);
+            // Russian capitals by their code points: the tool runs in any locale.
+            const wxChar32 first = text.empty() ? 0 : text[0].GetValue();
+            if (first >= 0x0410 && first <= 0x042F) text[0] = wxUniChar(first + 0x20);
+            if (first == 0x0401) text[0] = wxUniChar(0x0451);
+            sentence = text.utf8_string();
+        }
+        std::printf("%d. %s%s\n", steps, where.c_str(), sentence.c_str());
         Tutor::Apply(board, step);
     }
     const bool solved = step.kind == Tutor::Kind::Solved;

@@ -47,8 +47,23 @@ public:
     {
         // The click is left to the event loop: what it opens (a modal
         // dialog) must run there, where the script's next step watches it.
-        PointerTo(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-        wxUIActionSimulator().MouseClick();
+        // Where the window manager has put it: a dialog just shown may
+        // still be moved to its place.
+        wxPoint last(-1, -1);
+        int steady = 0;
+        WaitFor(
+            [&] {
+                const wxPoint now = window->GetScreenPosition();
+                steady = now == last ? steady + 1 : 0;
+                last = now;
+                return steady >= 10;
+            },
+            3000);
+        const wxPoint at = window->GetScreenRect().GetPosition() + window->GetSize() / 2;
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        WaitFor([&] { return wxGetMouseState().GetPosition() == at; }, 2000);
+        sim.MouseClick();
     }
     static void Key(int key, int modifiers = wxMOD_NONE) { wxUIActionSimulator().Char(key, modifiers); }
 

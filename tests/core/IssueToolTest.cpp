@@ -209,7 +209,8 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
     EXPECT_NE(out.find("  перекрытие блока: "), std::string::npos) << out;
 
     EXPECT_EQ(NgrmOutput("explain '" + std::string(NG_SURVEY_DIR) + "/webpbn-00436.non'", out), 0) << out;
-    EXPECT_NE(out.find("Если "), std::string::npos) << out;
+    EXPECT_NE(out.find(": если "), std::string::npos) << out; // after the cell a sentence goes on in lower case
+    EXPECT_EQ(out.find(": Если "), std::string::npos) << out;
     EXPECT_NE(out.find("  пробы понадобились в клетках (строка, столбец): ("), std::string::npos) << out;
 
     EXPECT_EQ(NgrmOutput("explain '" + (dir / "two.non") + "'", out), 1) << out;

@@ -353,3 +353,42 @@ TEST(ProgressFile, TutorStepsFileTakesOnlyWhatMakesSense)
     pages[2].tutorSteps = 1;
     EXPECT_EQ(ProgressFile::EncodeTutorSteps(pages), "0 4\n2 1\n");
 }
+
+// The time a crossword took: counted only while it is unsolved, stopped at
+// the moment it is solved (later sittings and looks add nothing), kept in
+// the steps file beside the counts; an older file's solved crossword stays
+// untimed, and times no one could have spent are not taken.
+TEST(ProgressFile, TheSolvingTimeIsCountedStoppedAndKept)
+{
+    std::vector<NGPage> pages(3);
+    pages[0].CountPlayTime(60, false);
+    pages[0].CountPlayTime(30, true); // solved 1:30 in
+    pages[0].CountPlayTime(500, true);
+    pages[0].CountPlayTime(7, false); // a cell cleared after the end: the time stays
+    EXPECT_EQ(pages[0].solvedSeconds, 90);
+    EXPECT_TRUE(pages[0].modified);
+    pages[1].CountPlayTime(42, false);
+    pages[2].OpenedSolved();
+    pages[2].CountPlayTime(5, true);
+    EXPECT_EQ(pages[2].solvedSeconds, NGPage::kSolvedUntimed);
+    pages[1].tutorSteps = 3;
+    const std::string text = ProgressFile::EncodeTutorSteps(pages);
+    EXPECT_EQ(text, "1 3\ntime 0 90 90\ntime 1 42 -1\ntime 2 0 -2\n");
+
+    std::vector<NGPage> read(3);
+    ProgressFile::DecodeTutorSteps(text, read);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].playedSeconds, pages[i].playedSeconds) << i;
+        EXPECT_EQ(read[i].solvedSeconds, pages[i].solvedSeconds) << i;
+    }
+    EXPECT_EQ(read[1].tutorSteps, 3);
+
+    const char* refused[] = {"time 0 -5 -1\n", "time 0 10 20\n", "time 0 99999999999 -1\n", "time 5 10 10\n",
+                             "time 0 10 -3\n", "time 0 10 10 x\n"};
+    for (const char* bad : refused) {
+        std::vector<NGPage> one(1);
+        ProgressFile::DecodeTutorSteps(bad, one);
+        EXPECT_EQ(one[0].playedSeconds, 0) << bad;
+        EXPECT_EQ(one[0].solvedSeconds, NGPage::kUnsolved) << bad;
+    }
+}

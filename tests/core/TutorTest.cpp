@@ -63,6 +63,23 @@ void ExpectSound(const Tutor::Board& board, const Tutor::Step& step)
     }
 }
 
+// The same row stood up as a column (the column's clue, open rows).
+Tutor::Board ColumnBoard(const std::string& cells, const PuzzleClues::Line& clue)
+{
+    const Tutor::Board row = RowBoard(cells, clue);
+    Tutor::Board b;
+    b.width = 1;
+    b.height = row.width;
+    b.clues.width = 1;
+    b.clues.height = row.width;
+    b.clues.columns = {clue};
+    b.clues.mixedColumns = {0};
+    b.clues.rows = row.clues.columns;
+    b.clues.mixedRows.assign(size_t(row.width), 0);
+    b.cells = row.cells;
+    return b;
+}
+
 // Steps from the board as it is until the tutor has nothing more; returns
 // the kinds of step it took.
 std::vector<Kind> PlayOut(Tutor::Board& board, int limit = 100000)
@@ -124,7 +141,7 @@ TEST(Tutor, EachRuleSaysWhyInOneSentence)
         {".x........", Clue({2, 2}), false, Rule::Gap, "xx........",
          "Строка 1: между краем и крестиком 1 клетка, а самый короткий блок — 2"},
         {"..1111....", Clue({4, 1}), false, Rule::Complete, ".x1111x...",
-         "Строка 1: закрашено 4 подряд, длиннее блока в ней нет, значит клетки 2, 7 пусты"},
+         "Строка 1: закрашены 4 клетки подряд, длиннее блока в ней нет, значит клетки 2, 7 пусты"},
         {"....11....", Clue({3}), false, Rule::Reach, "xxx.11.xxx",
          "Строка 1: ни один блок не достаёт до клеток 1–3, 8–10, они пусты"},
         {".....", Clue({}), false, Rule::EmptyLine, "xxxxx", "В строке 1 нет чисел: все её клетки пусты"},
@@ -307,4 +324,54 @@ TEST(Tutor, ATriedCellWhenNoLineAloneAdvances)
         EXPECT_TRUE(PlayOutMeetsMistake(wrong)) << step.sentence;
     }
     EXPECT_EQ(found, 5);
+}
+
+// Every sentence read by the grammar of its subject: a row is feminine ("в
+// ней"), a column masculine ("в нём"); counts of 1, 2 and 5 agree with their
+// words; colours are called by their names; a line's cells of one rule are
+// one step.
+TEST(Tutor, SentencesAgreeWithTheirSubjects)
+{
+    struct Case {
+        bool column;
+        const char* cells;
+        PuzzleClues::Line clue;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {false, "..1.......", Clue({1, 1}), "Строка 1: закрашена 1 клетка подряд, длиннее блока в ней нет, значит клетки 2, 4 пусты"},
+        {true, "..1.......", Clue({1, 1}), "Столбец 1: закрашена 1 клетка подряд, длиннее блока в нём нет, значит клетки 2, 4 пусты"},
+        {true, "..11......", Clue({2, 1}), "Столбец 1: закрашены 2 клетки подряд, длиннее блока в нём нет, значит клетки 2, 5 пусты"},
+        {false, ".11111....", Clue({5}), "Строка 1: закрашено 5 клеток подряд, длиннее блока в ней нет, значит клетки 1, 7 пусты"},
+        {true, ".....", Clue({}), "В столбце 1 нет чисел: все его клетки пусты"},
+        {true, "x.x.......", Clue({2}), "Столбец 1: между крестиками 1 клетка, а самый короткий блок — 2"},
+    };
+    Tutor tutor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const Tutor::Board board = c.column ? ColumnBoard(c.cells, c.clue) : RowBoard(c.cells, c.clue);
+        const Tutor::Step step = tutor.Explain(board, c.column ? 0 : 1, 0);
+        EXPECT_EQ(step.sentence, c.sentence);
+    }
+
+    // Colours by their names: red, and two greens told apart by number.
+    Tutor::Board red = RowBoard("..........", Clue({6}, 2));
+    red.palette.assign(16, 0);
+    red.palette[1] = 0x000000;
+    red.palette[2] = 0x1414DC; // 0xBBGGRR: red
+    EXPECT_EQ(tutor.Explain(red, 1, 0).sentence, "Блок 6 в строке 1: при любом его положении клетки 5–6 закрашены красным");
+    red.palette[1] = 0x00A000;
+    red.palette[2] = 0x00B000;
+    EXPECT_EQ(tutor.Explain(red, 1, 0).sentence,
+              "Блок 6 в строке 1: при любом его положении клетки 5–6 закрашены зелёным (2)");
+
+    // A row of colour 2 crossing columns that hold only colour 3 in places:
+    // those cells are empty, all in one step.
+    Tutor::Board mixed = RowBoard("......", Clue({1}, 2));
+    for (int x : {0, 2, 3}) mixed.clues.columns[size_t(x)] = {{1, 3, true}};
+    mixed.clues.columns[1] = {{1, 2, true}, {1, 3, true}};
+    const Tutor::Step none = tutor.Explain(mixed, 1, 0);
+    EXPECT_EQ(none.rule, Rule::NoColour);
+    EXPECT_EQ(After(mixed, none), "x.xx..");
+    EXPECT_EQ(none.sentence, "Строка 1, клетки 1, 3–4: у каждой из них и у её столбца нет блоков общего цвета, клетки пусты");
 }

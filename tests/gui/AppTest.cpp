@@ -417,6 +417,19 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
         << tutor->Text();
     EXPECT_GT(page.tutorSteps, 20);
     Shot(frame, "tutor-solved.png");
+    // The time it took stays: F2 a while later says the same, and the
+    // progress keeps it.
+    const wxString solvedText = tutor->Text();
+    ASSERT_GE(page.solvedSeconds, 0);
+    const long t0 = wxGetLocalTime();
+    ASSERT_TRUE(WaitFor([&] { return wxGetLocalTime() >= t0 + 2; }, 5000));
+    PressOn(canvas, WXK_F2);
+    EXPECT_EQ(tutor->Text(), solvedText);
+    frame->Command(NGFrm::ID_SAVE);
+    const std::string kept = TempDir::ReadFile((frame->issue()->progressPath + ".tutor").utf8_string());
+    EXPECT_NE(kept.find("time 0 " + std::to_string(page.playedSeconds) + " " + std::to_string(page.solvedSeconds) + "\n"),
+              std::string::npos)
+        << kept;
 
     // Not for the digital mode.
     canvas->ShowPage(&page, wxString(), true);

@@ -215,6 +215,21 @@ TEST_F(CanvasFixture, FinishingTheBoardAsksForTheKeyword)
     EXPECT_EQ(keywordDialogs, 3); // no letter hidden any more: not asked again
 }
 
+// A crossword whose name hides no letter (no Russian word to guess: "Logo
+// 42") ends as the others do: the "решён" panel comes up, says nothing is to
+// be typed, and Enter closes it leaving the name as it was.
+TEST_F(CanvasFixture, ACrosswordWithNothingToGuessEndsSolvedToo)
+{
+    TipLevel none(0);
+    Open(PageXml("sizex=\"2\" sizey=\"1\" name=\"Logo 42\"", "10"));
+    Drag(0, 0, 0, 0);
+    EXPECT_EQ(keywordDialogs, 0);
+    typed = {WXK_RETURN};
+    Drag(1, 0, 1, 0, wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return keywordDialogs == 1; })) << "no \"решён\" at the end";
+    EXPECT_EQ(page.title, "Logo 42");
+}
+
 TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
 {
     TipLevel full(3);
