@@ -74,7 +74,10 @@ NGFrm::NGFrm()
     m_canvas->onEdited = [this] { m_tutor->Forget(); };
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { m_tutor->Place(); });
+        CallAfter([this] {
+            m_tutor->Place();
+            if (ButtonStep() != m_buttonStep) SetToolMode(m_toolMode);
+        });
     });
 
     wxAcceleratorEntry keys[] = {
@@ -176,15 +179,23 @@ void NGFrm::SetToolMode(int mode)
         shown = {ID_BACK, ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL};
     else
         shown = {ID_BACK, ID_ACCEPT};
+    m_buttonStep = ButtonStep();
     for (size_t i = 0; i < shown.size(); ++i) {
         wxBitmapButton* b = ToolButton(shown[i]);
-        b->Move(4, 4 + 50 * int(i));
+        b->Move(4, 4 + m_buttonStep * int(i));
         b->Show();
     }
-    const wxPoint palette(8, 4 + 50 * int(shown.size()));
+    const wxPoint palette(8, 4 + m_buttonStep * int(shown.size()));
     m_canvas->SetPaletteOrigin(palette);
     m_canvas->SetIndicatorPosition(wxPoint(8, std::max(m_canvas->Indicator()->GetPosition().y, palette.y + 80)));
     m_canvas->UpdatePalette();
+}
+
+int NGFrm::ButtonStep() const
+{
+    // Ten buttons 50 pixels apart need 504: on a low window (640 x 480)
+    // they close up to a pixel apart, so that the last (printing) stays in view.
+    return std::clamp((GetClientSize().y - 8) / 10, 43, 50);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

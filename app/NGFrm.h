@@ -67,6 +67,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnAutosave(wxTimerEvent& event);
     void OnWatch(wxTimerEvent& event);
+    // The distance between the tool buttons for the window's height.
+    int ButtonStep() const;
     // The seconds since the last count added to the crossword on the board.
     void CountTime();
     void StopAutosave();
@@ -92,5 +94,6 @@ private:
     TutorPanel* m_tutor = nullptr;
     Watch* m_watch = nullptr;
     long m_timeMark = 0;
+    int m_buttonStep = 50;
     std::unique_ptr<wxHtmlHelpController> m_help;
 };

@@ -1,4 +1,5 @@
 #include "library/tcFileDlg.h"
+#include <wx/wrapsizer.h>
 #include "library/EditorDlg.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
@@ -52,11 +53,15 @@ void tcFileDlg::CreateLayout()
         client.LoadSiteCatalogue(tree);
     };
     column->Add(m_tree, 1, wxEXPAND);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons in one row where it fits, in two on a narrow screen (800
+    // pixels): every one stays reachable.
+    auto* row = new wxWrapSizer(wxHORIZONTAL, wxEXTEND_LAST_ON_EACH_LINE | wxREMOVE_LEADING_SPACES);
+    m_rowWidth = 0;
     auto button = [&](int id, const char* label, const char* icon, int proportion) {
         auto* b = new wxButton(this, id, wxString::FromUTF8(label));
         b->SetBitmap(LibraryIcons::Button(icon), wxLEFT);
-        row->Add(b, proportion, wxEXPAND);
+        row->Add(b, proportion, wxEXPAND | wxBOTTOM, 2);
+        m_rowWidth += b->GetBestSize().x + 8;
         return b;
     };
     wxButton* open = button(ID_OPEN, "Выбрать", "open", 1);
@@ -149,7 +154,9 @@ wxRect tcFileDlg::ColumnRect() const
     // Wide enough for the names and the other columns and for the row of
     // buttons (as the sizer asks, the same before and after the window
     // manager has framed the window), within the main window.
-    const int least = std::max(GetMinSize().x, GetSizer() ? ClientToWindowSize(GetSizer()->GetMinSize()).x : 0);
+    const int sizerLeast = GetSizer() ? ClientToWindowSize(GetSizer()->GetMinSize()).x : 0;
+    const int oneRow = ClientToWindowSize(wxSize(m_rowWidth + 8, 0)).x;
+    const int least = std::max({GetMinSize().x, sizerLeast, std::min(oneRow, client.x)});
     const int width = std::min(std::max(least, m_tree->NeededWidth() + 8), std::max(client.x, least));
     return wxRect(origin.x + (client.x - width) / 2, origin.y, width, client.y);
 }

@@ -60,6 +60,7 @@ protected:
     MessageSink& m_sink;
 
 private:
+    int m_rowWidth = 0; // the buttons side by side
     void OnMaximize(wxMaximizeEvent& event);
     void FitColumn();
     wxRect ColumnRect() const;

@@ -1,4 +1,5 @@
 #include "settings/OptionsDlg.h"
+#include <wx/settings.h>
 #include "gui/MessageBoxSink.h"
 #include "gui/LibraryIcons.h"
 #include "settings/NGOptions.h"
@@ -28,18 +29,21 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, U("Настройки"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "dialog")
 {
+    // Everything but the two buttons scrolls when the screen is lower than
+    // the dialog (800 x 600): the buttons stay in view.
+    m_body = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     const NGOptions& o = GetOptions();
     const wxString tipLabels[] = {U("Не подсказывать"), U("Отмечать цифры серым"), U("  + Закрывать концы блоков"),
                                   U("    + Закрывать пустые места")};
-    tips = new wxRadioBox(this, 1000, U("Подсказки"), wxDefaultPosition, wxDefaultSize, 4, tipLabels, 1, wxRA_SPECIFY_COLS);
+    tips = new wxRadioBox(m_body, 1000, U("Подсказки"), wxDefaultPosition, wxDefaultSize, 4, tipLabels, 1, wxRA_SPECIFY_COLS);
     tips->SetSelection(std::clamp(int(o.TipLevel), 0, 3));
     auto spin = [&](int id, int lo, int hi, int value) {
-        auto* s = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxALIGN_RIGHT, lo, hi,
+        auto* s = new wxSpinCtrl(m_body, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxALIGN_RIGHT, lo, hi,
                                  std::clamp(value, lo, hi));
         return s;
     };
     auto check = [&](int id, const char* label, bool value) {
-        auto* c = new wxCheckBox(this, id, U(label));
+        auto* c = new wxCheckBox(m_body, id, U(label));
         c->SetValue(value);
         return c;
     };
@@ -50,7 +54,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     frameSize = spin(1008, 0, 63, o.FrameSize);
     comfortSize = spin(1014, 4, 100, o.ComfortSize);
     const wxString closeLabels[] = {U("Затенить клетку"), U("Убрать цифру")};
-    closeType = new wxRadioBox(this, 1009, U("При закрытии цветного блока:"), wxDefaultPosition, wxDefaultSize, 2,
+    closeType = new wxRadioBox(m_body, 1009, U("При закрытии цветного блока:"), wxDefaultPosition, wxDefaultSize, 2,
                                closeLabels, 1, wxRA_SPECIFY_ROWS);
     closeType->SetSelection(std::clamp(int(o.CloseType), 0, 1));
     timer = spin(1010, 0, 120, o.Timer);
@@ -62,14 +66,14 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     highlight = check(1013, "Подсвечивать текущую строку и столбец", o.HighlightCurrent);
     hideDisk = check(wxID_ANY, "Убрать из списка номеров на сайте уже загруженные", o.HideDiskNumbers);
     yearFolding = check(wxID_ANY, "Группировать номера по годам", o.YearFolding);
-    m_preview = new wxStaticBitmap(this, wxID_ANY, wxBitmap(1, 1));
+    m_preview = new wxStaticBitmap(m_body, wxID_ANY, wxBitmap(1, 1));
 
     auto* grid = new wxGridBagSizer(8, 12);
     grid->Add(tips, wxGBPosition(0, 0), wxDefaultSpan, wxEXPAND);
-    auto* corner = new wxStaticBoxSizer(wxVERTICAL, this, U("Уголок"));
+    auto* corner = new wxStaticBoxSizer(wxVERTICAL, m_body, U("Уголок"));
     corner->Add(showPods);
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
-    sizeRow->Add(new wxStaticText(this, wxID_ANY, U("Размер клетки уголка")), 1, wxALIGN_CENTER_VERTICAL);
+    sizeRow->Add(new wxStaticText(m_body, wxID_ANY, U("Размер клетки уголка")), 1, wxALIGN_CENTER_VERTICAL);
     sizeRow->Add(podsSize);
     corner->Add(sizeRow, 0, wxEXPAND);
     corner->Add(showLen, 0, wxLEFT, 12);
@@ -77,7 +81,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     grid->Add(corner, wxGBPosition(1, 0), wxGBSpan(2, 1), wxEXPAND);
     grid->Add(m_preview, wxGBPosition(0, 1), wxGBSpan(2, 1), wxALIGN_CENTER);
     auto* frameRow = new wxBoxSizer(wxHORIZONTAL);
-    frameRow->Add(new wxStaticText(this, wxID_ANY, U("Рамка"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
+    frameRow->Add(new wxStaticText(m_body, wxID_ANY, U("Рамка"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     frameRow->Add(frameSize);
     grid->Add(frameRow, wxGBPosition(2, 1), wxDefaultSpan, wxEXPAND);
@@ -85,15 +89,15 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL | wxEXPAND, 4);
     auto* comfortRow = new wxBoxSizer(wxHORIZONTAL);
-    comfortRow->Add(new wxStaticText(this, wxID_ANY, U("Комфортный размер клетки:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    comfortRow->Add(new wxStaticText(m_body, wxID_ANY, U("Комфортный размер клетки:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     comfortRow->Add(comfortSize);
     column->Add(comfortRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
     column->Add(closeType, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
-    auto* other = new wxStaticBoxSizer(wxVERTICAL, this, U("Прочие настройки"));
+    auto* other = new wxStaticBoxSizer(wxVERTICAL, m_body, U("Прочие настройки"));
     auto* timerRow = new wxBoxSizer(wxHORIZONTAL);
-    timerRow->Add(new wxStaticText(this, wxID_ANY, U("Авто-сохранение каждые")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("Авто-сохранение каждые")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     timerRow->Add(timer);
-    timerRow->Add(new wxStaticText(this, wxID_ANY, U("минут (0 - выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("минут (0 - выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     other->Add(timerRow);
     for (wxCheckBox* c : {showWatch, rotate, autoScroll, activeEmpty, showKonkurs, highlight, hideDisk, yearFolding})
         other->Add(c, 0, wxTOP, 2);
@@ -105,8 +109,12 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     cancel->SetBitmap(LibraryIcons::Button("delete"));
     buttons->Add(apply, 1);
     buttons->Add(cancel, 1);
-    column->Add(buttons, 0, wxALL | wxEXPAND, 4);
-    SetSizer(column);
+    m_body->SetSizer(column);
+    m_body->SetScrollRate(0, 12);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(m_body, 1, wxEXPAND);
+    outer->Add(buttons, 0, wxALL | wxEXPAND, 4);
+    SetSizer(outer);
 
     apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
     for (wxCheckBox* c : {showPods, showLen, showEmpty, showKonkurs, highlight})
@@ -239,25 +247,41 @@ std::array<int, 3> OptionsDlg::SpinValues() const
     return {podsSize->GetValue(), frameSize->GetValue(), comfortSize->GetValue()};
 }
 
+void OptionsDlg::FitWhole()
+{
+    m_body->SetMinSize(m_body->GetSizer()->GetMinSize());
+    m_body->FitInside();
+    Fit();
+}
+
 void OptionsDlg::UpdatePreview()
 {
     ++m_redraws;
     m_drawnSizes = SpinValues();
     const wxBitmap picture = Preview();
     m_preview->SetBitmap(picture);
-    Fit();
+    FitWhole();
     // Never larger than the screen's work area: a large comfortable size
-    // shows its preview scaled down instead of pushing the dialog off screen.
+    // shows its preview scaled down (never below a readable size), and what
+    // still does not fit scrolls above the buttons.
     const wxRect work = wxDisplay(this).GetClientArea();
-    const wxSize size = GetSize();
+    wxSize size = GetSize();
     if (size.x > work.width || size.y > work.height) {
         const double fx = double(picture.GetWidth() - std::max(size.x - work.width, 0)) / picture.GetWidth();
         const double fy = double(picture.GetHeight() - std::max(size.y - work.height, 0)) / picture.GetHeight();
-        const double f = std::clamp(std::min(fx, fy), 0.05, 1.0);
+        const double readable = std::min(1.0, 300.0 / picture.GetHeight());
+        const double f = std::clamp(std::min(std::max(fy, readable), fx), 0.05, 1.0);
         const wxImage scaled = picture.ConvertToImage().Scale(std::max(int(picture.GetWidth() * f), 1),
                                                               std::max(int(picture.GetHeight() * f), 1),
                                                               wxIMAGE_QUALITY_HIGH);
         m_preview->SetBitmap(wxBitmap(scaled));
+        FitWhole();
+        size = GetSize();
+    }
+    if (size.y > work.height) {
+        const wxSize body = m_body->GetSize();
+        m_body->SetMinSize(wxSize(body.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                                  std::max(body.y - (size.y - work.height), 100)));
         Fit();
     }
     // Centred once; afterwards it keeps its place while values change, moved

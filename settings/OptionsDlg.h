@@ -1,4 +1,5 @@
 #pragma once
+#include <wx/scrolwin.h>
 #include <array>
 #include <wx/dialog.h>
 
@@ -25,6 +26,9 @@ public:
 
 private:
     wxStaticBitmap* m_preview = nullptr;
+    wxScrolledWindow* m_body = nullptr;
+    // The dialog sized to show everything, nothing scrolled.
+    void FitWhole();
     int m_redraws = 0;
     bool m_placed = false;
     std::array<int, 3> m_drawnSizes{}; // the spin values the preview shows

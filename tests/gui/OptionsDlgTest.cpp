@@ -100,7 +100,8 @@ TEST(OptionsDialog, StaysOnTheScreenAndKeepsItsPlace)
             EXPECT_TRUE(work.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
             wxStaticBitmap* preview = nullptr;
             for (wxWindow* child : dlg.GetChildren())
-                if (auto* b = dynamic_cast<wxStaticBitmap*>(child)) preview = b;
+                for (wxWindow* inner : child->GetChildren())
+                    if (auto* b = dynamic_cast<wxStaticBitmap*>(inner)) preview = b;
             ASSERT_NE(preview, nullptr);
             EXPECT_LT(preview->GetBitmap().GetHeight(), 12 * 100 + 1); // scaled down
             EXPECT_GT(preview->GetBitmap().GetHeight(), 300);           // still a real preview

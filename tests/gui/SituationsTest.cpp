@@ -21,6 +21,14 @@
 #include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
+#include "settings/OptionsDlg.h"
+#include "gui/Toolkit.h"
+#include "common/Artifacts.h"
+#include <functional>
+#include "app/NGFrm.h"
+#include "library/NGFileDlg.h"
+#include <wx/button.h>
+#include <wx/display.h>
 
 namespace {
 
@@ -223,6 +231,68 @@ TEST(Situations, DarkThemeLabelsOnOwnBackgroundsAreReadable)
         }
         EXPECT_GT(labels, 0);
     }
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+}
+
+// On an 800 x 600 screen every dialog fits the work area and every button
+// of the settings and of the issue selection is there to press; the main
+// window of 640 x 480 keeps its last tool (printing) in view.
+TEST(Situations, SmallScreenEveryControlIsReachable)
+{
+    if (!Env("NG_SCREEN", "small")) GTEST_SKIP() << "run on an 800 x 600 screen by the test command";
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    ASSERT_LE(work.height, 600);
+    auto buttonsInside = [](wxWindow* dialog, const wxRect& area) {
+        int buttons = 0;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (auto* b = dynamic_cast<wxButton*>(child); b && b->IsShown()) {
+                    ++buttons;
+                    const wxRect r = b->GetScreenRect();
+                    EXPECT_TRUE(area.Contains(r)) << b->GetLabel().utf8_string() << " at " << r.x << "," << r.y << " "
+                                                  << r.width << "x" << r.height;
+                }
+                walk(child);
+            }
+        };
+        walk(dialog);
+        return buttons;
+    };
+    auto* frame = new NGFrm();
+    frame->Show();
+    Toolkit::ShowMaximized(*frame);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    {
+        OptionsDlg dlg(frame);
+        dlg.CallAfter([&] {
+            WaitUntilPlaced(&dlg);
+            const wxRect r = dlg.GetScreenRect();
+            EXPECT_LE(r.height, work.height) << "settings taller than the screen";
+            EXPECT_EQ(buttonsInside(&dlg, work), 2);
+            dlg.EndModal(wxID_CANCEL);
+        });
+        dlg.ShowModal();
+    }
+    {
+        MessageBoxSink sink(frame);
+        NGFileDlg dlg(frame, sink);
+        dlg.Show();
+        ASSERT_TRUE(WaitUntilPlaced(&dlg));
+        Painted(&dlg);
+        const wxRect r = dlg.GetScreenRect();
+        ScreenShot(r.x, r.y, r.width, r.height, "issue-dialog-800.png");
+        EXPECT_GE(buttonsInside(&dlg, work.Intersect(r)), 7);
+        dlg.Hide();
+    }
+    frame->Restore();
+    frame->SetSize(640, 480);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(640, 480); }));
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    InputTaken();
+    wxWindow* print = frame->ToolButton(NGFrm::ID_PRINT);
+    EXPECT_TRUE(print->IsShown());
+    EXPECT_LE(print->GetPosition().y + print->GetSize().y, frame->GetClientSize().y) << "the print button is cut off";
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
 }
