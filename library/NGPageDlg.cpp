@@ -6,6 +6,10 @@
 #include "library/PersonalIssue.h"
 #include "model/NGNumber.h"
 #include "solver/SolutionCheck.h"
+#include "settings/NGOptions.h"
+
+#include <algorithm>
+#include <wx/display.h>
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -22,20 +26,15 @@ int NGPageDlg::SolvedCount(const NGNumber& issue)
 
 NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Выбор кроссворда"), wxDefaultPosition, wxSize(592, 460),
-               wxDEFAULT_DIALOG_STYLE, "dialog"),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog"),
       m_issue(issue)
 {
     SetBackgroundColour(wxColour(127, 175, 175));
     const wxString count = wxString::Format(wxString::FromUTF8("Решённых кроссвордов: %d из %d"), SolvedCount(*issue),
                                             int(issue->pages.size()));
     m_cards = new PageCanvas(issue, this);
-    const int pages = int(issue->pages.size());
-    if (pages > 8) {
-        m_cards->SetScrollbars(PageCanvas::kCardWidth, PageCanvas::kCardHeight, 4, (pages + 3) / 4, 0,
-                               int(issue->currentPage - issue->pages.data()) / 4);
-    }
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(m_cards, 0, wxEXPAND);
+    column->Add(m_cards, 1, wxEXPAND);
     column->AddSpacer(4);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(4);
@@ -71,8 +70,27 @@ NGPageDlg::NGPageDlg(wxWindow* parent, NGNumber* issue)
     column->Add(row, 0, wxEXPAND);
     column->AddSpacer(4);
     SetSizerAndFit(column);
+    // The size the reader gave it last time, within the screen; never
+    // smaller than one card.
+    NGOptions& o = GetOptions();
+    const wxRect work = wxDisplay(this).GetClientArea();
+    SetMinSize(wxSize(PageCanvas::kCardWidth + 40, std::min(GetSize().y, PageCanvas::kCardHeight + 100)));
+    if (o.PageDlgWidth > 0 && o.PageDlgHeight > 0)
+        SetSize(std::clamp<int>(o.PageDlgWidth, GetMinSize().x, work.width),
+                std::clamp<int>(o.PageDlgHeight, GetMinSize().y, work.height));
+    else if (GetSize().y > work.height)
+        SetSize(GetSize().x, work.height);
     Centre(wxBOTH);
+    m_cards->Relayout();
+    m_cards->ShowSelected();
     m_cards->SetFocus();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (IsShown()) {
+            GetOptions().PageDlgWidth = GetSize().x;
+            GetOptions().PageDlgHeight = GetSize().y;
+        }
+    });
     Bind(wxEVT_BUTTON, [this, issue](wxCommandEvent&) {
         MessageBoxSink sink(this);
         SendDlg form(this, *issue, sink);

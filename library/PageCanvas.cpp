@@ -1,4 +1,5 @@
 #include "library/PageCanvas.h"
+#include "solver/SolutionCheck.h"
 #include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordEntry.h"
@@ -30,12 +31,10 @@ PageCanvas::PageCanvas(NGNumber* issue, NGPageDlg* dialog)
     Bind(wxEVT_RIGHT_DOWN, &PageCanvas::OnButton, this);
     Bind(wxEVT_MOUSEWHEEL, &PageCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &PageCanvas::OnKey, this);
-    // More cards than fit: a scroll bar that is always there, not one that
-    // shows only under the pointer, so the reader sees that more exist.
-    if (issue->pages.size() > 8) {
-        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
-        Toolkit::ClassicScrollbars(*this);
-    }
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        Relayout();
+    });
 }
 
 wxRect PageCanvas::BadgeRect(int X, int Y, int textWidth)
@@ -44,9 +43,38 @@ wxRect PageCanvas::BadgeRect(int X, int Y, int textWidth)
     return wxRect(X + 6 - width / 2, Y - 5, width, 22);
 }
 
-int PageCanvas::CardIndex(int x, int y, int firstRow, int firstColumn)
+int PageCanvas::CardIndex(int x, int y, int firstRow, int firstColumn, int columns)
 {
-    return 4 * (firstRow + (y - 8) / kCardHeight) + (firstColumn + (x - 8) / kCardWidth);
+    return columns * (firstRow + (y - 8) / kCardHeight) + (firstColumn + (x - 8) / kCardWidth);
+}
+
+int PageCanvas::Columns() const
+{
+    return std::max(1, (GetClientSize().x - 8) / kCardWidth);
+}
+
+int PageCanvas::VisibleRows() const
+{
+    // A row nearly all in view counts (the window shows two rows of 220 in 444).
+    return std::max(1, (GetClientSize().y + 16) / kCardHeight);
+}
+
+void PageCanvas::Relayout()
+{
+    const int pages = int(m_issue->pages.size()), columns = Columns();
+    const int rows = (pages + columns - 1) / columns;
+    const int first = GetViewStart().y;
+    // More cards than fit: a scroll bar that is always there, not one that
+    // shows only under the pointer, so the reader sees that more exist.
+    if (rows > VisibleRows()) {
+        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
+        Toolkit::ClassicScrollbars(*this);
+        SetScrollbars(0, kCardHeight, 0, rows, 0, std::min(first, rows - 1));
+    } else {
+        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+        SetScrollbars(0, kCardHeight, 0, 0, 0, 0);
+    }
+    Refresh();
 }
 
 void PageCanvas::OnPaint(wxPaintEvent&)
@@ -61,9 +89,10 @@ void PageCanvas::OnPaint(wxPaintEvent&)
     dc.SetFont(wxFont(wxFontInfo(std::max(1152 / ppi, 1)).FaceName("Tahoma").Family(wxFONTFAMILY_SWISS).Bold()));
     dc.SetTextForeground(*wxWHITE);
     const wxBitmap& star = Assets::Star();
+    const int columns = Columns();
     for (size_t i = 0; i < m_issue->pages.size(); ++i) {
         const NGPage& page = m_issue->pages[i];
-        const int X = kCardWidth * int(i % 4) + 8, Y = kCardHeight * int(i / 4) + 8;
+        const int X = kCardWidth * int(i % size_t(columns)) + 8, Y = kCardHeight * int(i / size_t(columns)) + 8;
         dc.SetPen(wxPen(kMid));
         dc.SetBrush(wxBrush(int(i) == m_selected ? kMid : kDark));
         dc.DrawRoundedRectangle(X, Y, 126, 208, 13);
@@ -105,7 +134,19 @@ void PageCanvas::OnPaint(wxPaintEvent&)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(X + 62 - tw / 2, Y + 102 - th / 2, tw + 3, th + 3);
         dc.DrawBitmap(thumb, X + 63 - tw / 2, Y + 103 - th / 2, false);
+        if (SolutionCheck::PageSolved(page)) DrawSolvedMark(dc, X + 104, Y + 176); // as the count below says
     }
+}
+
+void PageCanvas::DrawSolvedMark(wxDC& dc, int x, int y)
+{
+    // A green disc with a white tick: solved, whatever the card's colours.
+    dc.SetPen(wxPen(*wxWHITE, 2));
+    dc.SetBrush(wxBrush(wxColour(0, 140, 60)));
+    dc.DrawCircle(x, y, 11);
+    dc.SetPen(wxPen(*wxWHITE, 3));
+    dc.DrawLine(x - 6, y, x - 2, y + 5);
+    dc.DrawLine(x - 2, y + 5, x + 6, y - 5);
 }
 
 void PageCanvas::Select(int index)
@@ -118,9 +159,15 @@ void PageCanvas::Select(int index)
     SetToolTip(tip);
     if (index == m_selected) return;
     m_selected = index;
-    const int firstRow = GetViewStart().y;
-    if (index < 4 * firstRow || index > 4 * firstRow + 7) Scroll(0, index / 4);
+    ShowSelected();
     Refresh();
+}
+
+void PageCanvas::ShowSelected()
+{
+    const int firstRow = GetViewStart().y, row = m_selected / Columns();
+    if (row < firstRow) Scroll(0, row);
+    if (row >= firstRow + VisibleRows()) Scroll(0, row - VisibleRows() + 1);
 }
 
 void PageCanvas::Choose(int index)
@@ -131,16 +178,16 @@ void PageCanvas::Choose(int index)
 void PageCanvas::OnMotion(wxMouseEvent& event)
 {
     const wxPoint view = GetViewStart();
-    Select(CardIndex(event.GetX(), event.GetY(), view.y, view.x));
+    Select(CardIndex(event.GetX(), event.GetY(), view.y, view.x, Columns()));
     SetFocus();
 }
 
 void PageCanvas::OnButton(wxMouseEvent& event)
 {
     const wxPoint view = GetViewStart();
-    const int index = CardIndex(event.GetX(), event.GetY(), view.y, view.x);
+    const int index = CardIndex(event.GetX(), event.GetY(), view.y, view.x, Columns());
     // A press outside any card ends the dialog too, the crossword unchanged.
-    Choose(event.GetX() >= 8 && event.GetY() >= 8 && (event.GetX() - 8) / kCardWidth < 4 ? index : -1);
+    Choose(event.GetX() >= 8 && event.GetY() >= 8 && (event.GetX() - 8) / kCardWidth < Columns() ? index : -1);
 }
 
 void PageCanvas::OnWheel(wxMouseEvent& event)
@@ -157,10 +204,10 @@ void PageCanvas::OnKey(wxKeyEvent& event)
     case WXK_END: case WXK_NUMPAD_END: Select(last); break;
     case WXK_LEFT: case WXK_NUMPAD_LEFT: Select(m_selected - 1); break;
     case WXK_RIGHT: case WXK_NUMPAD_RIGHT: Select(m_selected + 1); break;
-    case WXK_UP: case WXK_NUMPAD_UP: Select(m_selected - 4); break;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: Select(m_selected + 4); break;
-    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: Select(m_selected - 8); break;
-    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: Select(m_selected + 8); break;
+    case WXK_UP: case WXK_NUMPAD_UP: Select(m_selected - Columns()); break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: Select(m_selected + Columns()); break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: Select(m_selected - Columns() * VisibleRows()); break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: Select(m_selected + Columns() * VisibleRows()); break;
     case WXK_RETURN: case WXK_NUMPAD_ENTER: Choose(m_selected); break;
     case WXK_ESCAPE: m_dialog->EndModal(wxID_CANCEL); break;
     default: event.Skip();

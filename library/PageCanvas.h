@@ -1,11 +1,13 @@
 #pragma once
+#include <wx/dc.h>
 #include <wx/scrolwin.h>
 
 class NGNumber;
 class NGPageDlg;
 
-// The cards of the crosswords of an issue, four a row, with a picture of
-// the user's board; mouse and keys choose one.
+// The cards of the crosswords of an issue, as many a row as the window is
+// wide (four at first), with a picture of the user's board and a mark on
+// the solved ones; mouse and keys choose one.
 class PageCanvas : public wxScrolledWindow {
 public:
     static constexpr int kCardWidth = 138, kCardHeight = 220;
@@ -13,7 +15,14 @@ public:
     PageCanvas(NGNumber* issue, NGPageDlg* dialog);
 
     // Card index under a window point, given the first visible row and column.
-    static int CardIndex(int x, int y, int firstRow, int firstColumn);
+    static int CardIndex(int x, int y, int firstRow, int firstColumn, int columns = 4);
+    // Cards a row, and whole rows in view, for the window's size now.
+    int Columns() const;
+    int VisibleRows() const;
+    // The scroll range and bars for the window's size (after it changed).
+    void Relayout();
+    // Scrolled so that the chosen card is in view.
+    void ShowSelected();
     // The number badge of a card at (X, Y): the circle, widened into a pill
     // for a number the circle cannot hold.
     static wxRect BadgeRect(int X, int Y, int textWidth);
@@ -27,6 +36,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void Choose(int index);
+    static void DrawSolvedMark(wxDC& dc, int x, int y);
 
     NGNumber* m_issue;
     NGPageDlg* m_dialog;

@@ -39,6 +39,8 @@ void NGOptions::RegisterOwn()
     RegisterString("Wmyd", &Wmyd);
     RegisterLong("Pay", &Pay);
     RegisterLong("ComfortSize", &ComfortSize);
+    RegisterLong("PageDlgWidth", &PageDlgWidth);
+    RegisterLong("PageDlgHeight", &PageDlgHeight);
     RegisterBool("Rotate", &Rotate);
     RegisterBool("AutoScroll", &AutoScroll);
     RegisterBool("ActiveEmptyPomet", &ActiveEmptyPomet);

@@ -9,6 +9,7 @@ public:
     ~NGOptions() override;
 
     int32_t TipLevel = 3, PodsSize = 16, FrameSize = 8, ComfortSize = 14, CloseType = 0;
+    int32_t PageDlgWidth = 0, PageDlgHeight = 0; // the crossword selection as the reader sized it; 0: its own size
     bool ShowPods = true, ShowLen = true, ShowEmpty = false;
     int32_t CurType = 0, Timer = 10;
     static constexpr int32_t kMaxTimerMinutes = 24 * 60; // an autosave at least once a day

@@ -25,6 +25,22 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000
 // synced, then the toolkit runs until no event waits.
 bool InputTaken(int timeoutMs = 3000);
 
+// Where the window manager has put a window: a dialog just shown may still
+// be moved to its place, and a click must not land where it was.
+inline bool WaitStill(wxWindow* window, int timeoutMs = 3000)
+{
+    wxPoint last(-1, -1);
+    int steady = 0;
+    return WaitFor(
+        [&] {
+            const wxPoint now = window->GetScreenPosition();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 10;
+        },
+        timeoutMs);
+}
+
 // The real pointer moved to a point of the screen, once the X server has it
 // there and the window under it has taken the move.
 inline void PointerTo(const wxPoint& at)

@@ -47,18 +47,7 @@ public:
     {
         // The click is left to the event loop: what it opens (a modal
         // dialog) must run there, where the script's next step watches it.
-        // Where the window manager has put it: a dialog just shown may
-        // still be moved to its place.
-        wxPoint last(-1, -1);
-        int steady = 0;
-        WaitFor(
-            [&] {
-                const wxPoint now = window->GetScreenPosition();
-                steady = now == last ? steady + 1 : 0;
-                last = now;
-                return steady >= 10;
-            },
-            3000);
+        WaitStill(window);
         const wxPoint at = window->GetScreenRect().GetPosition() + window->GetSize() / 2;
         wxUIActionSimulator sim;
         sim.MouseMove(at);

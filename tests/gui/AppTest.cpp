@@ -1190,6 +1190,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
         for (wxWindow* child : editor->GetChildren())
             if (auto* spin = dynamic_cast<wxSpinCtrl*>(child); spin && !width) width = spin;
         // Into its text, not onto its buttons.
+        WaitStill(width);
         PointerTo(width->GetScreenRect().GetLeftTop() + wxPoint(12, width->GetSize().y / 2));
         wxUIActionSimulator().MouseClick();
         InputTaken();

@@ -21,6 +21,7 @@
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
+#include "common/EditorInput.h"
 #include "gui/WorkWindow.h"
 #include "library/NGFileDlg.h"
 #include "library/NGPageDlg.h"
@@ -292,6 +293,43 @@ TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
     Painted(&dlg);
     ScreenShot(r.x, r.y, r.width, r.height, "crossword-selection-scrolled.png");
     dlg.Hide();
+}
+
+// The crossword selection is sized by the reader through the window
+// manager: the cards fill the rows it gives, the next opening keeps the
+// size, and a solved crossword's card carries its green mark.
+TEST_F(LibraryFixture, CrosswordSelectionIsSizedByTheReaderAndMarksTheSolved)
+{
+    Issue("Журнал", "05.03.16", 1, 701, 12);
+    MessageBoxSink s;
+    NGNumber issue(s, GetOptions().UserDir());
+    tcNumberInfo info = IssueFiles::Info("1", "1", "701");
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
+    issue.loaded = false;
+    issue.pages[1].title = wxString::FromUTF8("Я"); // its keyword found: solved
+    GetOptions().PageDlgWidth = GetOptions().PageDlgHeight = 0;
+    {
+        NGPageDlg dlg(frame, &issue);
+        dlg.Show();
+        ASSERT_TRUE(WaitUntilPlaced(&dlg));
+        PageCanvas& cards = *dlg.cards();
+        EXPECT_EQ(cards.Columns(), 4);
+        UserKeys::Run("wmctrl -r 'Выбор кроссворда' -e 0,-1,-1,880,720");
+        ASSERT_TRUE(WaitFor([&] { return cards.Columns() == 6; }, 5000)) << cards.GetClientSize().x;
+        ASSERT_TRUE(WaitUntilPlaced(&dlg));
+        // Card 2 (solved) in the first row at its new place; card 7 is in the
+        // second row now.
+        const int markX = PageCanvas::kCardWidth + 8 + 104, markY = 8 + 176;
+        EXPECT_GT(ScreenPixelsOf(&cards, wxRect(markX - 8, markY - 8, 16, 16), wxColour(0, 140, 60)), 20);
+        EXPECT_EQ(ScreenPixelsOf(&cards, wxRect(8 + 104 - 8, markY - 8, 16, 16), wxColour(0, 140, 60)), 0);
+        EXPECT_EQ(PageCanvas::CardIndex(10, 8 + 220 + 5, 0, 0, cards.Columns()), 6);
+        dlg.Hide();
+    }
+    EXPECT_NEAR(GetOptions().PageDlgWidth, 880, 30);
+    NGPageDlg again(frame, &issue);
+    EXPECT_NEAR(again.GetSize().x, GetOptions().PageDlgWidth, 2);
+    EXPECT_NEAR(again.GetSize().y, GetOptions().PageDlgHeight, 2);
+    GetOptions().PageDlgWidth = GetOptions().PageDlgHeight = 0;
 }
 
 TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
