@@ -243,8 +243,14 @@ void DrawBase::DrawTutorMarks(wxDC& dc) const
     const int pen = std::max(2, m_cellSize / 8);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(kTutorColour, pen));
+    // The rulers' digits lie just below and right of the grid: a frame
+    // there keeps inside the grid's outer line instead of covering them.
+    const int gridRight = m_gridX + CellPos(W()) - 1 - (pen + 1) / 2;
+    const int gridBottom = m_gridY + CellPos(H()) - 1 - (pen + 1) / 2;
     auto outline = [&](wxRect r) {
         r.Deflate(-(pen / 2)); // the frame sits on the grid lines around the cells
+        if (r.GetRight() > gridRight) r.SetRight(gridRight);
+        if (r.GetBottom() > gridBottom) r.SetBottom(gridBottom);
         dc.DrawRectangle(r);
     };
     if (t.side >= 0 && t.index >= 0) outline(LineRect(t.side, t.index, 0, (t.side ? W() : H()) - 1));

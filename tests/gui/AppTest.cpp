@@ -365,6 +365,10 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     // Read off the screen once it is painted there: a loaded machine paints late.
     EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, DrawBase::kTutorColour) > row.width; }, 3000));
     EXPECT_EQ(ScreenPixels(canvas, row, wxColour(0, 110, 220)), 0);
+    // The frame of the last row leaves the ruler's digits below it alone.
+    const wxRect ruler(row.x - canvas->GetViewStart().x * r->cellSize(),
+                       row.GetBottom() + 3 - canvas->GetViewStart().y * r->cellSize(), row.width, 10);
+    EXPECT_EQ(ScreenPixelsOf(canvas, ruler, DrawBase::kTutorColour), 0);
     // The strip does not cover the row it speaks of (a row at the foot of
     // the window moves it to the top).
     const wxRect rowOnScreen(canvas->ClientToScreen(row.GetPosition() - canvas->GetViewStart() * r->cellSize()),
