@@ -87,9 +87,28 @@ std::string CurlPost::Perform()
 void CurlPost::ReportError()
 {
     if (m_errorCode == 0 || m_cancelled) return;
-    m_sink.Show(wxString::Format("%d: %s", m_errorCode, wxString::FromUTF8(m_errorText)),
+    m_sink.Show(wxString::FromUTF8("Обмен с сайтом ") + wxString::FromUTF8(m_host) + wxString::FromUTF8(" не удался.\n\n") +
+                    wxString::FromUTF8(m_errorText) + wxString::Format(wxString::FromUTF8(" (код %d)"), m_errorCode),
                 wxString::FromUTF8("Ошибка соединения!"));
     m_errorCode = 0;
+}
+
+std::string CurlPost::Reason(int code)
+{
+    // The reader's words for what went wrong, not the library's English.
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "Адрес сайта не найден: нет подключения к интернету или сайт недоступен.";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "Прокси-сервер не найден: проверьте его адрес в «Профиле».";
+    case CURLE_COULDNT_CONNECT: return "Сайт не принимает соединение: нет подключения к интернету или сайт недоступен.";
+    case CURLE_OPERATION_TIMEDOUT: return "Сайт не ответил вовремя.";
+    case CURLE_GOT_NOTHING: return "Сайт закрыл соединение, ничего не ответив.";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE: return "Соединение с сайтом прервалось.";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return "Сайт ответил непонятно.";
+    default: return "Ошибка соединения.";
+    }
 }
 
 std::string CurlPost::Transfer()
@@ -146,15 +165,15 @@ std::string CurlPost::Transfer()
     const CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK && watch.silent) {
         m_errorCode = int(CURLE_OPERATION_TIMEDOUT);
-        m_errorText = "Сайт ничего не передал за " + std::to_string(silenceSeconds) + " с";
+        m_errorText = "Сайт ничего не передал за " + std::to_string(silenceSeconds) + " с.";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         m_cancelled = true;
     } else if (receiver.tooLarge) {
         m_errorCode = int(code);
-        m_errorText = "Ответ сайта больше " + std::to_string(maxAnswer >> 20) + " МБ";
+        m_errorText = "Ответ сайта больше " + std::to_string(maxAnswer >> 20) + " МБ.";
     } else if (code != CURLE_OK) {
         m_errorCode = int(code);
-        m_errorText = error[0] ? error : lib->easy_strerror(code);
+        m_errorText = Reason(int(code));
     } else {
         // An error page is no answer: the caller says the site's status
         // instead of finding nothing in it.

@@ -26,6 +26,8 @@ public:
     std::string Transfer();
     // Says a failure of the last Transfer() to the user (never a cancel).
     void ReportError();
+    // What a transfer's error means, in Russian.
+    static std::string Reason(int code);
     bool Cancelled() const { return m_cancelled; }
 
     // An answer larger than this after decoding is refused.

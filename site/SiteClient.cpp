@@ -51,9 +51,8 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
         o.AddRequestField("plain", "1");
         o.AddRequestField("lastnews", o.LastCheckedNews);
         pugi::xml_document doc;
-        if (!o.SiteRequestXml(false, m_sink, doc)) {
-            if (!o.RequestCancelled()) m_sink.Show(U("Не могу соединиться с сайтом!"), U("Ошибка"));
-        } else {
+        // A failed request has said why in its own box: one box, not two.
+        if (o.SiteRequestXml(false, m_sink, doc)) {
             progress.Pulse(U("Чтение списка доступных номеров"));
             issues = SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp);
         }

@@ -76,7 +76,8 @@ TEST(HostileSite, AnswersBeyondTheLimitAreRefused)
         EXPECT_EQ(site.Request(sink), "") << c.name;
         ASSERT_EQ(sink.shown.size(), 1u) << c.name;
         EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
-        EXPECT_EQ(sink.shown[0].text, "23: Ответ сайта больше 1 МБ") << c.name;
+        EXPECT_NE(sink.shown[0].text.find(" не удался.\n\nОтвет сайта больше 1 МБ. (код 23)"), std::string::npos)
+            << c.name << sink.shown[0].text;
     }
     // Just within the limit, a compressed answer is taken whole.
     const std::string fits = std::string((size_t(1) << 20) - 10, 'a');
@@ -100,7 +101,8 @@ TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
     EXPECT_EQ(site.Request(sink), "");
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
-    EXPECT_EQ(sink.shown[0].text, "28: Сайт ничего не передал за 1 с");
+    EXPECT_NE(sink.shown[0].text.find(" не удался.\n\nСайт ничего не передал за 1 с. (код 28)"), std::string::npos)
+        << sink.shown[0].text;
     EXPECT_FALSE(GetOptions().RequestCancelled());
 
     // One byte a second is a working transfer: only the user stops it. The

@@ -105,14 +105,15 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     EXPECT_EQ(server.Requests().back().rfind("POST http://setchatik.example/auto/price_list.php HTTP/1.1\r\n", 0), 0u);
     o.UseProxy = false;
 
-    // A site that does not answer: the library's code and message.
+    // A site that does not answer: one box, in Russian, with the code.
     sink.shown.clear();
     o.siteHost = "127.0.0.1:1";
     o.SetRequestPath("/auto/news.php");
     EXPECT_FALSE(o.SiteRequestXml(false, sink, doc));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
-    EXPECT_EQ(sink.shown[0].text.rfind("7: ", 0), 0u);
+    EXPECT_EQ(sink.shown[0].text, "Обмен с сайтом 127.0.0.1:1 не удался.\n\nСайт не принимает соединение: нет "
+                                  "подключения к интернету или сайт недоступен. (код 7)");
 }
 
 TEST(SiteRequest, ProxyCredentials)

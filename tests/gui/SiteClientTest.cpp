@@ -108,6 +108,19 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
         ASSERT_FALSE(sink.shown.empty());
         EXPECT_EQ(sink.shown[0].caption, "Пустой профиль");
     }
+    // No site to reach: one box, in Russian (a second would fail here).
+    o.Login = "reader";
+    o.siteHost = "127.0.0.1:1";
+    {
+        NGFileDlg dlg(frame, boxes);
+        SiteClient client(&dlg, boxes);
+        sink.shown.clear();
+        wxTEST_DIALOG(client.LoadSiteCatalogue(*dlg.tree()), ExpectBox(sink));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
+        EXPECT_EQ(sink.shown[0].text.rfind("Обмен с сайтом 127.0.0.1:1 не удался.\n\nСайт не принимает соединение", 0), 0u)
+            << sink.shown[0].text;
+    }
     o.siteHost = savedHost;
     o.HideDiskNumbers = false;
     frame->Destroy();
