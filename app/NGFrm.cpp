@@ -421,7 +421,13 @@ void NGFrm::TakeFile(const wxString& file)
 {
     if (IsIconized()) Iconize(false);
     Raise();
-    if (!AddFile(file)) return;
+    // The same file handed over again while its question is still open
+    // (opened five times from the file manager): one question, not five.
+    const wxString key = wxFileName(file).GetAbsolutePath();
+    if (!m_taking.insert(key).second) return;
+    const bool added = AddFile(file);
+    m_taking.erase(key);
+    if (!added) return;
     // An open issue dialog shows the file chosen; under any other dialog it
     // waits in the library; otherwise the issue dialog opens with it chosen.
     if (wxDialog* open = ModalGuard::Innermost()) {

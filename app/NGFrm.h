@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <wx/bmpbndl.h>
 #include <functional>
 #include <memory>
@@ -95,5 +96,6 @@ private:
     Watch* m_watch = nullptr;
     long m_timeMark = 0;
     int m_buttonStep = 50;
+    std::set<wxString> m_taking; // files handed over whose adding is under way
     std::unique_ptr<wxHtmlHelpController> m_help;
 };

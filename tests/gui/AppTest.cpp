@@ -690,6 +690,29 @@ TEST(App, OneCopyPerUser)
     setenv("HOME", home.c_str(), 1);
 }
 
+// The same file handed over five times while its question is up (the
+// reader clicking it again and again in the file manager): one question.
+TEST(App, AFileHandedOverAgainWhileAskedIsAskedOnce)
+{
+    IssueFiles::Install(NG_SAMPLE_ISSUE); // in the library already: adding it asks
+    TempDir outside;
+    const std::string file = outside / "1-101-2801.ngrm";
+    std::filesystem::copy_file(NG_SAMPLE_ISSUE, file);
+    auto* frame = new NGFrm();
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    {
+        RealBoxAnswerer boxes({WXK_ESCAPE});
+        for (int i = 0; i < 4; ++i) frame->CallAfter([&] { frame->TakeFile(wxString::FromUTF8(file)); });
+        frame->TakeFile(wxString::FromUTF8(file));
+        InputTaken();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Файл уже существует");
+    }
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+}
+
 // Opening an issue file from the file manager while the program runs: the
 // second start (the real program) hands the file over and stops; the running
 // copy takes it into the library, selects it and comes to the front.
