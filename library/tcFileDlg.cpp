@@ -190,8 +190,10 @@ void tcFileDlg::OpenSelected(bool digital)
     tcNumberInfo info = record;
     if (record.local) {
         std::unique_ptr<tcNumberBase> probe = CreateIssueObject();
+        const int said = m_sink.said();
         if (!probe->Load(info, false)) {
-            m_sink.Show(wxString::FromUTF8("Номер поврежден!"), wxString::FromUTF8("Ошибка"));
+            // One box: the reader has been told already when the file said why.
+            if (m_sink.said() == said) m_sink.Show(wxString::FromUTF8("Номер поврежден!"), wxString::FromUTF8("Ошибка"));
             probe.reset();
             GetOptions().LastNumber = int32_t(record.IdentifierNumber());
             m_tree->LoadLocalIssues();

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CountingSink.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,7 +58,7 @@ protected:
 
     std::unique_ptr<tcNumberBase> m_issue;
     bool m_digital = false;
-    MessageSink& m_sink;
+    CountingSink m_sink; // the caller's, counted
 
 private:
     int m_rowWidth = 0; // the buttons side by side

@@ -21,6 +21,7 @@
 #include "common/ExpectBox.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
+#include "common/UserScript.h"
 #include "common/EditorInput.h"
 #include "gui/WorkWindow.h"
 #include "library/NGFileDlg.h"
@@ -132,6 +133,30 @@ TEST_F(LibraryFixture, TreeGroupsBySectionAndYearInTheirOrder)
     GetOptions().YearFolding = false;
     tree.LoadLocalIssues();
     EXPECT_EQ(Children(tree, tree.FindChild(tree.LocalRoot(), wxString::FromUTF8("Журнал"))).size(), 4u);
+}
+
+// After an error box the keyboard is back in the dialog beneath: Esc
+// closes the issue selection at once, as it did before the box.
+TEST_F(LibraryFixture, TheKeyboardComesBackAfterAnErrorBox)
+{
+    Issue("Журнал", "05.03.16", 1, 503, 1);
+    GetOptions().LastNumber = 503;
+    NGFileDlg dlg(frame, boxes);
+    ASSERT_NE(dlg.tree()->GetSelectedIssue(), nullptr);
+    TempDir::WriteFile(IssueFiles::UserDir() + "/1-1-503.ngrm", "damaged since the list was read");
+    RealBoxAnswerer answers({WXK_RETURN});
+    UserScript script;
+    script.Then("the issue selection", [&] { return dlg.IsShownOnScreen() && UserKeys::ActiveTitle() == "Выбор номера"; },
+                [&] { UserScript::Click(dlg.FindWindow(tcFileDlg::ID_OPEN)); });
+    script.Then("the box answered, the selection active again",
+                [&] { return answers.shown.size() == 1 && ModalGuard::Innermost() == &dlg &&
+                             UserKeys::ActiveTitle() == "Выбор номера"; },
+                [] { UserScript::Key(WXK_ESCAPE); });
+    script.Start();
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL) << "Esc did nothing";
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(answers.shown.size(), 1u) << "one box for one damaged file";
+    EXPECT_EQ(answers.shown[0].message.rfind("Не могу открыть файл!\n1-1-503.ngrm", 0), 0u) << answers.shown[0].message;
 }
 
 TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
