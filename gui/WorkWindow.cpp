@@ -20,7 +20,9 @@ LongWork::Result WorkWindow::Run(wxWindow* parent, const wxString& title, const 
         const double done = control.done();
         const std::string note = control.note();
         const wxString text = note.empty() ? message : wxString::FromUTF8(note);
-        if (done < 0) return progress->Pulse(text);
+        // Nothing measured yet (the one crossword of one being solved): the
+        // bar moves and the time runs, so the reader sees the work going on.
+        if (done <= 0) return progress->Pulse(text);
         return progress->Update(std::min(int(done * 1000), 999), text);
     });
 }
