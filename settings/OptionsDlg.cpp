@@ -61,7 +61,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     showWatch = check(wxID_ANY, "Показывать секундомер", o.ShowWatch);
     rotate = check(wxID_ANY, "Поворачивать кроссворды горизонтально", o.Rotate);
     autoScroll = check(wxID_ANY, "Прокручивать поле, если курсор на краю", o.AutoScroll);
-    activeEmpty = check(wxID_ANY, "Ставить \"крестики\" на месте пустых пометок", o.ActiveEmptyPomet);
+    activeEmpty = check(wxID_ANY, "Ставить «крестики» на месте пустых пометок", o.ActiveEmptyPomet);
     showKonkurs = check(1012, "Отображать условия конкурса на поле", o.ShowKonkurs);
     highlight = check(1013, "Подсвечивать текущую строку и столбец", o.HighlightCurrent);
     hideDisk = check(wxID_ANY, "Убрать из списка номеров на сайте уже загруженные", o.HideDiskNumbers);
@@ -97,7 +97,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     auto* timerRow = new wxBoxSizer(wxHORIZONTAL);
     timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("Авто-сохранение каждые")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     timerRow->Add(timer);
-    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("минут (0 - выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("минут (0 — выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     other->Add(timerRow);
     for (wxCheckBox* c : {showWatch, rotate, autoScroll, activeEmpty, showKonkurs, highlight, hideDisk, yearFolding})
         other->Add(c, 0, wxTOP, 2);

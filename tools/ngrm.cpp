@@ -446,7 +446,7 @@ int FromNon(const Args& args)
         for (NonPuzzle& puzzle : puzzles) {
             const NonogramSolver::Result r = PuzzleImport::Settle(puzzle, never);
             if (!puzzle.HasPicture()) {
-                Fail(file + " \"" + puzzle.title + wxString::FromUTF8("\" пропущен: ") + Wx(Verdict(r)));
+                Fail(file + wxString::FromUTF8(" «") + puzzle.title + wxString::FromUTF8("» пропущен: ") + Wx(Verdict(r)));
                 continue;
             }
             pages.push_back(std::move(puzzle));

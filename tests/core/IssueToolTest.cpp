@@ -137,7 +137,7 @@ TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
                              (dir / "two.non") + "'",
                          out),
               0);
-    EXPECT_NE(out.find("\"Two\" пропущен: несколько решений"), std::string::npos) << out;
+    EXPECT_NE(out.find("«Two» пропущен: несколько решений"), std::string::npos) << out;
     RecordingSink sink;
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
