@@ -51,7 +51,7 @@ TEST(OptionStore, FirstStartCreatesFolderSeedsOneIssueAndWritesDefaults)
     const std::string ini = TempDir::ReadFile(dir / "user/ng.ini");
     EXPECT_EQ(ini.rfind("ActiveEmptyPomet = Y\r\nAddress = \r\nAutoScroll = N\r\nCloseType = 0\r\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("LastNumber = 2777\r\n"), std::string::npos);
-    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 34);
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 36);
     EXPECT_EQ(ini.find('\xEF'), std::string::npos); // no byte-order mark
 }
 
