@@ -1101,11 +1101,13 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
     EXPECT_EQ(page.width, 15);
     EXPECT_EQ(page.solution.At(5, 2), 1);
     EXPECT_EQ(page.solution.At(0, 12), 0);
-    // A name without Russian letters hides none: the board alone solves it.
+    // A name without Russian letters hides none: the board alone solves it,
+    // and its end is said as the others' is, with nothing to type.
     EXPECT_EQ(page.name, "Dom");
-    frame->runKeywordDialog = [](KeywordDlg&) {
-        ADD_FAILURE() << "no keyword to ask for";
-        return wxID_CANCEL;
+    int solvedPanels = 0;
+    frame->runKeywordDialog = [&](KeywordDlg&) {
+        ++solvedPanels;
+        return int(KeywordDlg::kAccepted);
     };
     FillPicture(canvas, page);
     // The hints closed what the numbers settle; the lines without numbers
@@ -1116,6 +1118,7 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
         << Puzzles::BoardRow(page, 0) << " " << Puzzles::BoardRow(page, 2) << " " << Puzzles::BoardRow(page, 12);
     EXPECT_GT(page.tutorSteps, 0);
     EXPECT_TRUE(SolutionCheck::PageSolved(page));
+    EXPECT_EQ(page.title, "Dom");
     Shot(frame, "editor-crossword-solved.png");
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));

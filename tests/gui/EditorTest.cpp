@@ -441,6 +441,7 @@ TEST(Editor, TheGridStaysWhileStrokesAddNumbers)
     ShownEditor shown;
     EditorDlg* editor = shown.editor;
     ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
+    ASSERT_TRUE(WaitUntilPlaced(editor)); // sized by the window manager before the grid is measured
     EditorCanvas* canvas = editor->canvas();
     const wxRect first = canvas->CellRect(0, 0), last = canvas->CellRect(14, 14);
     // Every other cell of the top row and of the right column: eight numbers each.
