@@ -76,6 +76,18 @@ wxString FolderTwins::BackupName(const wxString& folder, const wxString& name)
     }
 }
 
+wxString FolderTwins::KeepAsBackups(const wxString& folder, const std::vector<wxString>& twins)
+{
+    wxString said;
+    for (size_t i = 1; i < twins.size(); ++i) {
+        const wxString backup = BackupName(folder, twins[i]);
+        std::error_code ec;
+        fs::rename(Native(folder + "/" + twins[i]), Native(folder + "/" + backup), ec);
+        if (!ec) said << "; " << Quoted(twins[i]) << wxString::FromUTF8(" сохранён как ") << Quoted(backup);
+    }
+    return said;
+}
+
 wxString FolderTwins::SettleSettings(const wxString& folder, const wxString& name)
 {
     std::vector<wxString> twins = NewestFirst(folder, name);
@@ -84,16 +96,7 @@ wxString FolderTwins::SettleSettings(const wxString& folder, const wxString& nam
     // own file wins over it even when copied with its old date.
     std::stable_partition(twins.begin(), twins.end(),
                           [&](const wxString& n) { return HoldsReaderEntries(folder + "/" + n); });
-    std::vector<wxString> kept;
-    for (size_t i = 1; i < twins.size(); ++i) {
-        const wxString backup = BackupName(folder, twins[i]);
-        std::error_code ec;
-        fs::rename(Native(folder + "/" + twins[i]), Native(folder + "/" + backup), ec);
-        if (!ec) kept.push_back(Quoted(twins[i]) + wxString::FromUTF8(" сохранён как ") + Quoted(backup));
-    }
-    wxString line = wxString::FromUTF8("настройки взяты из ") + Quoted(twins[0]);
-    for (const wxString& k : kept) line << "; " << k;
-    return line + ".";
+    return wxString::FromUTF8("настройки взяты из ") + Quoted(twins[0]) + KeepAsBackups(folder, twins) + ".";
 }
 
 wxString FolderTwins::SettleSolved(const wxString& folder, const wxString& name)
@@ -107,17 +110,8 @@ wxString FolderTwins::SettleSolved(const wxString& folder, const wxString& name)
         for (const auto& [id, text] : one.Texts()) merged.Set(id, text);
     }
     if (!merged.Save(folder + "/" + twins[0])) return wxString();
-    std::vector<wxString> kept;
-    for (size_t i = 1; i < twins.size(); ++i) {
-        const wxString backup = BackupName(folder, twins[i]);
-        std::error_code ec;
-        fs::rename(Native(folder + "/" + twins[i]), Native(folder + "/" + backup), ec);
-        if (!ec) kept.push_back(Quoted(twins[i]) + wxString::FromUTF8(" сохранён как ") + Quoted(backup));
-    }
-    wxString line = wxString::FromUTF8("отметки о решённых кроссвордах из ") + QuotedList(twins) +
-                    wxString::FromUTF8(" собраны в ") + Quoted(twins[0]);
-    for (const wxString& k : kept) line << "; " << k;
-    return line + ".";
+    return wxString::FromUTF8("отметки о решённых кроссвордах из ") + QuotedList(twins) +
+           wxString::FromUTF8(" собраны в ") + Quoted(twins[0]) + KeepAsBackups(folder, twins) + ".";
 }
 
 wxString FolderTwins::SettleList(const wxString& folder, const wxString& name)

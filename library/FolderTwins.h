@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <wx/string.h>
 
 // A folder of the Windows version copied into one the program had already
@@ -21,6 +22,9 @@ private:
     // Whether an ini holds anything the reader typed (a login, a name, an
     // address, a password or a proxy), not only what a first start writes.
     static bool HoldsReaderEntries(const wxString& path);
+    // Every twin but the first renamed to a free backup name; what was done,
+    // as "; «X» сохранён как «X.bak»" parts.
+    static wxString KeepAsBackups(const wxString& folder, const std::vector<wxString>& twins);
     // `name` + ".bak" (or ".bak2", …): a name free in the folder.
     static wxString BackupName(const wxString& folder, const wxString& name);
 };

@@ -53,6 +53,16 @@ void Issue(const char* name, const char* date, uint32_t n1, uint32_t n3, int pag
     IssueFiles::Write(IssueFiles::Info(std::to_string(n1), "1", std::to_string(n3)), IssueFiles::XmlIssue(h, Pages(pages)));
 }
 
+// A twelve-crossword issue put in the library and opened for play (it is
+// never saved back).
+void OpenTwelve(NGNumber& issue, uint32_t n3)
+{
+    Issue("Журнал", "05.03.16", 1, n3, 12);
+    tcNumberInfo info = IssueFiles::Info("1", "1", std::to_string(n3));
+    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
+    issue.loaded = false;
+}
+
 // The texts of an item's children, in display order.
 std::vector<std::string> Children(tcNumberTree& tree, wxTreeListItem item)
 {
@@ -325,12 +335,9 @@ TEST_F(LibraryFixture, CrosswordSelectionShowsThatMoreExistAndFitsTwoDigits)
 // size, and a solved crossword's card carries its green mark.
 TEST_F(LibraryFixture, CrosswordSelectionIsSizedByTheReaderAndMarksTheSolved)
 {
-    Issue("Журнал", "05.03.16", 1, 701, 12);
     MessageBoxSink s;
     NGNumber issue(s, GetOptions().UserDir());
-    tcNumberInfo info = IssueFiles::Info("1", "1", "701");
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
-    issue.loaded = false;
+    ASSERT_NO_FATAL_FAILURE(OpenTwelve(issue, 701));
     issue.pages[1].title = wxString::FromUTF8("Я"); // its keyword found: solved
     GetOptions().PageDlgWidth = GetOptions().PageDlgHeight = 0;
     {
@@ -359,12 +366,9 @@ TEST_F(LibraryFixture, CrosswordSelectionIsSizedByTheReaderAndMarksTheSolved)
 
 TEST_F(LibraryFixture, CrosswordCardsFollowMouseAndKeys)
 {
-    Issue("Журнал", "05.03.16", 1, 700, 12);
     MessageBoxSink s;
     NGNumber issue(s, GetOptions().UserDir());
-    tcNumberInfo info = IssueFiles::Info("1", "1", "700");
-    ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
-    issue.loaded = false;
+    ASSERT_NO_FATAL_FAILURE(OpenTwelve(issue, 700));
     issue.pages[4].title = wxString::FromUTF8("КОТ");
     EXPECT_EQ(NGPageDlg::SolvedCount(issue), 1);
 
