@@ -343,11 +343,6 @@ void EditorDlg::ShowTargets()
     Layout();
 }
 
-void EditorDlg::ChooseTarget(size_t index)
-{
-    if (index < m_targets.size()) m_target->SetSelection(int(index));
-}
-
 bool EditorDlg::Edit(const wxString& issue, size_t page)
 {
     NonPuzzle puzzle;

@@ -45,7 +45,6 @@ public:
         wxString name;  // the name as the library shows it
     };
     const std::vector<Target>& targets() const { return m_targets; }
-    void ChooseTarget(size_t index);
     // Asks for a file to open (save false) or to write; tests answer it.
     std::function<wxString(bool save, const wxString& wildcard)> chooseFile;
 

@@ -23,3 +23,10 @@ void Painted(wxWindow* window)
     InputTaken();
     gdk_display_sync(gdk_display_get_default());
 }
+
+bool PointerGrabbed()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    return seat && gdk_display_device_is_grabbed(display, gdk_seat_get_pointer(seat));
+}

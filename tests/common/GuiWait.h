@@ -60,6 +60,9 @@ inline void PressOn(wxWindow* window, int key, int modifiers = wxMOD_NONE)
     InputTaken();
 }
 
+// Whether a popup (a menu, a choice's list) holds the pointer now.
+bool PointerGrabbed();
+
 // A window drawn and the drawing on the X server, where a screenshot sees it.
 void Painted(wxWindow* window);
 

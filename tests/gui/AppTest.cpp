@@ -32,6 +32,7 @@
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/RealBoxAnswerer.h"
+#include <wx/choice.h>
 #include "common/Puzzles.h"
 #include "common/RealKeys.h"
 #include "common/IssueFiles.h"
@@ -1143,6 +1144,28 @@ wxButton* ButtonLabelled(wxWindow* dialog, const char* label)
 }
 
 // The index of the choice "в конец номера …" for that issue file.
+// The editor's "where to save" choice operated as a reader does: a click
+// opens its list, the arrow keys walk to the entry, Enter takes it.
+void ChooseTargetOnScreen(EditorDlg& editor, size_t index)
+{
+    wxChoice* choice = nullptr;
+    for (wxWindow* child : editor.GetChildren())
+        if (auto* c = dynamic_cast<wxChoice*>(child)) choice = c;
+    ASSERT_NE(choice, nullptr);
+    WaitStill(choice);
+    PointerTo(choice->GetScreenRect().GetPosition() + choice->GetSize() / 2);
+    wxUIActionSimulator sim;
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([] { InputTaken(); return PointerGrabbed(); })) << "the list did not open";
+    const int steps = int(index) - choice->GetSelection();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        sim.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+        InputTaken();
+    }
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return choice->GetSelection() == int(index); })) << choice->GetSelection();
+}
+
 size_t AppendTarget(const EditorDlg& editor, const wxString& issue)
 {
     for (size_t i = 0; i < editor.targets().size(); ++i)
@@ -1234,7 +1257,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     });
     script.Then("saved in its place", [&] { return editor->changedIssues().size() == 1; }, [&] {
         EXPECT_TRUE(editor->Status().Contains(wxString::FromUTF8("кроссворд 2 в «Правка»"))) << editor->Status();
-        editor->ChooseTarget(AppendTarget(*editor, path));
+        ChooseTargetOnScreen(*editor, AppendTarget(*editor, path));
         UserScript::Click(ButtonLabelled(editor, "Сохранить"));
     });
     script.Then("saved at the end too", [&] { return editor->changedIssues().size() == 2; }, [&] {
@@ -1282,7 +1305,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     more.Then("the editor", [] { return Innermost("Новый кроссворд") && !Shown<EditorDlg>()->Checking(); }, [&] {
         editor = Shown<EditorDlg>();
         EditorDrag(editor->canvas(), 0, 0, 6, 0);
-        editor->ChooseTarget(AppendTarget(*editor, path));
+        ChooseTargetOnScreen(*editor, AppendTarget(*editor, path));
         UserScript::Click(ButtonLabelled(editor, "Сохранить"));
     });
     more.Then("saved", [&] { return !editor->savedIssue().empty(); },
