@@ -6,6 +6,7 @@
 #include <wx/colordlg.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 #include <wx/testing.h>
 
 #include "common/EditorInput.h"
@@ -479,10 +480,26 @@ TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
             UserKeys::Run("xdotool type --delay 5 '" + (dir / "box.png") + "'");
             UserKeys::Run("xdotool key Return");
         });
-        script.Then("the picture dialog", [] { return Innermost("Кроссворд из рисунка"); },
+        // The grid's width typed into its real field: 9 cells across.
+        script.Then("the picture dialog", [] { return Innermost("Кроссворд из рисунка"); }, [] {
+            wxSpinCtrl* width = nullptr;
+            for (wxWindow* child : ModalGuard::Innermost()->GetChildren())
+                if (auto* spin = dynamic_cast<wxSpinCtrl*>(child); spin && !width) width = spin; // the first: the width
+            ASSERT_NE(width, nullptr);
+            WaitStill(width);
+            PointerTo(width->GetScreenRect().GetLeftTop() + wxPoint(12, width->GetSize().y / 2));
+            wxUIActionSimulator sim;
+            sim.MouseClick();
+            InputTaken();
+            sim.Char('A', wxMOD_CONTROL);
+            sim.Text("9");
+            sim.Char(WXK_TAB);
+            ASSERT_TRUE(WaitFor([&] { InputTaken(); return width->GetValue() == 9; })) << width->GetValue();
+        });
+        script.Then("the width taken", [] { return Innermost("Кроссворд из рисунка"); },
                     [] { UserScript::Click(ModalGuard::Innermost()->FindWindow(wxID_OK)); });
         script.Then("the picture is the crossword, checked",
-                    [&] { return Innermost("Новый кроссворд") && editor.picture().Width() > 1 && !editor.Checking(); },
+                    [&] { return Innermost("Новый кроссворд") && editor.picture().Width() == 9 && !editor.Checking(); },
                     [&] { UserScript::Click(ButtonLabelled(editor, "Экспорт .non…")); });
         script.Then("GTK's chooser of a file to write", [] { return UserKeys::ActiveTitle() == "Сохранить кроссворд"; },
                     [&] {
