@@ -11,13 +11,14 @@ wxString SolvedStatus::PathIn(const wxString& folder)
 
 SolvedStatus& SolvedStatus::Shared(const wxString& folder)
 {
+    // Keyed by the folder, not the file's path: finding the path lists the
+    // folder, and the issue tree asks once for every issue it shows.
     static SolvedStatus shared;
     static wxString readFrom;
     static bool read = false;
-    const wxString path = PathIn(folder);
-    if (!read || path != readFrom) {
-        shared = Load(path);
-        readFrom = path;
+    if (!read || folder != readFrom) {
+        shared = Load(PathIn(folder));
+        readFrom = folder;
         read = true;
     }
     return shared;

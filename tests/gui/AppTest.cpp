@@ -1105,11 +1105,7 @@ TEST(App, ACrosswordDrawnInTheEditorIsCheckedSavedAndPlayed)
     // A name without Russian letters hides none: the board alone solves it,
     // and its end is said as the others' is, with nothing to type.
     EXPECT_EQ(page.name, "Dom");
-    int solvedPanels = 0;
-    frame->runKeywordDialog = [&](KeywordDlg&) {
-        ++solvedPanels;
-        return int(KeywordDlg::kAccepted);
-    };
+    frame->runKeywordDialog = [](KeywordDlg&) { return int(KeywordDlg::kAccepted); };
     FillPicture(canvas, page);
     // The hints closed what the numbers settle; the lines without numbers
     // the tutor closes, step by step.
