@@ -268,7 +268,12 @@ TEST(PuzzleImport, ACancelledAdditionAddsNothing)
     RecordingSink sink;
     const wxString added =
         PuzzleImport::AddFiles({wxString::FromUTF8(dir / "heart.non")}, lib.wx(), sink, [](const LongWork::Task& work) {
-            return LongWork::Run(work, [](const LongWork::Control&) { return false; }); // Cancel at once
+            // Cancel pressed before the work looks: a waiter polling a worker
+            // could see a puzzle this small already solved.
+            return LongWork::RunHere([&](LongWork::Control& control) {
+                control.Cancel();
+                work(control);
+            });
         });
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(sink.shown.empty());
