@@ -447,13 +447,18 @@ void EditorDlg::Export(bool xml)
 void EditorDlg::FromPicture()
 {
     wxString patterns;
-    for (const char* e : {"png", "jpg", "jpeg", "gif", "bmp"}) patterns << (patterns.empty() ? "" : ";") << PuzzleImport::AnyCase(e);
-    const wxString path = Choose(false, Ru("Рисунки (PNG, JPEG, GIF, BMP)|") + patterns + Ru("|Все файлы|*"));
+    for (const char* e : {"png", "jpg", "jpeg", "gif"}) patterns << (patterns.empty() ? "" : ";") << PuzzleImport::AnyCase(e);
+    const wxString path = Choose(false, Ru("Рисунки (PNG, JPEG, GIF)|") + patterns + Ru("|Все файлы|*"));
     if (path.empty()) return;
-    std::string bytes;
     PicturePuzzle::Image image;
-    wxString why = Ru("файл не прочитать");
-    if (!AtomicFile::ReadAll(path, bytes, PicturePuzzle::kMaxFileSize + 1) || !PicturePuzzle::Decode(bytes, image, why)) {
+    wxString why;
+    // A picture from anywhere may be large or hostile: read off this thread, with Cancel.
+    const LongWork::Result run = WorkWindow::Run(
+        this, Ru("Чтение рисунка"), Ru("Читается рисунок…"),
+        [&](LongWork::Control& control) { PicturePuzzle::Load(path, image, why, control); }, 300);
+    if (run.status == LongWork::Status::Cancelled) return;
+    if (run.status == LongWork::Status::Failed) why = wxString::FromUTF8(run.failure);
+    if (!why.empty() || image.rgb.empty()) {
         m_sink.Show(Ru("Рисунок не открыть:\n") + path + Ru("\n\nПричина: ") + why, Ru("Ошибка"));
         return;
     }

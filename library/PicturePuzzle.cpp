@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stb/stb_image.h>
+#include <cstring>
+
+#include "base/OutsideFile.h"
+#include "library/GifPicture.h"
+#include "library/JpegPicture.h"
+#include "library/PngPicture.h"
 
 namespace {
 
@@ -106,32 +111,49 @@ uint32_t Stored(const Rgb& c)
 
 } // namespace
 
+bool PicturePuzzle::Fits(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width * height <= kMaxPixels;
+}
+
+wxString PicturePuzzle::TooLarge()
+{
+    return Ru("рисунок слишком велик (больше 50 мегапикселей)");
+}
+
+wxString PicturePuzzle::NeedsMemory()
+{
+    return wxString::Format(Ru("рисунку нужно больше %d МБ памяти"), int(kMemoryBudget >> 20));
+}
+
 bool PicturePuzzle::Decode(const std::string& bytes, Image& image, wxString& why)
 {
-    why = Ru("это не рисунок PNG, JPEG, GIF или BMP, или он повреждён");
-    if (bytes.empty() || bytes.size() > kMaxFileSize) {
-        if (!bytes.empty()) why = Ru("файл рисунка больше 32 МБ");
+    LongWork::Control control;
+    return Decode(bytes, image, why, control);
+}
+
+bool PicturePuzzle::Decode(const std::string& bytes, Image& image, wxString& why, LongWork::Control& control)
+{
+    image = Image();
+    if (bytes.size() > kMaxFileSize) {
+        why = Ru("файл рисунка больше 32 МБ");
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels) || w < 1 || h < 1) return false;
-    if (int64_t(w) * h > kMaxPixels) {
-        why = Ru("рисунок слишком велик (больше 50 мегапикселей)");
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    image.width = w;
-    image.height = h;
-    image.rgb.resize(size_t(w) * h * 3);
-    for (size_t i = 0; i < size_t(w) * h; ++i) {
-        // Transparent parts show the white paper.
-        const int alpha = pixels[i * 4 + 3];
-        for (int k = 0; k < 3; ++k) image.rgb[i * 3 + k] = uint8_t((pixels[i * 4 + k] * alpha + 255 * (255 - alpha)) / 255);
-    }
-    stbi_image_free(pixels);
-    return true;
+    // Known by what the file holds, whatever its name says.
+    auto starts = [&bytes](const char* magic) { return bytes.compare(0, std::strlen(magic), magic) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n")) return PngPicture::Read(bytes, image, why, control);
+    if (starts("\xff\xd8\xff")) return JpegPicture::Read(bytes, image, why, control);
+    if (starts("GIF87a") || starts("GIF89a")) return GifPicture::Read(bytes, image, why, control);
+    why = starts("BM") ? Ru("рисунки BMP программа не читает: сохраните рисунок как PNG")
+                       : Ru("это не рисунок PNG, JPEG или GIF");
+    return false;
+}
+
+bool PicturePuzzle::Load(const wxString& path, Image& image, wxString& why, LongWork::Control& control)
+{
+    std::string bytes;
+    if (!OutsideFile::Read(path, kMaxFileSize, bytes, why)) return false;
+    return Decode(bytes, image, why, control);
 }
 
 void PicturePuzzle::Proportional(const Image& image, int longest, int& width, int& height)

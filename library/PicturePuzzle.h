@@ -4,8 +4,10 @@
 #include <vector>
 #include <wx/string.h>
 
-// A crossword from a picture: the picture (PNG, JPEG, GIF or BMP) read
-// within bounds, laid on a grid cell by cell (each cell the average of the
+#include "base/LongWork.h"
+
+// A crossword from a picture: the picture (PNG, JPEG or GIF, known by its
+// content) read by the system's decoders within bounds, laid on a grid cell by cell (each cell the average of the
 // pixels it covers, transparent parts taken as white paper), then black and
 // white by a brightness threshold or 2 to 15 colours found by k-means.
 class PicturePuzzle {
@@ -22,12 +24,23 @@ public:
 
     static constexpr size_t kMaxFileSize = size_t(32) << 20;
     static constexpr int64_t kMaxPixels = int64_t(50) << 20;
+    // What reading one picture may take, the picture itself included.
+    static constexpr size_t kMemoryBudget = size_t(256) << 20;
     static constexpr int kMaxSide = 255;
     static constexpr int kMaxColours = 15;
 
     // False with the reason (in Russian) for anything that is not a picture
-    // of those kinds or is too large.
+    // of those kinds, is cut short or damaged, or is too large; with no
+    // reason when the control was cancelled. Reports how far it is.
+    static bool Decode(const std::string& bytes, Image& image, wxString& why, LongWork::Control& control);
     static bool Decode(const std::string& bytes, Image& image, wxString& why);
+    // The picture file read as an outside file (a regular file of at most
+    // kMaxFileSize bytes), then decoded.
+    static bool Load(const wxString& path, Image& image, wxString& why, LongWork::Control& control);
+    // Whether a picture of this size is within the limits, and the words for one that is not.
+    static bool Fits(int64_t width, int64_t height);
+    static wxString TooLarge();
+    static wxString NeedsMemory();
     // colours 1: black and white, a cell filled when darker than
     // `threshold` (0–255); 2 to 15: that many colours beside the paper.
     static bool Make(const Image& image, int width, int height, int colours, int threshold, Grid& grid,

@@ -11,8 +11,20 @@ if ! command -v clang++ >/dev/null; then
 fi
 seconds=${FUZZ_SECONDS:-15}
 jobs=$(nproc)
+# The picture decoders instrumented as the program's own code is, so the
+# picture target explores them; failing that, the system's libraries.
+mkdir -p build-fuzz
+decoders=()
+if prefix=$(bash tools/decoders.sh 2>build-fuzz/decoders.log); then
+  decoders=(-DPNG_LIBRARY_RELEASE="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include"
+    -DJPEG_LIBRARY_RELEASE="$prefix/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$prefix/include"
+    -DGIF_LIBRARY="$prefix/lib/libgif.a" -DGIF_INCLUDE_DIR="$prefix/include")
+else
+  echo "== the picture decoders are not instrumented (see build-fuzz/decoders.log)"
+  decoders=(-UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR -UJPEG_LIBRARY_RELEASE -UJPEG_INCLUDE_DIR -UGIF_LIBRARY -UGIF_INCLUDE_DIR)
+fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DNG_FUZZ=ON -DNG_GUI=OFF \
+  -DNG_FUZZ=ON -DNG_GUI=OFF "${decoders[@]}" \
   -DNG_TESTS=OFF -DNG_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" >/dev/null
 work=$(mktemp -d)

@@ -410,13 +410,11 @@ int FromImage(const Args& args)
     const int colours = std::stoi(args.Get("colours", "1"));
     const int threshold = std::stoi(args.Get("threshold", "128"));
     const wxString picture = Wx(args.plain[0]);
-    std::string bytes;
-    if (!AtomicFile::ReadAll(picture, bytes, PicturePuzzle::kMaxFileSize + 1))
-        return Fail(picture + wxString::FromUTF8(": рисунок не прочитать"));
     PicturePuzzle::Image image;
     PicturePuzzle::Grid grid;
     wxString why;
-    if (!PicturePuzzle::Decode(bytes, image, why) ||
+    LongWork::Control control;
+    if (!PicturePuzzle::Load(picture, image, why, control) ||
         !PicturePuzzle::Make(image, width, height, colours, threshold, grid, why))
         return Fail(picture + ": " + why);
     NonPuzzle puzzle;

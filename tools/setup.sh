@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev
-  libsodium-dev libsecret-1-dev libcadical-dev libstb-dev googletest libgtest-dev libbenchmark-dev
+  libsodium-dev libsecret-1-dev libcadical-dev libpng-dev libjpeg-dev libgif-dev googletest libgtest-dev libbenchmark-dev
   libx11-dev xvfb xauth x11-utils imagemagick fonts-liberation2 fonts-dejavu-core locales
   wx3.2-i18n libcairo2-dev libgtk-3-dev poppler-utils openbox xdotool clang libclang-rt-dev
   dpkg-dev lintian appstream desktop-file-utils wmctrl dbus-daemon dbus-bin gnome-keyring

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 #include <filesystem>
 
+#include "common/TestPictures.h"
 #include "common/Puzzles.h"
 #include "settings/NGOptions.h"
 #include "board/EditCommands.h"
@@ -97,10 +97,12 @@ TEST(IssueTool, SolvedMeansTheKeywordOrTheBoard)
 
 namespace {
 
-int NgrmOutput(const std::string& arguments, std::string& out)
+// `memoryKb` > 0 runs the tool with that much address space at most.
+int NgrmOutput(const std::string& arguments, std::string& out, long memoryKb = 0)
 {
     out.clear();
-    FILE* pipe = popen((std::string(NG_NGRM) + " " + arguments + " 2>&1").c_str(), "r");
+    const std::string limit = memoryKb > 0 ? "ulimit -v " + std::to_string(memoryKb) + "; " : "";
+    FILE* pipe = popen((limit + NG_NGRM + " " + arguments + " 2>&1").c_str(), "r");
     if (!pipe) return -1;
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
@@ -236,11 +238,11 @@ TEST(IssueTool, FromImageMakesACrosswordOfAPicture)
 {
     TempDir dir;
     // 60 × 40: white paper, a black rectangle over the cells 1..3 × 1..2 of a 6 × 4 grid.
-    std::vector<uint8_t> rgb(60 * 40 * 3, 255);
+    std::vector<uint8_t> rgba(60 * 40 * 4, 255);
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 40; ++x)
-            for (int k = 0; k < 3; ++k) rgb[size_t(y * 60 + x) * 3 + k] = 0;
-    ASSERT_TRUE(stbi_write_png((dir / "box.png").c_str(), 60, 40, 3, rgb.data(), 60 * 3));
+            for (int k = 0; k < 3; ++k) rgba[size_t(y * 60 + x) * 4 + k] = 0;
+    ASSERT_TRUE(TestPictures::WriteFile(dir / "box.png", TestPictures::Png(60, 40, rgba)));
     std::string out;
     EXPECT_EQ(NgrmOutput("from-image --size 6x4 '" + (dir / "box.png") + "' '" + (dir / "box.non") + "'", out), 0)
         << out;
@@ -253,14 +255,27 @@ TEST(IssueTool, FromImageMakesACrosswordOfAPicture)
                                                       0, 0}));
 
     TempDir::WriteFile(dir / "notes.png", "это текст, а не рисунок");
+    TempDir::WriteFile(dir / "huge.png", "\x89PNG\r\n\x1a\n");
+    std::filesystem::resize_file(std::filesystem::path(dir / "huge.png"), size_t(33) << 20); // sparse
+    const std::string hostile = std::string(NG_SOURCE_DIR) + "/tests/data/pictures/";
     const struct {
         std::string arguments;
         const char* says;
     } refusals[] = {
         {"from-image --size 6x4 '" + (dir / "notes.png") + "' '" + (dir / "x.non") + "'",
-         "notes.png: это не рисунок PNG, JPEG, GIF или BMP, или он повреждён"},
+         "notes.png: это не рисунок PNG, JPEG или GIF"},
         {"from-image --size 6x4 '" + (dir / "missing.png") + "' '" + (dir / "x.non") + "'",
-         "missing.png: рисунок не прочитать"},
+         "missing.png: файл не найден"},
+        {"from-image --size 6x4 '" + (dir / "huge.png") + "' '" + (dir / "x.non") + "'",
+         "huge.png: файл больше 32 МБ"},
+        {"from-image --size 6x4 '" + hostile + "pgm16.png' '" + (dir / "x.non") + "'",
+         "pgm16.png: это не рисунок PNG, JPEG или GIF"},
+        {"from-image --size 6x4 '" + hostile + "many-scans.jpg' '" + (dir / "x.non") + "'",
+         "many-scans.jpg: в рисунке JPEG больше 200 проходов"},
+        {"from-image --size 6x4 '" + hostile + "cut.jpg' '" + (dir / "x.non") + "'",
+         "cut.jpg: файл рисунка JPEG обрезан"},
+        {"from-image --size 6x4 '" + hostile + "layers.psd' '" + (dir / "x.non") + "'",
+         "layers.psd: это не рисунок PNG, JPEG или GIF"},
         {"from-image --size 6 '" + (dir / "box.png") + "' '" + (dir / "x.non") + "'",
          "размер сетки задаётся как --size ШИРИНАxВЫСОТА"},
         {"from-image --size 300x4 '" + (dir / "box.png") + "' '" + (dir / "x.non") + "'",
@@ -272,6 +287,13 @@ TEST(IssueTool, FromImageMakesACrosswordOfAPicture)
         EXPECT_EQ(NgrmOutput(r.arguments, out), 1) << r.arguments;
         EXPECT_NE(out.find(r.says), std::string::npos) << out;
     }
+#ifndef NG_SANITIZED
+    // Within the memory budget: a text chunk claiming 2 GB is skipped, not
+    // allocated (a failed allocation would read as a damaged picture).
+    EXPECT_EQ(NgrmOutput("from-image --size 6x4 '" + hostile + "big-text.png' '" + (dir / "x.non") + "'", out, 300000),
+              1);
+    EXPECT_NE(out.find("big-text.png: файл рисунка PNG обрезан"), std::string::npos) << out;
+#endif
     EXPECT_FALSE(std::filesystem::exists(dir / "x.non"));
 }
 

@@ -1,7 +1,9 @@
+#include <fstream>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include "common/TempDir.h"
+#include "common/TestPictures.h"
 #include "library/PicturePuzzle.h"
 #include "model/NonPuzzle.h"
 #include "model/XmlPuzzle.h"
@@ -23,18 +25,23 @@ std::vector<uint8_t> Rectangle(bool transparentPaper)
     return rgba;
 }
 
-void Collect(void* context, void* data, int size)
+std::vector<uint8_t> Rgb(const std::vector<uint8_t>& rgba)
 {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + long(i), rgba.begin() + long(i) + 3);
+    return rgb;
 }
 
 std::string Encoded(char kind, const std::vector<uint8_t>& rgba, int w, int h)
 {
-    std::string out;
-    if (kind == 'p') stbi_write_png_to_func(Collect, &out, w, h, 4, rgba.data(), w * 4);
-    if (kind == 'b') stbi_write_bmp_to_func(Collect, &out, w, h, 4, rgba.data());
-    if (kind == 'j') stbi_write_jpg_to_func(Collect, &out, w, h, 4, rgba.data(), 95);
-    return out;
+    switch (kind) {
+    case 'p': return TestPictures::Png(w, h, rgba);
+    case 'i': return TestPictures::Png(w, h, rgba, true); // interlaced
+    case 'w': return TestPictures::Png(w, h, rgba, false, true); // 16 bits a channel
+    case 'j': return TestPictures::Jpeg(w, h, Rgb(rgba));
+    case 'r': return TestPictures::Jpeg(w, h, Rgb(rgba), 95, 12); // progressive
+    default: return TestPictures::Bmp(w, h, Rgb(rgba));
+    }
 }
 
 // The same rectangle as a GIF of 6 × 4 pixels, as ImageMagick writes it.
@@ -65,8 +72,10 @@ TEST(PicturePuzzle, EveryKindOfPictureBecomesItsGrid)
     } cases[] = {
         {"PNG", Encoded('p', Rectangle(false), 60, 40)},
         {"PNG with transparent paper", Encoded('p', Rectangle(true), 60, 40)},
-        {"BMP", Encoded('b', Rectangle(false), 60, 40)},
+        {"interlaced PNG with transparent paper", Encoded('i', Rectangle(true), 60, 40)},
+        {"16-bit PNG with transparent paper", Encoded('w', Rectangle(true), 60, 40)},
         {"JPEG", Encoded('j', Rectangle(false), 60, 40)},
+        {"progressive JPEG", Encoded('r', Rectangle(false), 60, 40)},
         {"GIF", std::string(reinterpret_cast<const char*>(kGif), sizeof kGif)},
     };
     for (const auto& c : cases) {
@@ -121,21 +130,55 @@ TEST(PicturePuzzle, ColoursAreFoundAndThePaperStaysEmpty)
     EXPECT_EQ(grid.colours.size(), 3u);
 }
 
+std::string Fixture(const char* name)
+{
+    std::string bytes;
+    std::ifstream f(std::string(NG_SOURCE_DIR) + "/tests/data/pictures/" + name, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+    return bytes;
+}
+
+// A PNG header that says `width` × `height`, its checksum right.
+std::string PngHeader(const std::string& png, uint32_t width, uint32_t height)
+{
+    std::string head = png.substr(0, 33);
+    for (int i = 0; i < 4; ++i) {
+        head[size_t(16 + i)] = char(width >> (24 - 8 * i));
+        head[size_t(20 + i)] = char(height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(head.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) head[size_t(29 + i)] = char(crc >> (24 - 8 * i));
+    return head;
+}
+
+std::string Flipped(std::string bytes, size_t at)
+{
+    bytes[at] = char(bytes[at] ^ 0x55);
+    return bytes;
+}
+
 TEST(PicturePuzzle, WhatIsNotAPictureIsRefusedWithItsReason)
 {
     std::string png = Encoded('p', Rectangle(false), 60, 40);
-    // A PNG header that says 10000 × 8000 pixels.
-    std::string huge = png.substr(0, 33);
-    huge[16] = 0, huge[17] = 0, huge[18] = char(0x27), huge[19] = char(0x10); // 10000
-    huge[20] = 0, huge[21] = 0, huge[22] = char(0x1F), huge[23] = char(0x40); // × 8000
+    const std::string notAPicture = "это не рисунок PNG, JPEG или GIF";
     const struct {
         std::string bytes;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {"", "это не рисунок PNG, JPEG, GIF или BMP, или он повреждён"},
-        {"title \"Домик\"\nwidth 5\n", "это не рисунок PNG, JPEG, GIF или BMP, или он повреждён"},
-        {png.substr(0, png.size() / 2), "это не рисунок PNG, JPEG, GIF или BMP, или он повреждён"},
-        {huge, "рисунок слишком велик (больше 50 мегапикселей)"},
+        {"", notAPicture},
+        {"title \"Домик\"\nwidth 5\n", notAPicture},
+        {Fixture("pgm16.png"), notAPicture},
+        {Fixture("layers.psd"), notAPicture},
+        {Fixture("light.hdr"), notAPicture},
+        {Fixture("paint.tga"), notAPicture},
+        {Fixture("paint.bmp"), "рисунки BMP программа не читает: сохраните рисунок как PNG"},
+        {png.substr(0, png.size() / 2), "файл рисунка PNG обрезан"},
+        {Fixture("cut.png"), "файл рисунка PNG обрезан"},
+        {Fixture("cut.jpg"), "файл рисунка JPEG обрезан"},
+        {Fixture("cut.gif"), "файл рисунка GIF обрезан"},
+        {Fixture("many-scans.jpg"), "в рисунке JPEG больше 200 проходов — такой файл читался бы минуты"},
+        {Flipped(png, png.size() / 2), "рисунок PNG повреждён"},
+        {PngHeader(png, 10000, 8000) + png.substr(33), "рисунок слишком велик (больше 50 мегапикселей)"},
         {std::string(PicturePuzzle::kMaxFileSize + 1, 'x'), "файл рисунка больше 32 МБ"},
     };
     for (const auto& c : cases) {
@@ -143,6 +186,7 @@ TEST(PicturePuzzle, WhatIsNotAPictureIsRefusedWithItsReason)
         wxString why;
         EXPECT_FALSE(PicturePuzzle::Decode(c.bytes, image, why));
         EXPECT_EQ(why.utf8_string(), c.reason) << c.bytes.size();
+        EXPECT_TRUE(image.rgb.empty());
     }
     PicturePuzzle::Image image;
     PicturePuzzle::Grid grid;

@@ -209,7 +209,11 @@ void Picture(const uint8_t* data, size_t size)
 {
     PicturePuzzle::Image image;
     wxString why;
-    if (!PicturePuzzle::Decode(Bytes(data, size), image, why)) return;
+    if (!PicturePuzzle::Decode(Bytes(data, size), image, why)) {
+        if (why.empty() || !image.rgb.empty()) std::abort(); // a refusal says why and keeps nothing
+        return;
+    }
+    if (image.rgb.size() != size_t(image.width) * image.height * 3) std::abort();
     if (int64_t(image.width) * image.height > 4000000) return; // the averaging is the slow part
     const int w = 1 + (size > 0 ? data[0] % 24 : 0), h = 1 + (size > 1 ? data[1] % 24 : 0);
     const int colours = 1 + (size > 2 ? data[2] % 15 : 0);

@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <stb/stb_image_write.h>
 #include <wx/dcmemory.h>
 #include <wx/colordlg.h>
 #include <wx/frame.h>
@@ -9,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/testing.h>
 
+#include "common/TestPictures.h"
 #include "common/EditorInput.h"
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
@@ -46,13 +46,13 @@ private:
 
 void WritePng(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour)
 {
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t c = colour(x, y);
-            for (int k = 0; k < 3; ++k) rgb[size_t(y * w + x) * 3 + k] = uint8_t(c >> (8 * k));
+            for (int k = 0; k < 3; ++k) rgba[size_t(y * w + x) * 4 + k] = uint8_t(c >> (8 * k));
         }
-    ASSERT_TRUE(stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3));
+    ASSERT_TRUE(TestPictures::WriteFile(path, TestPictures::Png(w, h, rgba)));
 }
 
 // The toolkit's colour chooser answered with a colour, as a reader picks it.
