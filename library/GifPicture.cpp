@@ -60,7 +60,7 @@ void Frame(GifFileType* gif, int transparent, PicturePuzzle::Image& image, Readi
         for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
             if (control.Cancelled()) return void(reading.stop = Stop::Cancelled);
             if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return void(reading.stop = Failure(reading));
-            if ((++done & 63) == 0) control.Report(double(done) / frame.Height);
+            if ((done++ & 63) == 0) control.Report(double(done) / frame.Height);
             const int row = frame.Top + y;
             if (row >= image.height) continue;
             for (int x = 0; x < frame.Width && frame.Left + x < image.width; ++x) {

@@ -202,6 +202,28 @@ TEST(PicturePuzzle, WhatIsNotAPictureIsRefusedWithItsReason)
     }
 }
 
+// Reading that is cancelled stops with no reason to say and keeps nothing,
+// whatever the kind of picture; left alone it reports how far it got.
+TEST(PicturePuzzle, ReadingStopsOnCancelAndReportsProgress)
+{
+    const std::vector<uint8_t> rgba = Rectangle(false);
+    const std::string pictures[] = {Encoded('p', rgba, 60, 40), Encoded('i', rgba, 60, 40), Encoded('j', rgba, 60, 40),
+                                    Encoded('r', rgba, 60, 40),
+                                    std::string(reinterpret_cast<const char*>(kGif), sizeof kGif)};
+    for (const std::string& bytes : pictures) {
+        PicturePuzzle::Image image;
+        wxString why;
+        LongWork::Control cancelled;
+        cancelled.Cancel();
+        EXPECT_FALSE(PicturePuzzle::Decode(bytes, image, why, cancelled)) << bytes.substr(0, 4);
+        EXPECT_TRUE(why.empty()) << why;
+        EXPECT_TRUE(image.rgb.empty());
+        LongWork::Control control;
+        EXPECT_TRUE(PicturePuzzle::Decode(bytes, image, why, control)) << why;
+        EXPECT_GE(control.done(), 0) << bytes.substr(0, 4);
+    }
+}
+
 // What the program writes for sharing reads back to the same crossword:
 // ".non" and webpbn XML (with <clues> as the real files have them).
 TEST(PicturePuzzle, ExportedFilesReadBackToTheSameCrossword)

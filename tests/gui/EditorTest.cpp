@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/testing.h>
 
+#include "common/RealBoxAnswerer.h"
 #include "common/TestPictures.h"
 #include "common/EditorInput.h"
 #include "common/ExpectBox.h"
@@ -207,7 +208,7 @@ TEST(Editor, PicturesBecomeTheCrosswordAndFailuresAreSaid)
     wxTEST_DIALOG(editor->Export(false), ExpectBox(log));
     ASSERT_EQ(log.shown.size(), 2u);
     EXPECT_EQ(log.shown[0].text, "Рисунок не открыть:\n" + (dir / "notes.png") +
-                                     "\n\nПричина: это не рисунок PNG, JPEG, GIF или BMP, или он повреждён");
+                                     "\n\nПричина: это не рисунок PNG, JPEG или GIF");
     EXPECT_EQ(log.shown[1].text.rfind("Кроссворд не записан в файл\n" + (dir / "taken.non"), 0), 0u)
         << log.shown[1].text;
     EXPECT_EQ(Cells(editor->picture()), before);
@@ -523,3 +524,57 @@ TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
     frame->Destroy();
     WaitFor([&] { return !wxTopLevelWindows.Find(frame); });
 }
+
+// Hostile pictures chosen in GTK's own chooser are refused in the program's
+// real message box, in Russian, and the drawing stays as it was: a 16-bit
+// PGM named .png (it once crashed the program), a progressive JPEG of
+// hundreds of scans (it once read for minutes) and a JPEG cut short.
+TEST(Editor, HostilePicturesAreRefusedAndTheDrawingStays)
+{
+    const std::string pictures = std::string(NG_SOURCE_DIR) + "/tests/data/pictures/";
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"pgm16.png", "это не рисунок PNG, JPEG или GIF"},
+        {"many-scans.jpg", "в рисунке JPEG больше 200 проходов"},
+        {"cut.jpg", "файл рисунка JPEG обрезан"},
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "editor");
+    frame->Show();
+    MessageBoxSink sink(frame);
+    {
+        EditorDlg editor(frame, sink);
+        RealBoxAnswerer boxes;
+        std::string drawn;
+        UserScript script;
+        script.Then("the editor", [&] { return EditorReady(editor); }, [&] { drawn = Cells(editor.picture()); });
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            script.Then("the editor again", [&, i] { return Innermost("Новый кроссворд") && boxes.shown.size() == i; },
+                        [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
+            script.Then("GTK's chooser of pictures", [] { return UserKeys::ActiveTitle() == "Открыть рисунок"; },
+                        [&, i] {
+                            UserKeys::Run("xdotool key ctrl+l");
+                            UserKeys::Run("xdotool type --delay 5 '" + pictures + cases[i].file + "'");
+                            UserKeys::Run("xdotool key Return");
+                        });
+        }
+        script.Then("the last box answered",
+                    [&] { return Innermost("Новый кроссворд") && boxes.shown.size() == std::size(cases); },
+                    [&] { editor.EndModal(wxID_CANCEL); });
+        script.Start();
+        editor.ShowModal();
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(script.Failed());
+        ASSERT_EQ(boxes.shown.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(boxes.shown[i].caption, "Ошибка");
+            EXPECT_NE(boxes.shown[i].message.find(std::string("Причина: ") + cases[i].reason), std::string::npos)
+                << boxes.shown[i].message;
+        }
+        EXPECT_EQ(Cells(editor.picture()), drawn);
+    }
+    frame->Destroy();
+    WaitFor([&] { return !wxTopLevelWindows.Find(frame); });
+}
+
