@@ -7,6 +7,7 @@
 #include "library/IssueLibrary.h"
 #include "settings/UserFolders.h"
 #include "base/AtomicFile.h"
+#include "base/FileSet.h"
 #include "settings/NGOptions.h"
 
 #include <cstdio>
@@ -61,6 +62,7 @@ bool NGFrmApp::OnInit()
     // settled before the settings are read, and what interrupted saves
     // left behind can go.
     const wxString twins = FolderTwins::Settle(UserFolders::UserDataDir());
+    FileSet::Recover(GetOptions().UserDir());
     AtomicFile::RemoveLeftovers(GetOptions().UserDir());
     m_frame = new NGFrm();
     wxIcon icon;

@@ -77,7 +77,8 @@ bool AtomicFile::ReadAll(const wxString& path, std::string& bytes, size_t limit)
 
 bool AtomicFile::IsLeftover(const std::string& name)
 {
-    static const char* const kOwn[] = {".ngrm", ".pjs", ".xjs", ".rt", ".ini", ".key", ".lst", ".sav", ".html"};
+    static const char* const kOwn[] = {".ngrm", ".pjs", ".xjs", ".rt", ".ini", ".key", ".lst", ".sav", ".html",
+                                              ".tutor", ".journal", ".setchatik-new"};
     if (name.size() < 8 || name[name.size() - 7] != '.') return false;
     for (size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;

@@ -4,6 +4,7 @@
 #include "base/RawDeflate.h"
 #include "base/XmlReader.h"
 #include "library/IssueLibrary.h"
+#include "base/FileSet.h"
 #include "model/IssueWriter.h"
 #include "model/NGNumber.h"
 #include "model/NGPage.h"
@@ -67,7 +68,6 @@ std::string Body(const pugi::xml_document& doc)
 struct Change {
     wxString path;
     std::string bytes;
-    std::string before;
 };
 
 // A crossword's page element, and the page it reads as.
@@ -272,7 +272,7 @@ bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const st
     std::string inflated = before.header;
     inflated += char(newPages.size());
     inflated += body;
-    std::vector<Change> changes{{path, RawDeflate::Deflate(inflated), before.packed}};
+    std::vector<Change> changes{{path, RawDeflate::Deflate(inflated)}};
     // Each mode's progress: the replaced page's record written anew, every other record as it was.
     const wxString base = path.Left(path.length() - wxFileName(path).GetExt().length() - 1);
     wxString solved;
@@ -285,7 +285,7 @@ bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const st
         std::vector<NGPage> after = newPages;
         for (size_t i = 0; i < pages.size(); ++i)
             if (long(i) != replaced) after[i] = pages[i];
-        changes.push_back({progress, ProgressFile::Encode(after), bytes});
+        changes.push_back({progress, ProgressFile::Encode(after)});
         if (solved.empty()) {
             int count = 0;
             for (const NGPage& p : after) count += SolutionCheck::PageSolved(p);
@@ -296,17 +296,14 @@ bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const st
         if (replaced >= 0 && AtomicFile::ReadAll(stepsPath, steps)) {
             ProgressFile::DecodeTutorSteps(steps, pages);
             pages[size_t(replaced)].tutorSteps = 0;
-            changes.push_back({stepsPath, ProgressFile::EncodeTutorSteps(pages), steps});
+            changes.push_back({stepsPath, ProgressFile::EncodeTutorSteps(pages)});
         }
     }
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (AtomicFile::Write(changes[i].path, changes[i].bytes, why)) continue;
-        // Put back what was written: an issue and its progress that disagree would lose the reader's boards.
-        for (size_t j = 0; j < i; ++j)
-            AtomicFile::Write(changes[j].path, changes[j].before);
-        why = changes[i].path + ": " + why;
-        return false;
-    }
+    // The progress files are positional: an issue and its progress that disagree would put one
+    // crossword's board on another. All of them change together or none does.
+    FileSet set(path);
+    for (const Change& change : changes) set.Add(change.path, change.bytes);
+    if (!set.Commit(why)) return false;
     // The issue list's line for this issue, when it has one.
     const wxString folder = wxFileName(path).GetPath();
     if (!SolvedStatus::Shared(folder).Get(before.identifier).empty()) {

@@ -2,8 +2,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/filename.h>
 
+#include "base/FileSet.h"
 #include "board/EditCommands.h"
 #include "common/IssueFiles.h"
 #include "common/Puzzles.h"
@@ -211,4 +214,106 @@ TEST(PersonalIssue, OlderPersonalIssuesAreEditedToo)
     Opened o(wxString::FromUTF8(path), false);
     EXPECT_TRUE(o.issue->personal);
     EXPECT_EQ(o.issue->name, Ru("Мои кроссворды: Кот"));
+}
+
+namespace {
+
+// A personal issue of three crosswords played in both modes, with the
+// tutor's counts: what a reader's folder holds before an edit.
+wxString PlayedIssue(const wxString& folder)
+{
+    wxString why;
+    const wxString path = PersonalIssue::Create({Drawn("Дом", {"01110", "11111", "10101"}), Drawn("Кот", {"1001", "1111"}),
+                                                 Drawn("Флаг", {"112", "221"}, {0x0000FF, 0xFF0000})},
+                                                Ru("Мой номер"), folder, why);
+    EXPECT_FALSE(path.empty()) << why;
+    for (bool digital : {true, false}) {
+        Opened o(path, digital);
+        o.page(0).board.grid.At(1, 0) = 1;
+        o.page(1).board.grid.At(0, 1) = digital ? -1 : 1;
+        o.page(2).board.grid.At(2, 1) = 2;
+        o.page(1).tutorSteps = 3;
+        o.page(2).tutorSteps = 5;
+        o.page(0).modified = true;
+        EXPECT_TRUE(o.issue->SaveProgress());
+    }
+    return path;
+}
+
+// Everything the loader gives of the issue in both modes, as one text.
+std::string Loaded(const wxString& path)
+{
+    std::string out;
+    for (bool digital : {false, true}) {
+        Opened o(path, digital);
+        for (const NGPage& page : o.issue->pages)
+            out += std::to_string(page.width) + "x" + std::to_string(page.height) + ":" + Board(page) + ":" +
+                   std::to_string(page.tutorSteps) + " ";
+        out += "| ";
+    }
+    return out;
+}
+
+} // namespace
+
+// An edit of a personal issue killed at any step of its save (each staged
+// file, the commit, each rename, the journal's removal; the kill injected
+// there, not timed): after the recovery the next start runs, the loader
+// finds every crossword's progress old or new as a whole, never another
+// crossword's board, and no staged file or journal is left.
+TEST(PersonalIssue, ASaveKilledAtAnyStepIsOldOrNewAsAWhole)
+{
+    const NonPuzzle bigger = Drawn("Слон", {"0110110", "1111111", "1111111", "0100010"});
+    const std::function<bool(const wxString&)> edits[] = {
+        [&](const wxString& path) { wxString why; return PersonalIssue::Replace(path, 1, bigger, why); },
+        [&](const wxString& path) { wxString why; return PersonalIssue::Append(path, bigger, why) == 3; },
+    };
+    for (const auto& edit : edits) {
+        std::string before, after;
+        int files = 0;
+        {
+            TempDir reference;
+            const wxString path = PlayedIssue(reference.wx());
+            before = Loaded(path);
+            int counted = 0;
+            FileSet::StepHook() = [&counted](int) { ++counted; };
+            ASSERT_TRUE(edit(path));
+            FileSet::StepHook() = nullptr;
+            after = Loaded(path);
+            ASSERT_NE(before, after);
+            // Each file staged, the commit, each file renamed, the folder synced, the journal gone.
+            files = (counted - 3) / 2;
+            ASSERT_EQ(counted, 2 * files + 3);
+            ASSERT_GE(files, 3); // the issue and its progress in both modes at least
+        }
+        for (int kill = 0;; ++kill) {
+            SCOPED_TRACE("killed at step " + std::to_string(kill));
+            TempDir lib;
+            const wxString path = PlayedIssue(lib.wx());
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                FileSet::StepHook() = [kill](int step) {
+                    if (step == kill) raise(SIGKILL);
+                };
+                _exit(edit(path) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status);
+            FileSet::Recover(lib.wx());
+            const std::string found = Loaded(path);
+            // Killed before the commit nothing changed; from the commit on the edit is whole.
+            EXPECT_EQ(found, killed && kill < files ? before : after);
+            for (const auto& entry : fs::directory_iterator(lib / "")) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(name.find(FileSet::kStaged), std::string::npos) << name;
+                EXPECT_EQ(name.find(FileSet::kJournal), std::string::npos) << name;
+            }
+            if (!killed) {
+                EXPECT_EQ(kill, 2 * files + 3); // every step was tried
+                break;
+            }
+        }
+    }
 }
