@@ -51,7 +51,9 @@ void SolveSet(benchmark::State& state, const std::vector<PuzzleClues>& set)
             probing += r.method == NonogramSolver::Method::Probing;
             unique += r.outcome == NonogramSolver::Outcome::Unique;
             several += r.outcome == NonogramSolver::Outcome::Several;
-            unfinished += r.outcome == NonogramSolver::Outcome::Cancelled;
+            unfinished += r.outcome == NonogramSolver::Outcome::Cancelled ||
+                          r.outcome == NonogramSolver::Outcome::TimedOut ||
+                          r.outcome == NonogramSolver::Outcome::OutOfMemory;
             nodes = std::max(nodes, r.nodes);
         }
     }

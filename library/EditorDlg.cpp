@@ -258,6 +258,9 @@ wxString EditorDlg::StatusText(const NonogramSolver::Result& r)
     switch (r.outcome) {
     case O::NoSolution: return Ru("Нет решения");
     case O::Cancelled: return Ru("Проверка…");
+    case O::TimedOut: return Ru("Не проверен: проверка заняла слишком много времени");
+    case O::OutOfMemory:
+        return wxString::Format(Ru("Не проверен: не хватило памяти (%zu МБ)"), NonogramSolver::kMemoryBudget >> 20);
     case O::Several: return Ru("Несколько решений: красным обведены клетки, которые в них различаются");
     case O::Unique: break;
     }

@@ -141,15 +141,15 @@ bool PuzzleImport::SolveAll(std::vector<Chosen>& files, std::vector<NonPuzzle>& 
         std::vector<NonPuzzle> taken;
         for (NonPuzzle& p : c.puzzles) {
             control.Report(double(done) / double(count),
-                           wxString::Format(Ru("Кроссворд %zu из %zu: «%s»"), done + 1, count, p.title).utf8_string());
+                           wxString::Format(Ru("Кроссворд %zu из %zu: «%s»\nНа один кроссворд — не больше минуты."), done + 1,
+                                            count, p.title)
+                               .utf8_string());
             ++done;
             const NonogramSolver::Result r = Settle(p, control.cancelFlag());
             if (control.Cancelled()) return false;
             if (!p.HasPicture()) {
-                refusals.push_back(Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path +
-                                   (r.outcome == NonogramSolver::Outcome::NoSolution
-                                        ? Ru("\nне имеет решения: его числа противоречат друг другу.\n\nФайл не добавлен.")
-                                        : Ru("\nимеет больше одного решения: его нельзя решить однозначно.\n\nФайл не добавлен.")));
+                refusals.push_back(Ru("Кроссворд ") + Quoted(p.title) + Ru(" из файла\n") + c.path + "\n" +
+                                   Unsettled(r, kSolveSeconds) + Ru("\n\nФайл не добавлен."));
                 taken.clear();
                 break;
             }
@@ -208,20 +208,37 @@ wxString PuzzleImport::AddFiles(const std::vector<wxString>& files, const wxStri
     return added;
 }
 
-NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool>& cancel)
+wxString PuzzleImport::Unsettled(const NonogramSolver::Result& r, double seconds)
+{
+    using O = NonogramSolver::Outcome;
+    switch (r.outcome) {
+    case O::NoSolution: return Ru("не имеет решения: его числа противоречат друг другу.");
+    case O::TimedOut:
+        return wxString::Format(Ru("не решён за %g с: за это время не удалось найти решение и убедиться, что оно "
+                                   "единственное."),
+                                seconds);
+    case O::OutOfMemory:
+        return wxString::Format(Ru("не решён: не хватило памяти (%zu МБ)."), NonogramSolver::kMemoryBudget >> 20);
+    default: return Ru("имеет больше одного решения: его нельзя решить однозначно.");
+    }
+}
+
+NonogramSolver::Result PuzzleImport::Settle(NonPuzzle& p, const std::atomic<bool>& cancel, double seconds,
+                                            size_t memoryBytes)
 {
     // A picture that came with the puzzle stands even where its clues allow
     // others, and is not held up longer than kRatingSeconds by a puzzle hard
     // to rate.
     NonogramSolver solver;
-    std::atomic<bool> stop{false};
-    const auto start = std::chrono::steady_clock::now();
     const bool pictured = p.HasPicture();
-    const NonogramSolver::Result r = solver.Solve(p.Clues(), &stop, [&](uint64_t) {
-        stop = cancel.load() ||
-               (pictured && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kRatingSeconds));
-    });
-    p.difficulty = r.outcome == NonogramSolver::Outcome::Cancelled ? 5 : Difficulty(r);
+    NonogramSolver::Limits limits;
+    limits.seconds = pictured ? kRatingSeconds : seconds;
+    limits.memoryBytes = memoryBytes;
+    const NonogramSolver::Result r = solver.Solve(p.Clues(), &cancel, {}, limits);
+    const bool unfinished = r.outcome == NonogramSolver::Outcome::Cancelled ||
+                            r.outcome == NonogramSolver::Outcome::TimedOut ||
+                            r.outcome == NonogramSolver::Outcome::OutOfMemory;
+    p.difficulty = unfinished ? 5 : Difficulty(r);
     if (!pictured && r.outcome == NonogramSolver::Outcome::Unique) p.SetPicture(r.solution);
     return r;
 }

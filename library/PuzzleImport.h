@@ -26,11 +26,13 @@ public:
     // for work longer than kQuietMs.
     static constexpr const char* kWorkTitle = "Решение кроссворда";
     static constexpr const char* kWorkMessage = "Программа решает кроссворды из файла: ищет решение,\n"
-                                                "проверяет, что оно единственное, и оценивает сложность.";
+                                                "проверяет, что оно единственное, и оценивает сложность.\n"
+                                                "На один кроссворд — не больше минуты.";
     static constexpr int kQuietMs = 300;
 
     static constexpr size_t kMaxFileSize = size_t(16) << 20;
     static constexpr double kRatingSeconds = 2; // a puzzle with its picture is rated for at most this
+    static constexpr double kSolveSeconds = 60; // a puzzle without one is solved for at most this ("минута")
 
     // A file "Добавить" reads as puzzles rather than as an issue.
     static bool IsPuzzleFile(const wxString& path);
@@ -63,8 +65,13 @@ public:
                              const Runner& runner = {});
     // Solves the puzzle: rates it, and gives it its picture when it came
     // without one and has exactly one. A puzzle with its picture is rated
-    // for at most kRatingSeconds (then 5 stars).
-    static NonogramSolver::Result Settle(NonPuzzle& puzzle, const std::atomic<bool>& cancel);
+    // for at most kRatingSeconds (then 5 stars); one without is solved for
+    // at most `seconds`, within the solver's memory budget.
+    static NonogramSolver::Result Settle(NonPuzzle& puzzle, const std::atomic<bool>& cancel,
+                                         double seconds = kSolveSeconds,
+                                         size_t memoryBytes = NonogramSolver::kMemoryBudget);
+    // Why a puzzle without its picture is not taken, after "Кроссворд «…»".
+    static wxString Unsettled(const NonogramSolver::Result& result, double seconds);
     // Stars for what solving needed: line logic 1, probing 2, a search 3 to
     // 5 by its size.
     static int Difficulty(const NonogramSolver::Result& result);

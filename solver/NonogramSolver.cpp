@@ -1,5 +1,6 @@
 #include "solver/NonogramSolver.h"
 #include "solver/SatSearch.h"
+#include "base/ProcessMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,10 +33,23 @@ uint16_t ColoursOf(const PuzzleClues::Line& line)
 
 NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel, Progress progress)
 {
+    return Solve(clues, cancel, std::move(progress), Limits());
+}
+
+NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel, Progress progress,
+                                             Limits limits)
+{
     Result result;
     m_cancel = cancel;
     m_progress = std::move(progress);
     m_cancelled = false;
+    m_stopped = Outcome::Cancelled;
+    m_limits = limits;
+    m_memoryRead = std::chrono::steady_clock::now();
+    m_deadline = m_memoryRead + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(limits.seconds > 0 ? limits.seconds : 1e9));
+    m_memoryAtStart = ProcessMemory::Resident();
+    m_checks = 0;
     m_work = 0;
     m_probes = 0;
     m_nodes = 0;
@@ -77,7 +91,7 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
             outcome = Outcome::Several;
             result.method = Method::Search; // no logic settles a puzzle with several solutions
         }
-        result.outcome = m_cancelled ? Outcome::Cancelled : outcome;
+        result.outcome = m_cancelled ? m_stopped : outcome;
         if (result.outcome == Outcome::Unique) result.solution = Solved() ? Picture() : m_found[0];
         if (result.outcome == Outcome::Several) {
             result.solution = m_found[0];
@@ -111,7 +125,13 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
             Undo(probed);
             SatSearch solver;
             const SatSearch::Result r = solver.Solve(
-                clues, m_cells, m_cancel,
+                clues, m_cells,
+                [this] {
+                    // Each call may have allocated much (a line's clauses, the
+                    // SAT solver's own growth): the limits are looked at every time.
+                    if (!m_cancelled) CheckLimits();
+                    return Stopped();
+                },
                 [this] {
                     ++m_nodes;
                     if (m_progress) m_progress(m_nodes);
@@ -184,8 +204,33 @@ void NonogramSolver::Undo(size_t mark)
 
 bool NonogramSolver::Stopped()
 {
-    if (!m_cancelled && m_cancel && m_cancel->load(std::memory_order_relaxed)) m_cancelled = true;
+    if (m_cancelled) return true;
+    if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
+        m_stopped = Outcome::Cancelled;
+        m_cancelled = true;
+    } else if ((++m_checks & 63) == 0) {
+        CheckLimits();
+    }
     return m_cancelled;
+}
+
+// The clock now and then; the process's memory every few hundredths of a
+// second (the SAT back end allocates where no count of ours reaches).
+void NonogramSolver::CheckLimits()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now > m_deadline) {
+        m_stopped = Outcome::TimedOut;
+        m_cancelled = true;
+        return;
+    }
+    if (now - m_memoryRead < std::chrono::milliseconds(20)) return;
+    m_memoryRead = now;
+    const size_t resident = ProcessMemory::Resident();
+    if (resident > m_memoryAtStart && resident - m_memoryAtStart > m_limits.memoryBytes) {
+        m_stopped = Outcome::OutOfMemory;
+        m_cancelled = true;
+    }
 }
 
 // Lines 0..h-1 are rows, h.. are columns.
@@ -221,10 +266,8 @@ bool NonogramSolver::Propagate()
     for (size_t at = 0; at < m_queue.size(); ++at) {
         const int line = m_queue[at];
         m_queued[line] = 0;
-        if ((++m_work & 4095) == 0) {
-            if (Stopped()) ok = false;
-            else if (m_progress) m_progress(m_nodes);
-        }
+        if (Stopped()) ok = false;
+        else if ((++m_work & 4095) == 0 && m_progress) m_progress(m_nodes);
         if (!ok || !SolveLine(line)) {
             ok = false;
             for (size_t rest = at + 1; rest < m_queue.size(); ++rest) m_queued[m_queue[rest]] = 0;

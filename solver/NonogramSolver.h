@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -21,7 +22,7 @@
 // that stops it and watch the progress callback.
 class NonogramSolver {
 public:
-    enum class Outcome { NoSolution, Unique, Several, Cancelled };
+    enum class Outcome { NoSolution, Unique, Several, Cancelled, TimedOut, OutOfMemory };
     enum class Method { LineLogic, Probing, Search };
     struct Result {
         Outcome outcome = Outcome::NoSolution;
@@ -34,6 +35,16 @@ public:
     // Called now and then with the search nodes so far.
     using Progress = std::function<void(uint64_t nodes)>;
 
+    // What one solve may take: its time (0: no limit) and the memory it may
+    // add to the process, the SAT back end's included. Past either it stops
+    // within a fraction of a second with TimedOut or OutOfMemory.
+    struct Limits {
+        double seconds = 0;
+        size_t memoryBytes = kMemoryBudget;
+    };
+    static constexpr size_t kMemoryBudget = size_t(1) << 30;
+
+    Result Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel, Progress progress, Limits limits);
     Result Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel = nullptr, Progress progress = {});
 
 private:
@@ -51,6 +62,7 @@ private:
     bool Solved() const;
     std::vector<uint8_t> Picture() const;
     bool Stopped();
+    void CheckLimits();
     void Undo(size_t mark);
 
     const PuzzleClues* m_clues = nullptr;
@@ -82,7 +94,12 @@ private:
 
     const std::atomic<bool>* m_cancel = nullptr;
     Progress m_progress;
-    bool m_cancelled = false;
+    bool m_cancelled = false; // stopped, for the reason below
+    Outcome m_stopped = Outcome::Cancelled;
+    Limits m_limits;
+    std::chrono::steady_clock::time_point m_deadline, m_memoryRead;
+    size_t m_memoryAtStart = 0;
+    uint32_t m_checks = 0;
     uint64_t m_work = 0; // lines solved, for the cancel and progress checks
     uint64_t m_probes = 0;
     uint64_t m_nodes = 0; // search nodes of this solve, for the progress callback

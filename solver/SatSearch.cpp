@@ -67,29 +67,40 @@ Chain Build(const PuzzleClues::Line& blocks)
 
 class Stop : public CaDiCaL::Terminator {
 public:
-    Stop(const std::atomic<bool>* cancel, const std::function<void()>& tick) : m_cancel(cancel), m_tick(tick) {}
+    Stop(const std::function<bool()>& stopped, const std::function<void()>& tick) : m_stopped(stopped), m_tick(tick) {}
     bool terminate() override
     {
         if (m_tick && (++m_calls & 1023) == 0) m_tick();
-        return m_cancel && m_cancel->load(std::memory_order_relaxed);
+        return m_stopped();
     }
 
 private:
-    const std::atomic<bool>* m_cancel;
+    const std::function<bool()>& m_stopped;
     const std::function<void()>& m_tick;
     uint64_t m_calls = 0;
 };
 
 class Encoder {
 public:
-    Encoder(CaDiCaL::Solver& sat, const PuzzleClues& clues, const std::vector<uint16_t>& cells)
+    // Stops between lines once `stopped` says so; `complete` then is false.
+    Encoder(CaDiCaL::Solver& sat, const PuzzleClues& clues, const std::vector<uint16_t>& cells,
+            const std::function<bool()>& stopped)
         : m_sat(sat), m_w(clues.width), m_h(clues.height), m_cells(cells)
     {
         m_value.assign(cells.size() * 16, 0);
         for (size_t cell = 0; cell < cells.size(); ++cell) Cell(cell);
-        for (int y = 0; y < m_h; ++y) AnyLine(clues.rows[y], size_t(y) * m_w, 1, m_w);
-        for (int x = 0; x < m_w; ++x) AnyLine(clues.columns[x], size_t(x), size_t(m_w), m_h);
+        for (int y = 0; y < m_h; ++y) {
+            if (stopped()) return;
+            AnyLine(clues.rows[y], size_t(y) * m_w, 1, m_w);
+        }
+        for (int x = 0; x < m_w; ++x) {
+            if (stopped()) return;
+            AnyLine(clues.columns[x], size_t(x), size_t(m_w), m_h);
+        }
+        complete = true;
     }
+
+    bool complete = false;
 
     // The value of every cell in the model the solver found.
     std::vector<uint8_t> Picture() const
@@ -316,15 +327,20 @@ bool SatSearch::Supports(const PuzzleClues& clues)
 }
 
 SatSearch::Result SatSearch::Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells,
-                                   const std::atomic<bool>* cancel, const std::function<void()>& tick,
+                                   const std::function<bool()>& stopped, const std::function<void()>& tick,
                                    const std::vector<uint8_t>& known)
 {
     Result result;
     CaDiCaL::Solver sat;
     sat.set("quiet", 1);
-    Stop stop(cancel, tick);
+    Stop stop(stopped, tick);
     sat.connect_terminator(&stop);
-    Encoder encoder(sat, clues, cells);
+    Encoder encoder(sat, clues, cells, stopped);
+    if (!encoder.complete) {
+        result.outcome = Outcome::Cancelled;
+        sat.disconnect_terminator();
+        return result;
+    }
     int round = 0;
     if (known.size() == cells.size()) {
         result.solutions.push_back(known);

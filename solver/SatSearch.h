@@ -24,6 +24,8 @@ public:
     // (bit 0 empty, bit c colour c). `tick` is called now and then.
     // `known`: a solution already found (row by row), or empty; the search
     // then looks only for another.
-    Result Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells, const std::atomic<bool>* cancel,
+    // `stopped` is asked often, while the clauses are made and while the
+    // SAT solver runs; true ends the search as Cancelled.
+    Result Solve(const PuzzleClues& clues, const std::vector<uint16_t>& cells, const std::function<bool()>& stopped,
                  const std::function<void()>& tick, const std::vector<uint8_t>& known = {});
 };

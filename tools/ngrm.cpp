@@ -47,17 +47,20 @@ void Usage(FILE* to = stderr)
                "  ngrm info FILE.ngrm\n"
                "  ngrm pack [--version V] --n1 N --n2 N --n3 N --name NAME --date DD.MM.YY BODY.xml OUT.ngrm\n"
                "  ngrm unpack FILE.ngrm OUT.xml\n"
-               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
-               "  ngrm check [--seconds S] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] [--seconds S] [--memory MB]\n"
+               "               OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm check [--seconds S] [--memory MB] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
                "  ngrm from-image --size WxH [--colours N] [--threshold T] PICTURE OUT.non\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
-               "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds.\n"
+               "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds\n"
+               "(from-non: 60 by default), --memory when solving it would take more than MB megabytes\n"
+               "(1024 by default).\n"
                "explain prints the steps a person takes on crossword N (the first by default), one per\n"
                "line, and how many of each kind; its exit code is 0 when the steps reach the solution.\n"
-               "from-image lays a PNG, JPEG, GIF or BMP picture on a grid of W x H cells (--colours 1,\n"
+               "from-image lays a PNG, JPEG or GIF picture on a grid of W x H cells (--colours 1,\n"
                "the default, is black and white by a brightness threshold T of 0-255; 2-15 colours are\n"
                "found in the picture), writes the crossword and says what check would say of it.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
@@ -207,11 +210,13 @@ int Unpack(const Args& args)
 }
 
 // What the solver needed, for a publisher.
-std::string Verdict(const NonogramSolver::Result& r)
+std::string Verdict(const NonogramSolver::Result& r, const NonogramSolver::Limits& limits)
 {
     using O = NonogramSolver::Outcome;
     if (r.outcome == O::NoSolution) return "нет решения";
-    if (r.outcome == O::Cancelled) return "не решён в отведённое время";
+    if (r.outcome == O::Cancelled || r.outcome == O::TimedOut) return "не решён в отведённое время";
+    if (r.outcome == O::OutOfMemory)
+        return "не решён: не хватило памяти (" + std::to_string(limits.memoryBytes >> 20) + " МБ)";
     std::string how;
     switch (r.method) {
     case NonogramSolver::Method::LineLogic: how = "логика строк"; break;
@@ -223,28 +228,32 @@ std::string Verdict(const NonogramSolver::Result& r)
     return (r.outcome == O::Unique ? "единственное решение, " : "несколько решений, ") + how;
 }
 
+// --seconds (0: no limit) and --memory in MB, as the solver takes them.
+NonogramSolver::Limits LimitsOf(const Args& args, double seconds)
+{
+    NonogramSolver::Limits limits;
+    limits.seconds = std::stod(args.Get("seconds", std::to_string(seconds)));
+    limits.memoryBytes = size_t(std::max(16.0, std::stod(args.Get("memory", "1024")))) << 20;
+    return limits;
+}
+
 // One line per puzzle; true when it has exactly one solution.
 bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title,
-              double seconds)
+              const NonogramSolver::Limits& limits)
 {
     NonogramSolver solver;
-    std::atomic<bool> stop{false};
-    const auto start = std::chrono::steady_clock::now();
-    const NonogramSolver::Result r = solver.Solve(clues, &stop, [&](uint64_t) {
-        if (seconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds)
-            stop = true;
-    });
+    const NonogramSolver::Result r = solver.Solve(clues, nullptr, {}, limits);
     wxString name = title;
     name.Replace(wxString(wxUniChar(0x0402)), "_");
     std::printf("%s: %d. %dx%d, цветов %d, \"%s\": %s\n", file.c_str(), number, clues.width, clues.height, colours,
-                name.utf8_str().data(), Verdict(r).c_str());
+                name.utf8_str().data(), Verdict(r, limits).c_str());
     return r.outcome == NonogramSolver::Outcome::Unique;
 }
 
 int Check(const Args& args)
 {
     if (args.plain.empty()) return Usage(), 2;
-    const double seconds = std::stod(args.Get("seconds", "0"));
+    const NonogramSolver::Limits limits = LimitsOf(args, 0);
     int all = 0, unique = 0, failed = 0;
     for (const std::string& file : args.plain) {
         struct Puzzle {
@@ -298,7 +307,7 @@ int Check(const Args& args)
                 continue;
             }
             ++all;
-            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, seconds);
+            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, limits);
         }
     }
     std::printf("с единственным решением: %d из %d\n", unique, all);
@@ -424,7 +433,7 @@ int FromImage(const Args& args)
     if (!NonPuzzle::FromParts(puzzle, grid.colours, nullptr, &grid.cells, why)) return Fail(picture + ": " + why);
     const wxString out = Wx(args.plain[1]);
     if (!AtomicFile::Write(out, puzzle.NonText(), why)) return Fail(out + ": " + why);
-    CheckOne(args.plain[1], 1, puzzle.Clues(), puzzle.ColourCount(), puzzle.title, std::stod(args.Get("seconds", "10")));
+    CheckOne(args.plain[1], 1, puzzle.Clues(), puzzle.ColourCount(), puzzle.title, LimitsOf(args, 10));
     return 0;
 }
 
@@ -433,6 +442,7 @@ int FromNon(const Args& args)
     if (args.plain.size() < 2) return Usage(), 2;
     std::vector<NonPuzzle> pages;
     const std::atomic<bool> never{false};
+    const NonogramSolver::Limits limits = LimitsOf(args, PuzzleImport::kSolveSeconds);
     for (size_t i = 1; i < args.plain.size(); ++i) {
         const wxString file = Wx(args.plain[i]);
         std::vector<NonPuzzle> puzzles;
@@ -442,9 +452,10 @@ int FromNon(const Args& args)
             continue;
         }
         for (NonPuzzle& puzzle : puzzles) {
-            const NonogramSolver::Result r = PuzzleImport::Settle(puzzle, never);
+            const NonogramSolver::Result r = PuzzleImport::Settle(puzzle, never, limits.seconds, limits.memoryBytes);
             if (!puzzle.HasPicture()) {
-                Fail(file + wxString::FromUTF8(" «") + puzzle.title + wxString::FromUTF8("» пропущен: ") + Wx(Verdict(r)));
+                Fail(file + wxString::FromUTF8(" «") + puzzle.title + wxString::FromUTF8("» пропущен: ") +
+                     Wx(Verdict(r, limits)));
                 continue;
             }
             pages.push_back(std::move(puzzle));
@@ -470,11 +481,11 @@ int main(int argc, char** argv)
         {"info", {}},
         {"pack", {"version", "n1", "n2", "n3", "name", "date"}},
         {"unpack", {}},
-        {"from-non", {"version", "n1", "n2", "n3", "name", "date"}},
-        {"from-xml", {"version", "n1", "n2", "n3", "name", "date"}},
-        {"check", {"seconds"}},
+        {"from-non", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
+        {"from-xml", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
+        {"check", {"seconds", "memory"}},
         {"explain", {}},
-        {"from-image", {"size", "colours", "threshold", "seconds"}},
+        {"from-image", {"size", "colours", "threshold", "seconds", "memory"}},
     };
     if (const auto found = known.find(command); found != known.end())
         for (const auto& [option, value] : args.options)

@@ -306,7 +306,7 @@ TEST(NonogramSolver, SatSearchAgreesWithEveryPicture)
         }
         std::vector<uint16_t> open(size_t(w) * h, uint16_t((2u << (colours + 1)) - 1));
         SatSearch sat;
-        const SatSearch::Result r = sat.Solve(clues, open, nullptr, {});
+        const SatSearch::Result r = sat.Solve(clues, open, [] { return false; }, {});
         const SatSearch::Outcome expected = fitting == 0   ? SatSearch::Outcome::NoSolution
                                             : fitting == 1 ? SatSearch::Outcome::Unique
                                                            : SatSearch::Outcome::Several;

@@ -4,8 +4,11 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <atomic>
+#include <mutex>
+#include <wx/eventfilter.h>
 #include <stdexcept>
 #include <thread>
 
@@ -553,4 +556,98 @@ TEST_F(LibraryFixture, TheRealFileChooserOffersFilesOfAnyCase)
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(dlg.tree()->GetSelectedIssue()->FilePath(GetOptions().UserDir()), info, true));
     EXPECT_EQ(issue.pages.size(), 3u);
+}
+
+// The largest puzzle a reader may add, 255 x 255 by its clues alone: its
+// solving shows the progress window, and a click on its Cancel button with
+// the pointer, once the window has counted four seconds of work (the SAT
+// back end by then), ends the work within a second; nothing is added or said.
+TEST_F(LibraryFixture, CancelOnTheLargestPuzzleReturnsWithinASecond)
+{
+    TempDir dir;
+    std::string rows, columns;
+    std::vector<std::vector<int>> cells(255, std::vector<int>(255));
+    uint32_t seed = 7;
+    for (auto& row : cells)
+        for (int& c : row) c = int((seed = seed * 1103515245u + 12345u) >> 16 & 1);
+    auto clue = [](const std::vector<int>& line) {
+        std::string out;
+        int run = 0;
+        for (size_t i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && line[i]) ++run;
+            else if (run) out += (out.empty() ? "" : ",") + std::to_string(run), run = 0;
+        }
+        return out.empty() ? std::string("0") : out;
+    };
+    for (int y = 0; y < 255; ++y) rows += clue(cells[size_t(y)]) + "\n";
+    for (int x = 0; x < 255; ++x) {
+        std::vector<int> column;
+        for (int y = 0; y < 255; ++y) column.push_back(cells[size_t(y)][size_t(x)]);
+        columns += clue(column) + "\n";
+    }
+    TempDir::WriteFile(dir / "big.non", "title \"Большой\"\nwidth 255\nheight 255\nrows\n" + rows + "columns\n" + columns);
+    NGFileDlg dlg(frame, boxes);
+    dlg.Show();
+    dlg.chooseFiles = [&] { return wxArrayString(1, wxString::FromUTF8(dir / "big.non")); };
+    // The program's thread waits in the progress window's loop, which takes
+    // only the windows' own events: the pointer enters the window (found
+    // through the window manager), the events it makes tell where the
+    // Cancel button is, and the pointer goes there and clicks.
+    struct CancelSpot : wxEventFilter {
+        std::mutex lock;
+        wxRect rect;
+        int FilterEvent(wxEvent& event) override
+        {
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            auto* progress = window ? dynamic_cast<wxGenericProgressDialog*>(wxGetTopLevelParent(window)) : nullptr;
+            wxWindow* cancel = progress && progress->IsShown() ? progress->FindWindow(wxID_CANCEL) : nullptr;
+            if (cancel) {
+                std::lock_guard<std::mutex> hold(lock);
+                rect = cancel->GetScreenRect();
+                for (wxWindow* child : progress->GetChildren()) // "Прошло времени": H:MM:SS
+                    if (int h = 0, m = 0, sec = 0; dynamic_cast<wxStaticText*>(child) &&
+                                                   std::sscanf(child->GetLabel().utf8_str().data(), "%d:%d:%d", &h, &m, &sec) == 3)
+                        seconds = h * 3600 + m * 60 + sec;
+            }
+            return Event_Skip;
+        }
+        int seconds = 0;
+    } spot;
+    wxEvtHandler::AddFilter(&spot);
+    std::atomic<bool> done{false};
+    std::chrono::steady_clock::time_point clicked;
+    std::thread user([&] {
+        for (int i = 0; i < 600 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::string id =
+                UserKeys::Run("xdotool search --onlyvisible --name '^Решение кроссворда$' 2>/dev/null | head -1");
+            if (id.empty()) continue;
+            UserKeys::Run("xdotool mousemove --window " + id + " " + std::to_string(10 + i % 2) + " 10");
+            wxRect at;
+            {
+                std::lock_guard<std::mutex> hold(spot.lock);
+                if (spot.seconds >= 4) at = spot.rect; // deep in the work, not at its start
+            }
+            if (at.IsEmpty()) continue;
+            const wxPoint centre = at.GetPosition() + wxSize(at.width / 2, at.height / 2);
+            UserKeys::Run("xdotool mousemove --sync " + std::to_string(centre.x) + " " + std::to_string(centre.y));
+            clicked = std::chrono::steady_clock::now();
+            done = true;
+            UserKeys::Run("xdotool click 1");
+        }
+    });
+    dlg.AddIssue(); // a message box would fail the test
+    const auto back = std::chrono::steady_clock::now();
+    const bool wasClicked = done;
+    done = true;
+    user.join();
+    wxEvtHandler::RemoveFilter(&spot);
+    ASSERT_TRUE(wasClicked);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(back - clicked).count(), 1000);
+    EXPECT_FALSE(WaitFor([] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<wxGenericProgressDialog*>(w) && w->IsShown()) return false;
+        return true;
+    }) == false);
+    for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }
