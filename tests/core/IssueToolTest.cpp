@@ -153,6 +153,8 @@ TEST(IssueTool, CheckTellsUniquenessAndFromNonSolvesClues)
     TempDir::WriteFile(dir / "hard.non", Puzzles::HardNon());
     EXPECT_EQ(NgrmOutput("check --seconds 0.2 '" + (dir / "hard.non") + "'", out), 1);
     EXPECT_NE(out.find("\"Hard\": не решён в отведённое время"), std::string::npos) << out;
+    EXPECT_EQ(NgrmOutput("check --memory 16 '" + (dir / "hard.non") + "'", out), 1);
+    EXPECT_NE(out.find("\"Hard\": не решён: не хватило памяти (16 МБ)"), std::string::npos) << out;
 }
 
 // The check takes the clues as the reader sees them: hidden numbers and

@@ -161,6 +161,33 @@ TEST(NonogramSolver, StopsWhenAsked)
     EXPECT_EQ(r.outcome, NonogramSolver::Outcome::Cancelled);
 }
 
+// A solve past its limits ends by itself with a verdict that says which:
+// the time given, or the memory budget (the SAT back end's clauses and
+// search counted, as the process holds them).
+TEST(NonogramSolver, LimitsEndASolveWithTheirOwnVerdict)
+{
+    NonPuzzle puzzle;
+    wxString why;
+    ASSERT_TRUE(NonPuzzle::Parse(Puzzles::HardNon(), puzzle, why));
+    const struct {
+        double seconds;
+        size_t memoryBytes;
+        NonogramSolver::Outcome outcome;
+    } cases[] = {
+        {0.3, size_t(4) << 30, NonogramSolver::Outcome::TimedOut},
+        {600, size_t(4) << 20, NonogramSolver::Outcome::OutOfMemory},
+    };
+    for (const auto& c : cases) {
+        NonogramSolver solver;
+        NonogramSolver::Limits limits;
+        limits.seconds = c.seconds;
+        limits.memoryBytes = c.memoryBytes;
+        const NonogramSolver::Result r = solver.Solve(puzzle.Clues(), nullptr, {}, limits);
+        EXPECT_EQ(r.outcome, c.outcome) << c.seconds;
+        EXPECT_TRUE(r.solution.empty());
+    }
+}
+
 // The bit paths of the line deduction (one word, four words) against the
 // tables, on random lines: a random picture line whose cells are then
 // widened or cut at random, so that some lines still fit and some no
