@@ -1,4 +1,5 @@
 #include "app/TutorPanel.h"
+#include "gui/WorkWindow.h"
 #include "board/DrawBase.h"
 #include "board/NGCanvas.h"
 #include "gui/Toolkit.h"
@@ -120,7 +121,24 @@ void TutorPanel::Press()
     if (m_page != &page || m_revision != page.board.revision) m_stage = 0;
     m_page = &page;
     if (m_stage == 0) {
-        m_step = m_tutor.Next(Tutor::FromPage(page));
+        // On the largest boards the search takes seconds: off this thread,
+        // behind a progress window with Cancel when it lasts.
+        const Tutor::Board board = Tutor::FromPage(page);
+        const LongWork::Result run = WorkWindow::Run(
+            m_canvas, wxString::FromUTF8("Подсказка хода"), wxString::FromUTF8("Программа ищет следующий ход…"),
+            [this, &board](LongWork::Control& control) {
+                m_tutor.cancel = &control.cancelFlag();
+                m_step = m_tutor.Next(board);
+                m_tutor.cancel = nullptr;
+            },
+            kQuietMs);
+        if (run.status != LongWork::Status::Done || m_step.kind == Tutor::Kind::Cancelled) {
+            m_tutor.cancel = nullptr;
+            Say(run.status == LongWork::Status::Failed
+                    ? wxString::FromUTF8("Подсказка не найдена: ") + wxString::FromUTF8(run.failure)
+                    : wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова"));
+            return;
+        }
         m_revision = page.board.revision;
         r->ClearTutorMarks();
         switch (m_step.kind) {

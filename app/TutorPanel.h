@@ -35,6 +35,8 @@ public:
     static wxString SolvedText(long seconds, int steps);
     // What the first press says: where to look.
     static wxString WhereText(const Tutor::Step& step);
+    // A search for a step longer than this shows the progress window.
+    static constexpr int kQuietMs = 100;
 
 private:
     void ReturnToLastGood();

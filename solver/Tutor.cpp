@@ -276,6 +276,14 @@ void Tutor::Masks(const LineRef& line, std::vector<uint16_t>& masks) const
 
 // ---- The next step --------------------------------------------------------------------------
 
+Tutor::Step Tutor::Stopped()
+{
+    Step step;
+    step.kind = Kind::Cancelled;
+    step.sentence = "Поиск хода остановлен";
+    return step;
+}
+
 Tutor::Step Tutor::Next(const Board& board)
 {
     m_board = &board;
@@ -299,6 +307,7 @@ Tutor::Step Tutor::Next(const Board& board)
     bool open = false;
     for (int side = 1; side >= 0; --side)
         for (int index = 0; index < (side ? board.height : board.width); ++index) {
+            if (Cancelled()) return Stopped();
             const LineRef line = Line(side, index);
             int openCells = 0;
             for (int i = 0; i < line.n; ++i) openCells += board.Cell(X(line, i), Y(line, i)) == 0;
@@ -331,6 +340,7 @@ Tutor::Step Tutor::Next(const Board& board)
     }
     if (!best.cells.empty()) return LineStep(bestLine, best);
     if (TriedCell(step)) return step;
+    if (Cancelled()) return Stopped();
     step.kind = Kind::Stuck;
     step.sentence = "Ни одна линия сама не продвигается, и простой пробы клетки тоже не нашлось";
     return step;
@@ -628,6 +638,10 @@ bool Tutor::Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int&
         masks.resize(size_t(line.n));
         for (int i = 0; i < line.n; ++i) masks[i] = grid[size_t(Y(line, i)) * w + X(line, i)];
         ++m_work;
+        if (Cancelled()) {
+            queue.clear();
+            return false;
+        }
         if (!m_kernel.Narrow(*line.blocks, masks.data(), line.n, line.mixed)) {
             failedSide = line.side;
             failedIndex = line.index;
@@ -689,7 +703,7 @@ bool Tutor::TriedCell(Step& step)
         for (int bit = 1; bit <= 16; ++bit) {
             const uint16_t value = uint16_t(1u << (bit & 15));
             if (!(mask & value)) continue;
-            if (++probes > kProbeLimit || m_work > probeWork) return false;
+            if (++probes > kProbeLimit || m_work > probeWork || Cancelled()) return false;
             trial = base;
             int fs = -1, fi = -1;
             bool fits = (base[size_t(cell)] & value) != 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ public:
         std::vector<uint32_t> palette; // colour k as 0xBBGGRR, for its name; empty: named by number
         int8_t Cell(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
     };
-    enum class Kind { Line, TriedCell, Mistakes, Solved, Stuck };
+    enum class Kind { Line, TriedCell, Mistakes, Solved, Stuck, Cancelled };
     enum class Rule { EmptyLine, NoColour, Gap, Overlap, Complete, Reach, WholeLine, Tried, None };
     struct Change {
         int x, y;
@@ -74,6 +75,9 @@ public:
     // The line steps this tutor may spend on tried cells (the tool that
     // prints a whole path gives it more time than a press on the board).
     long probeWork = kProbeWork;
+    // Set from another thread, ends the search for a step (Kind::Cancelled)
+    // between lines.
+    const std::atomic<bool>* cancel = nullptr;
 
 private:
     struct LineRef {
@@ -107,6 +111,8 @@ private:
     // "красным": how a colour of the board is named after "закрашена"
     // (two colours of one name are told apart by their numbers).
     std::string ColourWord(int colour) const;
+    static Step Stopped();
+    bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
     const Board* m_board = nullptr;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks

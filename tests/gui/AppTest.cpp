@@ -1333,3 +1333,41 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     std::filesystem::remove(path.utf8_string());
     IssueLibrary::DeleteCompanions(path);
 }
+
+// On the largest board the tutor's search takes seconds: F2 shows "Подсказка
+// хода" with its Cancel, the window stays alive, Escape on it (through the
+// window manager) stops the search, and the strip says so; nothing on the
+// board changes.
+TEST(App, ALongSearchForAStepCanBeCancelled)
+{
+    std::vector<std::string> rows(255, std::string(255, '0'));
+    uint32_t seed = 11;
+    for (std::string& row : rows)
+        for (char& c : row) c = char('0' + ((seed = seed * 1103515245u + 12345u) >> 16 & 1));
+    TempDir made;
+    wxString why;
+    const wxString path = PersonalIssue::Create({Puzzles::Drawn(wxString::FromUTF8("Поле"), rows)},
+                                                wxString::FromUTF8("Большой"), made.wx(), why);
+    ASSERT_FALSE(path.empty()) << why;
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(path.utf8_string());
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    NGFrm* frame = OpenFrame();
+    frame->ChooseIssue();
+    NGCanvas* canvas = frame->canvas();
+    ASSERT_NE(canvas->renderer(), nullptr);
+    NGPage& page = canvas->renderer()->page();
+    ASSERT_EQ(page.width, 255);
+    const size_t steps = page.board.undoStack.size();
+    std::atomic<bool> pressed{false};
+    std::thread user = UserKeys::EscapeWhenShown("Подсказка хода", pressed);
+    frame->tutor()->Press();
+    const bool escaped = pressed;
+    pressed = true;
+    user.join();
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(frame->tutor()->Text(), wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова"));
+    EXPECT_EQ(page.board.undoStack.size(), steps);
+    frame->Destroy();
+}
