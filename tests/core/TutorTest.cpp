@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -322,6 +323,13 @@ TEST(Tutor, ATriedCellWhenNoLineAloneAdvances)
         wrong.picture.clear();
         wrong.cells[size_t(step.cellY) * 8 + step.cellX] = step.changes[0].value < 0 ? int8_t(1) : int8_t(-1);
         EXPECT_TRUE(PlayOutMeetsMistake(wrong)) << step.sentence;
+        // Asked to stop, the search for a step ends at once with nothing to take.
+        std::atomic<bool> cancel{true};
+        tutor.cancel = &cancel;
+        const Tutor::Step stopped = tutor.Next(board);
+        EXPECT_EQ(stopped.kind, Kind::Cancelled);
+        EXPECT_TRUE(stopped.changes.empty());
+        tutor.cancel = nullptr;
     }
     EXPECT_EQ(found, 5);
 }
