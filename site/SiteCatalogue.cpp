@@ -15,9 +15,11 @@ wxString Attr(const pugi::xml_node& node, const char* name)
 
 } // namespace
 
-std::vector<tcNumberInfo> SiteCatalogue::Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp)
+std::vector<tcNumberInfo> SiteCatalogue::Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp,
+                                               const std::atomic<bool>* cancel, bool* cut)
 {
     std::vector<tcNumberInfo> issues;
+    if (cut) *cut = false;
     stamp = oldStamp;
     const pugi::xml_node root = doc.document_element();
     if (!root) return issues;
@@ -27,6 +29,11 @@ std::vector<tcNumberInfo> SiteCatalogue::Parse(const pugi::xml_document& doc, co
         const wxString title = Attr(section, "title");
         for (pugi::xml_node issue : section.children()) {
             if (issue.type() != pugi::node_element) continue;
+            if (cancel && cancel->load(std::memory_order_relaxed)) return issues;
+            if (issues.size() >= kMaxIssues) {
+                if (cut) *cut = true;
+                return issues;
+            }
             tcNumberInfo info;
             info.ext = ".ngrm";
             info.date = Attr(issue, "date");

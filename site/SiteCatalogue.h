@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <vector>
 #include <wx/string.h>
@@ -13,7 +14,13 @@ class SiteCatalogue {
 public:
     // The issues of a catalogue answer in order; the news stamp (the old
     // one when the answer carries none).
-    static std::vector<tcNumberInfo> Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp);
+    // At most kMaxIssues are taken (`cut` then says the answer had more);
+    // a set `cancel` ends the reading with what was read so far.
+    static std::vector<tcNumberInfo> Parse(const pugi::xml_document& doc, const wxString& oldStamp, wxString& stamp,
+                                           const std::atomic<bool>* cancel = nullptr, bool* cut = nullptr);
+    // No newspaper has published this many issues: an answer longer than
+    // this is cut here, so the list stays quick to show and small in memory.
+    static constexpr size_t kMaxIssues = 20000; // "20 000" in what the reader is told
 
     struct Download {
         wxString code, arh, fn;

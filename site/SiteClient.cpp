@@ -2,6 +2,7 @@
 #include "gui/ModalGuard.h"
 #include "site/SiteBranch.h"
 #include "base/Cp1251.h"
+#include "base/XmlReader.h"
 #include "base/MessageSink.h"
 #include "base/AtomicFile.h"
 #include "settings/NGOptions.h"
@@ -42,6 +43,7 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
     }
     wxString stamp = o.LastCheckedNews;
     std::vector<tcNumberInfo> issues;
+    bool cut = false;
     {
         wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
@@ -50,13 +52,32 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
         o.AddRequestField("ext", "ngrm");
         o.AddRequestField("plain", "1");
         o.AddRequestField("lastnews", o.LastCheckedNews);
-        pugi::xml_document doc;
         // A failed request has said why in its own box: one box, not two.
-        if (o.SiteRequestXml(false, m_sink, doc)) {
+        const std::string body = o.SiteRequest(false, m_sink);
+        if (!body.empty()) {
             progress.Pulse(U("Чтение списка доступных номеров"));
-            issues = SiteCatalogue::Parse(doc, o.LastCheckedNews, stamp);
+            // A long answer is read off this thread; Cancel in the window stops the reading.
+            bool unreadable = false;
+            const wxString before = o.LastCheckedNews;
+            const LongWork::Result run = WorkWindow::Pulsing(progress)([&](LongWork::Control& control) {
+                pugi::xml_document doc;
+                if (!XmlReader::Parse(body, doc) || !doc.document_element()) {
+                    unreadable = true;
+                    return;
+                }
+                issues = SiteCatalogue::Parse(doc, before, stamp, &control.cancelFlag(), &cut);
+            });
+            if (run.status != LongWork::Status::Done) {
+                issues.clear();
+                stamp = before;
+                cut = false;
+            }
+            if (unreadable)
+                m_sink.Show(Cp1251::Decode(body.data(), body.size()), U("Невозможно разобрать ответ!"));
         }
     }
+    if (cut)
+        m_sink.Show(U("Сайт прислал список длиннее 20 000 номеров; показаны первые 20 000."), U("Список номеров"));
     tree.TakeSiteIssues(std::move(issues));
     tree.RebuildSiteBranch(o.HideDiskNumbers);
     if (stamp != o.LastCheckedNews) {

@@ -95,3 +95,23 @@ TEST(SiteCatalogue, NewsIsZlibOrGzip)
     EXPECT_EQ(SiteCatalogue::Inflate(RawDeflate::Deflate(html, 15 + 16)), html); // gzip
     EXPECT_EQ(SiteCatalogue::Inflate(html), "");                     // not compressed: nothing
 }
+
+// A catalogue longer than any newspaper's is cut at kMaxIssues and says so;
+// a reading asked to stop ends with nothing more read.
+TEST(SiteCatalogue, ALongAnswerIsCutAndReadingStopsWhenAsked)
+{
+    std::string xml = "<list><s title=\"Журнал\">";
+    for (size_t i = 0; i < SiteCatalogue::kMaxIssues + 5; ++i)
+        xml += "<i n1=\"1\" n2=\"1\" n3=\"" + std::to_string(i + 1) + "\"/>";
+    xml += "</s></list>";
+    const pugi::xml_document& doc = Doc(xml);
+    wxString stamp;
+    bool cut = false;
+    std::vector<tcNumberInfo> issues = SiteCatalogue::Parse(doc, "", stamp, nullptr, &cut);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(issues.size(), SiteCatalogue::kMaxIssues);
+    std::atomic<bool> cancel{true};
+    issues = SiteCatalogue::Parse(doc, "", stamp, &cancel, &cut);
+    EXPECT_TRUE(issues.empty());
+    EXPECT_FALSE(cut);
+}

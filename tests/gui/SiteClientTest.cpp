@@ -18,6 +18,7 @@
 #include "base/RawDeflate.h"
 #include "settings/NGOptions.h"
 #include "site/CustomHtmlWindow.h"
+#include "site/SiteCatalogue.h"
 #include "site/SiteClient.h"
 
 
@@ -213,6 +214,40 @@ TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
         EXPECT_EQ(shownNews, 1);
         EXPECT_EQ(o.LastCheckedNews, "2026-12-16");
         EXPECT_TRUE(sink.shown.empty());
+    }
+    o.siteHost = savedHost;
+    frame->Destroy();
+}
+
+// A catalogue of a million entries (a broken or hostile site) is read off
+// the window's thread and cut at the first 20 000, said in one box; the
+// dialog then lists them.
+TEST(SiteClient, AHugeCatalogueIsCutAndSaid)
+{
+    std::string catalogue = "<list lastnews=\"same\"><s title=\"Журнал\">";
+    for (int i = 0; i < 1000000; ++i) catalogue += "<i n1=\"9\" n2=\"1\" n3=\"" + std::to_string(i + 1) + "\"/>";
+    catalogue += "</s></list>";
+    LocalHttpServer server("");
+    server.SetResponder([&](const std::string& request) {
+        return request.find("/auto/price_list.php") != std::string::npos ? Http(catalogue) : Http("");
+    });
+    NGOptions& o = GetOptions();
+    const std::string savedHost = o.siteHost;
+    o.siteHost = server.Address();
+    o.Login = "reader";
+    o.Pass = "secret";
+    o.LastCheckedNews = "same";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    {
+        MessageBoxSink boxes(frame);
+        BoxLog sink;
+        NGFileDlg dlg(frame, boxes);
+        SiteClient client(&dlg, boxes);
+        wxTEST_DIALOG(client.LoadSiteCatalogue(*dlg.tree()), ExpectBox(sink));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].caption, "Список номеров");
+        EXPECT_EQ(sink.shown[0].text, "Сайт прислал список длиннее 20 000 номеров; показаны первые 20 000.");
+        EXPECT_EQ(dlg.tree()->siteIssues().size(), SiteCatalogue::kMaxIssues);
     }
     o.siteHost = savedHost;
     frame->Destroy();
