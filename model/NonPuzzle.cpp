@@ -262,8 +262,8 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
             const bool isRows = key == "rows";
             if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide) break;
             if (!ClueSection(lines, at, isRows ? p.height : p.width, isRows ? rows : columns)) {
-                why = Ru(isRows ? "числа строк (rows) не читаются или их не height"
-                                : "числа столбцов (columns) не читаются или их не width");
+                why = Ru(isRows ? "числа строк (rows) не читаются, или строк не столько, сколько указано в height"
+                                : "числа столбцов (columns) не читаются, или столбцов не столько, сколько указано в width");
                 return false;
             }
             (isRows ? hasRows : hasColumns) = true;

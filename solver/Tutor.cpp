@@ -319,7 +319,12 @@ Tutor::Step Tutor::Next(const Board& board)
                 step.kind = Kind::Mistakes;
                 step.side = side;
                 step.index = index;
-                step.sentence = "В " + LineName(side, index, true) + " числа не помещаются: на поле есть ошибка";
+                // Nothing of the line decided yet: the clues themselves are at fault, not the reader.
+                bool touched = false;
+                for (int i = 0; i < line.n && !touched; ++i) touched = board.Cell(X(line, i), Y(line, i)) != 0;
+                step.sentence = "В " + LineName(side, index, true) +
+                                (touched ? " числа не помещаются: на поле есть ошибка"
+                                         : " числа не помещаются даже на пустом поле: в условии кроссворда ошибка");
                 return step;
             }
             if (!advances) continue;

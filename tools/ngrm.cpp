@@ -364,6 +364,7 @@ int Explain(const Args& args)
         title = page->name;
     }
     board.cells.assign(size_t(board.width) * board.height, 0);
+    title.Replace(wxString(wxUniChar(0x0402)), "_"); // a hidden letter, as check prints it
     std::printf("%s: %d. %dx%d, \"%s\"\n", file.c_str(), number, board.width, board.height, title.utf8_str().data());
     Tutor tutor;
     tutor.probeWork = 50000000; // a publisher waits for a whole path

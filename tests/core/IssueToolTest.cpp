@@ -232,6 +232,22 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
               0);
     EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7100.ngrm") + "' 2", out), 0) << out;
     EXPECT_NE(out.find("1-1-7100.ngrm: 2. 4x2, \"Б\""), std::string::npos) << out;
+
+    // A name with hidden letters is printed as check prints it; clues that
+    // cannot fit blame the clues, not an empty board.
+    TempDir::WriteFile(dir / "hidden.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n"
+                                           "<page sizex=\"3\" sizey=\"1\" name=\"КЂТ\" difficult=\"1\">110</page>\n"
+                                           "</issue>\n");
+    ASSERT_EQ(Ngrm("pack --n1 1 --n2 1 --n3 7101 --name T --date 01.01.26 '" + (dir / "hidden.xml") + "' '" +
+                   (dir / "1-1-7101.ngrm") + "'"),
+              0);
+    EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7101.ngrm") + "'", out), 0) << out;
+    EXPECT_NE(out.find("1-1-7101.ngrm: 1. 3x1, \"К_Т\""), std::string::npos) << out;
+    TempDir::WriteFile(dir / "over.non", "width 3\nheight 2\nrows\n2,2\n1\ncolumns\n1\n1\n1\n");
+    EXPECT_NE(NgrmOutput("explain '" + (dir / "over.non") + "'", out), 0) << out;
+    EXPECT_NE(out.find("В строке 1 числа не помещаются даже на пустом поле: в условии кроссворда ошибка"),
+              std::string::npos)
+        << out;
 }
 
 // The picture step for publishers: a grid from a picture, written as .non
