@@ -16,8 +16,15 @@ SingleInstance::SingleInstance() : m_checker(std::make_unique<wxSingleInstanceCh
     // The lock in the private folder: the toolkit's default place, the home
     // folder, may be missing or shared.
     const std::string folder = Folder();
-    if (!folder.empty()) m_checker->Create(wxTheApp ? wxTheApp->GetAppName() + ".lock" : wxString("setchatik.lock"),
-                                           wxString::FromUTF8(folder));
+    if (folder.empty()) return;
+    const wxString name = wxTheApp ? wxTheApp->GetAppName() + ".lock" : wxString("setchatik.lock");
+    // The lock is checked as the program's other files are: whatever is not
+    // a regular file under its name (a pipe would hang the toolkit's reading
+    // of it, and let a second copy run) goes; the folder is this user's own.
+    const std::string path = folder + "/" + name.utf8_string();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    m_checker->Create(name, wxString::FromUTF8(folder));
 }
 
 std::string SingleInstance::Folder()

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -685,6 +686,15 @@ TEST(App, OneCopyPerUser)
         first.reset();
         EXPECT_FALSE(anotherProcessSeesACopy());
         EXPECT_TRUE(log->GetBuffer().empty()) << log->GetBuffer().utf8_string(); // no complaint about the lock
+        // A pipe where the lock belongs: taken away, the lock holds as before.
+        const std::string lock = SingleInstance::Folder() + "/" + wxTheApp->GetAppName().utf8_string() + ".lock";
+        ::unlink(lock.c_str());
+        ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+        first = std::make_unique<SingleInstance>();
+        EXPECT_FALSE(first->AnotherRunning());
+        EXPECT_TRUE(anotherProcessSeesACopy());
+        first.reset();
+        EXPECT_TRUE(log->GetBuffer().empty()) << log->GetBuffer().utf8_string();
         wxLog::SetActiveTarget(previous);
         delete log;
     }
