@@ -7,6 +7,7 @@
 #include "library/IssueLibrary.h"
 #include "settings/UserFolders.h"
 #include "base/AtomicFile.h"
+#include "base/Cp1251.h"
 #include "base/FileSet.h"
 #include "settings/NGOptions.h"
 
@@ -36,7 +37,29 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    if (argc > 1) NGFrmApp::RawFileArgument() = argv[1];
     return wxEntry(argc, argv);
+}
+
+std::string& NGFrmApp::RawFileArgument()
+{
+    static std::string raw;
+    return raw;
+}
+
+wxString NGFrmApp::BadNameText(const std::string& raw)
+{
+    std::string shown;
+    for (unsigned char c : raw) {
+        if (c >= 0x20 && c < 0x7F) shown += char(c);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    return wxString::FromUTF8("Имя файла записано не в кодировке UTF-8, и программа не может его открыть:\n") +
+           wxString::FromUTF8(shown) + wxString::FromUTF8("\n\nПереименуйте файл и откройте его снова.");
 }
 
 bool NGFrmApp::OnInit()
@@ -44,6 +67,15 @@ bool NGFrmApp::OnInit()
     Toolkit::Init(m_locale);
     m_modalGuard = std::make_unique<ModalGuard>();
     m_instance = std::make_unique<SingleInstance>();
+    const std::string& raw = RawFileArgument();
+    const bool badName = !raw.empty() && !Cp1251::IsUtf8(raw);
+    if (badName && m_instance->AnotherRunning()) {
+        // The running copy could not open it either: said here, not lost.
+        Toolkit::LoadTranslations();
+        wxMessageBox(BadNameText(raw), wxString::FromUTF8("Файл не открыть"), wxOK | wxICON_ERROR);
+        m_instance.reset();
+        return false;
+    }
     if (m_instance->AnotherRunning()) {
         // Opened from the file manager while running: the running copy takes it.
         if (argc > 1 && m_instance->HandOver(argv[1])) {
@@ -83,7 +115,8 @@ bool NGFrmApp::OnInit()
                                      wxString::FromUTF8("Папка программы"));
     if (GetOptions().UnreadablePasswords()) MessageBoxSink(m_frame).Show(UnreadablePasswordsText(), wxString::FromUTF8("Пароль"));
     if (!twins.empty()) MessageBoxSink(m_frame).Show(twins, wxString::FromUTF8("Файлы версии для Windows"));
-    if (argc > 1) m_frame->AddFile(argv[1]);
+    if (badName) MessageBoxSink(m_frame).Show(BadNameText(raw), wxString::FromUTF8("Файл не открыть"));
+    else if (argc > 1) m_frame->AddFile(argv[1]);
     m_frame->ChooseIssue();
     return true;
 }

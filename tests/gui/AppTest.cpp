@@ -750,6 +750,29 @@ TEST(App, AFileOpenedWhileRunningGoesToTheRunningCopy)
         EXPECT_EQ(second.code, 0); // it stopped on its own, no message
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0], wxString::FromUTF8(file));
+
+        // A name that is not UTF-8 (made on another system): the second copy
+        // says it cannot be opened, in its own box, instead of losing it.
+        const std::string odd = dir / "\xCD\xEE\xEC\xE5\xF0.ngrm"; // "Номер" in windows-1251
+        std::filesystem::copy_file(NG_SAMPLE_ISSUE, odd);
+        const pid_t third = fork();
+        if (third == 0) {
+            execl(NG_SETCHATIK, NG_SETCHATIK, odd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(third, 0);
+        EXPECT_TRUE(WaitFor([] { return !UserKeys::Run("xdotool search --onlyvisible --name '^Файл не открыть$'").empty(); },
+                            20000));
+        const std::string said = UserKeys::Run("xdotool search --onlyvisible --name '^Файл не открыть$'");
+        UserKeys::Press("Файл не открыть", "Return");
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(third, &status, WNOHANG) == third; }, 20000)) {
+            ADD_FAILURE() << "the copy given the odd name did not end";
+            kill(third, SIGKILL);
+            waitpid(third, &status, 0);
+        }
+        EXPECT_FALSE(said.empty());
+        ASSERT_EQ(received.size(), 1u); // nothing more reached the running copy
     }
     wxTheApp->SetAppName(savedName);
 
