@@ -178,7 +178,10 @@ void Puzzle(const uint8_t* data, size_t size)
         }
         if (!p.HasPicture()) p.SetPicture(r.solution);
         // What the program exports reads back to the same clues (XML keeps
-        // only the colours the clues use, so colours compare as shown).
+        // only the colours the clues use, so colours compare as shown; a
+        // crossword of one colour is black on the board whatever its file
+        // says, and .non writes it so).
+        const bool colourful = p.ColourCount() > 1;
         auto same = [&](const NonPuzzle& b) {
             for (int side = 0; side < 2; ++side) {
                 const auto& mine = side ? p.Clues().columns : p.Clues().rows;
@@ -188,7 +191,7 @@ void Puzzle(const uint8_t* data, size_t size)
                     if (mine[l].size() != theirs[l].size()) return false;
                     for (size_t k = 0; k < mine[l].size(); ++k)
                         if (mine[l][k].length != theirs[l][k].length ||
-                            p.ShownColour(mine[l][k].colour) != b.ShownColour(theirs[l][k].colour))
+                            (colourful && p.ShownColour(mine[l][k].colour) != b.ShownColour(theirs[l][k].colour)))
                             return false;
                 }
             }
