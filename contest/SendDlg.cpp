@@ -1,4 +1,5 @@
 #include "contest/SendDlg.h"
+#include "gui/ProgressBox.h"
 #include "base/MessageSink.h"
 #include "model/NGNumber.h"
 #include "base/TextNumber.h"
@@ -168,7 +169,7 @@ void SendDlg::Send()
     pugi::xml_document answer;
     bool answered;
     {
-        wxProgressDialog progress(U("Соединение с сайтом"), U("Отправка ответов на сайт"), 100, this,
+        ProgressBox progress(U("Соединение с сайтом"), U("Отправка ответов на сайт"), 100, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         answered = o.SiteRequestXml(true, m_sink, answer);

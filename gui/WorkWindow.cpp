@@ -1,4 +1,5 @@
 #include "gui/WorkWindow.h"
+#include "gui/ProgressBox.h"
 #include "gui/ModalGuard.h"
 
 #include <chrono>
@@ -13,7 +14,7 @@ LongWork::Result WorkWindow::Run(wxWindow* parent, const wxString& title, const 
     return LongWork::Run(task, [&](const LongWork::Control& control) {
         if (!progress) {
             if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(quietMs)) return true;
-            progress = std::make_unique<wxProgressDialog>(
+            progress = std::make_unique<ProgressBox>(
                 title, message, 1000, ModalGuard::Over(parent),
                 wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
         }

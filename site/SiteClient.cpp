@@ -1,4 +1,5 @@
 #include "site/SiteClient.h"
+#include "gui/ProgressBox.h"
 #include "gui/ModalGuard.h"
 #include "site/SiteBranch.h"
 #include "base/Cp1251.h"
@@ -45,7 +46,7 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
     std::vector<tcNumberInfo> issues;
     bool cut = false;
     {
-        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
+        ProgressBox progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         o.SetRequestPath("/auto/price_list.php");
@@ -92,7 +93,7 @@ void SiteClient::ShowSiteNews(SiteBranch& tree)
     NGOptions& o = GetOptions();
     std::string body;
     {
-        wxProgressDialog progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
+        ProgressBox progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
         o.SetRequestPath("/auto/news.php");
@@ -139,7 +140,7 @@ wxSize SiteClient::NewsSize(wxWindow* parent)
 bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
 {
     NGOptions& o = GetOptions();
-    wxProgressDialog progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
+    ProgressBox progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
                               ModalGuard::Over(m_parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
     tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
     long candidate = 0;

@@ -630,10 +630,11 @@ TEST_F(LibraryFixture, CancelOnTheLargestPuzzleReturnsWithinASecond)
             }
             if (at.IsEmpty()) continue;
             const wxPoint centre = at.GetPosition() + wxSize(at.width / 2, at.height / 2);
-            UserKeys::Run("xdotool mousemove --sync " + std::to_string(centre.x) + " " + std::to_string(centre.y));
+            // One command, so the click comes where the pointer went (--sync
+            // would wait for ever on a pointer already there).
             clicked = std::chrono::steady_clock::now();
             done = true;
-            UserKeys::Run("xdotool click 1");
+            UserKeys::Run("xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1");
         }
     });
     dlg.AddIssue(); // a message box would fail the test
@@ -650,4 +651,62 @@ TEST_F(LibraryFixture, CancelOnTheLargestPuzzleReturnsWithinASecond)
         return true;
     }) == false);
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
+}
+
+// A progress window over a modal dialog stays above that dialog when the
+// reader clicks the main window beneath (the window manager then raises the
+// whole family): its Cancel stays within reach.
+TEST_F(LibraryFixture, AProgressWindowStaysAboveItsDialogAfterAClickOnTheMainWindow)
+{
+    // Another program's window over the main one: raising the main window
+    // then shows in the stacking order whatever the family's order is.
+    auto* other = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Другая программа"), wxPoint(0, 0), wxSize(300, 300));
+    other->Show();
+    ASSERT_TRUE(WaitFor([&] { return other->IsShownOnScreen(); }));
+    wxDialog dialog(frame, wxID_ANY, wxString::FromUTF8("Диалог"), wxPoint(400, 100), wxSize(500, 400));
+    std::atomic<bool> finished{false};
+    bool above = false, restacked = false;
+    auto stacking = [] { return UserKeys::Run("xprop -root _NET_CLIENT_LIST_STACKING"); };
+    auto position = [](const std::string& list, const std::string& title) {
+        const std::string id = UserKeys::Run("xdotool search --onlyvisible --name '^" + title + "$' | head -1");
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx", id.empty() ? 0ul : std::stoul(id));
+        return list.find(hex);
+    };
+    std::thread user([&] {
+        std::string before;
+        for (int i = 0; i < 300 && !finished; ++i) {
+            before = stacking();
+            if (position(before, "Долгая работа") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // A click on the main window, where the dialog does not cover it.
+        // The other program comes up over the family, then the main window is clicked.
+        UserKeys::Run("xdotool search --name '^Другая программа$' windowraise");
+        for (int i = 0; i < 150 && stacking() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        before = stacking();
+        UserKeys::Run("xdotool mousemove 60 650 click 1");
+        std::string after = before;
+        for (int i = 0; i < 150 && after == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            after = stacking();
+        }
+        restacked = after != before;
+        above = position(after, "Долгая работа") > position(after, "Диалог") &&
+                position(after, "Долгая работа") != std::string::npos;
+        UserKeys::Press("Долгая работа", "Escape");
+    });
+    dialog.CallAfter([&] {
+        WorkWindow::Run(&dialog, wxString::FromUTF8("Долгая работа"), "...", [](LongWork::Control& control) {
+            while (!control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        finished = true;
+        dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    finished = true;
+    user.join();
+    EXPECT_TRUE(restacked); // the click reached the window manager
+    EXPECT_TRUE(above);
+    other->Destroy();
 }
