@@ -6,6 +6,7 @@
 #include <cmath>
 #include <atomic>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
@@ -32,6 +33,10 @@ std::vector<uint8_t> Picture(int n)
 struct Editor {
     Editor()
     {
+        // An event loop of its own, so that yielding runs what the checker's
+        // thread sends back as the program's loop would.
+        static wxEventLoop loop;
+        static wxEventLoopActivator active(&loop);
         frame = new wxFrame(nullptr, wxID_ANY, "bench");
         frame->Show();
         editor = new EditorDlg(frame, sink);
@@ -84,6 +89,22 @@ void BM_EditorClickToCell(benchmark::State& state)
 }
 BENCHMARK(BM_EditorClickToCell)->ArgNames({"side", "whole"})->Args({100, 0})->Args({100, 1})->Args({30, 0})->Args({30, 1})
     ->Unit(benchmark::kMillisecond);
+
+// From a click to the verdict on the screen: the stroke, the check on its
+// thread, the answer back on the window's thread and the status shown.
+void BM_EditorClickToVerdict(benchmark::State& state)
+{
+    Editor& e = Editor::Load(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        e.Click(i % 20 + 5, i / 20 % 20 + 5);
+        ++i;
+        while (e.editor->Checking()) wxTheApp->Yield(true);
+        e.editor->Update();
+    }
+    state.SetLabel(e.editor->Status().utf8_string().substr(0, 24));
+}
+BENCHMARK(BM_EditorClickToVerdict)->ArgName("side")->Arg(100)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // The check the editor runs after a stroke, on the picture's numbers.
 void BM_EditorVerdict(benchmark::State& state)
