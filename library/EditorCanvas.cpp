@@ -1,5 +1,6 @@
 #include "library/EditorCanvas.h"
 #include "library/EditorPicture.h"
+#include "gui/Toolkit.h"
 
 #include <algorithm>
 #include <wx/dcbuffer.h>
@@ -16,9 +17,11 @@ wxColour Shown(uint32_t stored)
 } // namespace
 
 EditorCanvas::EditorCanvas(wxWindow* parent, EditorPicture& picture)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(520, 420), wxWANTS_CHARS), m_picture(picture)
+    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxSize(520, 420), wxWANTS_CHARS | wxHSCROLL | wxVSCROLL),
+      m_picture(picture)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollRate(8, 8);
     Bind(wxEVT_PAINT, &EditorCanvas::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnDown(e, true); });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnDown(e, false); });
@@ -31,9 +34,26 @@ EditorCanvas::EditorCanvas(wxWindow* parent, EditorPicture& picture)
     });
     Bind(wxEVT_KEY_DOWN, &EditorCanvas::OnKey, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        FitVirtualSize();
         Refresh();
         e.Skip();
     });
+}
+
+void EditorCanvas::FitVirtualSize()
+{
+    const Geometry& g = Placed();
+    const wxSize content(g.left + m_picture.Width() * g.cell + 4, g.top + m_picture.Height() * g.cell + 4);
+    if (GetVirtualSize() == content) return;
+    // Bars that are always drawn, so the reader sees there is more of the picture.
+    const wxSize client = GetClientSize();
+    if (!m_classicBars && (content.x > client.x || content.y > client.y)) m_classicBars = Toolkit::ClassicScrollbars(*this);
+    SetVirtualSize(content);
+}
+
+wxRect EditorCanvas::ToWindow(const wxRect& drawn) const
+{
+    return wxRect(CalcScrolledPosition(drawn.GetPosition()), drawn.GetSize());
 }
 
 void EditorCanvas::SetDifferences(const std::vector<uint8_t>& cells)
@@ -46,6 +66,7 @@ void EditorCanvas::SetDifferences(const std::vector<uint8_t>& cells)
 void EditorCanvas::Relayout()
 {
     m_geometry.client = wxSize(-1, -1);
+    FitVirtualSize();
     Refresh();
 }
 
@@ -124,12 +145,13 @@ const wxFont& EditorCanvas::FontFor(wxDC& dc, int width, int height, int widest,
 wxRect EditorCanvas::CellRect(int x, int y) const
 {
     const Geometry& g = Placed();
-    return wxRect(g.left + x * g.cell, g.top + y * g.cell, g.cell, g.cell);
+    return ToWindow(wxRect(g.left + x * g.cell, g.top + y * g.cell, g.cell, g.cell));
 }
 
-wxPoint EditorCanvas::CellAt(const wxPoint& pixel) const
+wxPoint EditorCanvas::CellAt(const wxPoint& window) const
 {
     const Geometry& g = Placed();
+    const wxPoint pixel = CalcUnscrolledPosition(window);
     const int x = (pixel.x - g.left) / g.cell, y = (pixel.y - g.top) / g.cell;
     if (pixel.x < g.left || pixel.y < g.top || x >= m_picture.Width() || y >= m_picture.Height()) return {-1, -1};
     return {x, y};
@@ -202,9 +224,12 @@ wxRect EditorCanvas::StrokeCells() const
 
 void EditorCanvas::OnPaint(wxPaintEvent&)
 {
+    FitVirtualSize();
     wxAutoBufferedPaintDC dc(this);
+    DoPrepareDC(dc);
     // Only what the toolkit asks for: a 100 × 100 picture is ten thousand cells.
-    const wxRect box = GetUpdateRegion().GetBox();
+    wxRect box = GetUpdateRegion().GetBox();
+    box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
     dc.SetClippingRegion(box);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -245,11 +270,11 @@ void EditorCanvas::RefreshCells(int x0, int y0, int x1, int y1, bool numbers)
     const Geometry& g = Placed();
     const int cell = g.cell;
     const wxRect cells(g.left + x0 * cell - 2, g.top + y0 * cell - 2, (x1 - x0 + 1) * cell + 5, (y1 - y0 + 1) * cell + 5);
-    RefreshRect(cells, false);
+    RefreshRect(ToWindow(cells), false);
     if (!numbers) return;
     // Their rows' and columns' numbers.
-    RefreshRect(wxRect(0, cells.y, g.left, cells.height), false);
-    RefreshRect(wxRect(cells.x, 0, cells.width, g.top), false);
+    RefreshRect(ToWindow(wxRect(0, cells.y, g.left, cells.height)), false);
+    RefreshRect(ToWindow(wxRect(cells.x, 0, cells.width, g.top)), false);
 }
 
 void EditorCanvas::OnDown(wxMouseEvent& event, bool left)

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "model/PuzzleClues.h"
 
@@ -21,8 +22,10 @@ class EditorPicture;
 // set aside when the window or the picture's size changes, and a line whose
 // numbers outgrow it draws them closer together (hidden, with a note, when
 // they would become too small to read) instead of pushing the grid away from
-// under the pointer. Only what a stroke changed is painted again.
-class EditorCanvas : public wxPanel {
+// under the pointer. Only what a stroke changed is painted again. A picture
+// too large for the window at the least cell size scrolls (a 100 × 100
+// picture on an 800 × 600 screen), every cell within reach.
+class EditorCanvas : public wxScrolled<wxPanel> {
 public:
     EditorCanvas(wxWindow* parent, EditorPicture& picture);
 
@@ -32,8 +35,9 @@ public:
     int colour = 1;                // the current colour
     // Cells (row by row, non-zero) outlined: where two solutions differ.
     void SetDifferences(const std::vector<uint8_t>& cells);
-    // The cell under a pixel of the window ({-1, -1} outside), and a cell's rectangle.
-    wxPoint CellAt(const wxPoint& pixel) const;
+    // The cell under a pixel of the window ({-1, -1} outside), and a cell's
+    // rectangle in the window (as it is scrolled now).
+    wxPoint CellAt(const wxPoint& window) const;
     wxRect CellRect(int x, int y) const;
     // Sets the numbers' room aside again (a new picture came in).
     void Relayout();
@@ -63,6 +67,10 @@ private:
     void OnKey(wxKeyEvent& event);
     void Finish(const wxPoint& end, bool shift, bool alt);
     const Geometry& Placed() const;
+    // The room the grid and its numbers take, for scrolling.
+    void FitVirtualSize();
+    // From the window's pixels to the drawing's, and back.
+    wxRect ToWindow(const wxRect& drawn) const;
     void PaintNumbers(wxDC& dc, const wxRect& box);
     // The pixels of cells x0..x1, y0..y1, with their rows' and columns' numbers when `numbers`.
     void RefreshCells(int x0, int y0, int x1, int y1, bool numbers);
@@ -89,4 +97,5 @@ private:
     std::map<std::tuple<int, int, int>, FontFit> m_fonts; // by box and widest number
 
     bool m_hidden = false;
+    bool m_classicBars = false;
 };

@@ -33,7 +33,10 @@ inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
 // waits for the canvas to have taken it (the button held, then let go).
 inline void EditorDrag(EditorCanvas* canvas, int x0, int y0, int x1, int y1)
 {
-    auto at = [&](int x, int y) { return canvas->ClientToScreen(canvas->CellRect(x, y).GetPosition() + wxPoint(4, 4)); };
+    auto at = [&](int x, int y) {
+        const wxRect cell = canvas->CellRect(x, y);
+        return canvas->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    };
     wxUIActionSimulator sim;
     PointerTo(at(x0, y0));
     sim.MouseDown();

@@ -578,3 +578,30 @@ TEST(Editor, HostilePicturesAreRefusedAndTheDrawingStays)
     WaitFor([&] { return !wxTopLevelWindows.Find(frame); });
 }
 
+
+// A 100 × 100 picture in an editor as small as an 800 × 600 screen allows:
+// the grid is larger than the window, so it scrolls; the reader turns the
+// wheel to the last row and draws there with the pointer.
+TEST(Editor, ALargePictureScrollsAndItsLastRowIsDrawnOn)
+{
+    ShownEditor shown;
+    EditorDlg* editor = shown.editor;
+    editor->SetSize(800, 560);
+    ASSERT_TRUE(WaitFor([&] { return EditorReady(*editor); }, 5000));
+    ASSERT_TRUE(WaitUntilPlaced(editor));
+    ASSERT_TRUE(editor->picture().Replace(100, 100, std::vector<uint8_t>(100 * 100, 0), {0}));
+    EditorCanvas* canvas = editor->canvas();
+    canvas->Relayout();
+    ASSERT_TRUE(WaitFor([&] { return canvas->GetVirtualSize().y > canvas->GetClientSize().y; }));
+    auto lastRowShown = [&] { return canvas->CellRect(50, 99).GetBottom() < canvas->GetClientSize().y; };
+    EXPECT_FALSE(lastRowShown());
+    PointerTo(canvas->GetScreenRect().GetPosition() + canvas->GetClientSize() / 2);
+    EXPECT_TRUE(WaitFor([&] {
+        UserKeys::Run("xdotool click 5");
+        InputTaken();
+        return lastRowShown();
+    }));
+    EditorDrag(canvas, 50, 99, 50, 99);
+    EXPECT_TRUE(WaitFor([&] { return editor->picture().At(50, 99) == 1; }));
+    EXPECT_EQ(std::count(editor->picture().Cells().begin(), editor->picture().Cells().end(), 1), 1);
+}
