@@ -1,4 +1,5 @@
 #include "app/NGFrm.h"
+#include "app/PixelArt.h"
 #include "library/IssueLibrary.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
@@ -130,7 +131,7 @@ wxBitmap NGFrm::FaceAt(const wxImage& icon, int scale)
             p[0] = c.Red(), p[1] = c.Green(), p[2] = c.Blue();
         }
     }
-    const wxImage sized = s == 1 ? icon : icon.Scale(icon.GetWidth() * s, icon.GetHeight() * s, wxIMAGE_QUALITY_NEAREST);
+    const wxImage sized = PixelArt::Scaled(icon, s);
     face.Paste(sized, 4 * s, 4 * s);
     return wxBitmap(face);
 }

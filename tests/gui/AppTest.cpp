@@ -890,25 +890,44 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
 }
 
 // On a screen with a scale factor of 2 the toolkit takes the double-size
-// images of the bundles: every pixel of an icon is a 2 x 2 block of the
-// same colour there, never a blur.
+// images of the bundles. The tool icons are enlarged as pixel art: every
+// pixel there has a colour of the icon (never a blur), a pixel inside a
+// flat area stays a 2 x 2 block of its colour, and diagonal edges are
+// smoothed rather than doubled into staircases.
 TEST(App, ToolAndPaletteImagesAreSharpAtTwiceTheSize)
 {
+    int smoothed = 0;
+    wxImage strip(84 * (NGFrm::ID_BACK - NGFrm::ID_ISSUE + 1), 84); // to look at
     for (int id = NGFrm::ID_ISSUE; id <= NGFrm::ID_BACK; ++id) {
         const wxImage icon = ToolIcons::Icon(id);
         const wxBitmapBundle face = NGFrm::Face(icon);
         const wxImage one = face.GetBitmap(wxSize(42, 42)).ConvertToImage();
         const wxImage two = face.GetBitmap(wxSize(84, 84)).ConvertToImage();
         ASSERT_EQ(two.GetSize(), wxSize(84, 84)) << id;
-        for (int y = 0; y < icon.GetHeight(); ++y)
-            for (int x = 0; x < icon.GetWidth(); ++x)
+        strip.Paste(two, 84 * (id - NGFrm::ID_ISSUE), 0);
+        auto colour = [](const wxImage& image, int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        const int w = icon.GetWidth(), h = icon.GetHeight();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const wxColour self = colour(one, 4 + x, 4 + y);
+                std::vector<wxColour> near{self};
+                for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {-1, 0}, {0, 1}})
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h) near.push_back(colour(one, 4 + x + dx, 4 + y + dy));
+                const bool flat = std::count(near.begin(), near.end(), self) == long(near.size());
+                bool uniform = true;
                 for (int d : {0, 1, 2, 3}) {
-                    const int X = 8 + 2 * x + d % 2, Y = 8 + 2 * y + d / 2;
-                    ASSERT_EQ(two.GetRed(X, Y), one.GetRed(4 + x, 4 + y)) << id << " at " << x << "," << y;
-                    ASSERT_EQ(two.GetGreen(X, Y), one.GetGreen(4 + x, 4 + y));
-                    ASSERT_EQ(two.GetBlue(X, Y), one.GetBlue(4 + x, 4 + y));
+                    const wxColour c = colour(two, 8 + 2 * x + d % 2, 8 + 2 * y + d / 2);
+                    ASSERT_NE(std::find(near.begin(), near.end(), c), near.end()) << id << " at " << x << "," << y;
+                    uniform &= c == self;
                 }
+                if (flat) ASSERT_TRUE(uniform) << id << " at " << x << "," << y;
+                smoothed += !uniform;
+            }
     }
+    EXPECT_GT(smoothed, 100); // the icons' diagonals, no longer staircases
+    strip.SaveFile(ArtifactDir() + "/tools-at-scale-2.png", wxBITMAP_TYPE_PNG);
     const wxImage button = Assets::PaletteButton();
     const wxImage doubled = Assets::Crisp(button).GetBitmap(button.GetSize() * 2).ConvertToImage();
     ASSERT_EQ(doubled.GetSize(), button.GetSize() * 2);
