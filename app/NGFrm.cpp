@@ -1,5 +1,5 @@
 #include "app/NGFrm.h"
-#include "app/PixelArt.h"
+#include "gui/PixelArt.h"
 #include "library/IssueLibrary.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"

@@ -1,4 +1,5 @@
 #include "gui/LibraryIcons.h"
+#include "gui/PixelArt.h"
 
 #include <cstring>
 #include <wx/image.h>
@@ -20,12 +21,19 @@ wxBitmap LibraryIcons::TreeIcon(int which)
     return wxBitmap(wxImage(xpms[which >= 0 && which < 4 ? which : 0]));
 }
 
-wxBitmap LibraryIcons::Button(const char* name)
+wxBitmapBundle LibraryIcons::Button(const char* name)
 {
     static const std::pair<const char*, const char* const*> table[] = {
         {"open", button_open_xpm}, {"digital", button_digital_xpm}, {"profile", button_profile_xpm},
         {"add", button_add_xpm},   {"delete", button_delete_xpm},   {"close", button_close_xpm}};
     for (auto [key, xpm] : table)
-        if (std::strcmp(key, name) == 0) return wxBitmap(wxImage(xpm));
-    return wxBitmap();
+        if (std::strcmp(key, name) == 0) {
+            // A screen of scale 2 takes the pixel art enlarged as such, not blurred by the toolkit.
+            const wxImage image(xpm);
+            wxVector<wxBitmap> sizes;
+            sizes.push_back(wxBitmap(image));
+            sizes.push_back(wxBitmap(PixelArt::Scale2x(image)));
+            return wxBitmapBundle::FromBitmaps(sizes);
+        }
+    return wxBitmapBundle();
 }

@@ -1,4 +1,4 @@
-#include "app/PixelArt.h"
+#include "gui/PixelArt.h"
 
 #include <cstring>
 
