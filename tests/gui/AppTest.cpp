@@ -922,7 +922,9 @@ TEST(App, ToolAndPaletteImagesAreSharpAtTwiceTheSize)
                     ASSERT_NE(std::find(near.begin(), near.end(), c), near.end()) << id << " at " << x << "," << y;
                     uniform &= c == self;
                 }
-                if (flat) ASSERT_TRUE(uniform) << id << " at " << x << "," << y;
+                if (flat) {
+                    ASSERT_TRUE(uniform) << id << " at " << x << "," << y;
+                }
                 smoothed += !uniform;
             }
     }

@@ -645,11 +645,11 @@ TEST_F(LibraryFixture, CancelOnTheLargestPuzzleReturnsWithinASecond)
     wxEvtHandler::RemoveFilter(&spot);
     ASSERT_TRUE(wasClicked);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(back - clicked).count(), 1000);
-    EXPECT_FALSE(WaitFor([] {
+    EXPECT_TRUE(WaitFor([] { // the progress window gone with its work
         for (wxWindow* w : wxTopLevelWindows)
             if (dynamic_cast<wxGenericProgressDialog*>(w) && w->IsShown()) return false;
         return true;
-    }) == false);
+    }));
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }
 
