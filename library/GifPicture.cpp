@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class Stop { None, Truncated, Damaged, TooLarge, Cancelled };
+using Stop = PicturePuzzle::Stop;
 
 struct Reading {
     const std::string* bytes = nullptr;
@@ -91,11 +91,6 @@ void Decode(GifFileType* gif, PicturePuzzle::Image& image, Reading& reading, Lon
     }
 }
 
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 } // namespace
 
 bool GifPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wxString& why,
@@ -116,11 +111,6 @@ bool GifPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wxS
     }
     if (reading.stop == Stop::None) return true;
     image = PicturePuzzle::Image();
-    switch (reading.stop) {
-    case Stop::Truncated: why = Ru("файл рисунка GIF обрезан"); break;
-    case Stop::TooLarge: why = PicturePuzzle::TooLarge(); break;
-    case Stop::Cancelled: why.clear(); break;
-    default: why = Ru("рисунок GIF повреждён");
-    }
+    why = PicturePuzzle::Refusal(reading.stop, "GIF");
     return false;
 }

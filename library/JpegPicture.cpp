@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Stop { None, Truncated, Damaged, TooLarge, NeedsMemory, TooManyScans, Cancelled };
+using Stop = PicturePuzzle::Stop;
 
 struct Reading {
     jpeg_error_mgr errors{};
@@ -113,11 +113,6 @@ bool Decode(jpeg_decompress_struct& jpeg, Reading& reading, const std::string& b
     return true;
 }
 
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 } // namespace
 
 bool JpegPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wxString& why,
@@ -139,15 +134,6 @@ bool JpegPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wx
     jpeg_destroy_decompress(&jpeg);
     if (read) return true;
     image = PicturePuzzle::Image();
-    switch (reading.stop) {
-    case Stop::Truncated: why = Ru("файл рисунка JPEG обрезан"); break;
-    case Stop::TooLarge: why = PicturePuzzle::TooLarge(); break;
-    case Stop::NeedsMemory: why = PicturePuzzle::NeedsMemory(); break;
-    case Stop::TooManyScans:
-        why = wxString::Format(Ru("в рисунке JPEG больше %d проходов — такой файл читался бы минуты"), kMaxScans);
-        break;
-    case Stop::Cancelled: why.clear(); break;
-    default: why = Ru("рисунок JPEG повреждён");
-    }
+    why = PicturePuzzle::Refusal(reading.stop, "JPEG");
     return false;
 }

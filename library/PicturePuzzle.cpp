@@ -116,14 +116,20 @@ bool PicturePuzzle::Fits(int64_t width, int64_t height)
     return width > 0 && height > 0 && width * height <= kMaxPixels;
 }
 
-wxString PicturePuzzle::TooLarge()
+wxString PicturePuzzle::Refusal(Stop stop, const char* kind)
 {
-    return Ru("рисунок слишком велик (больше 50 мегапикселей)");
-}
-
-wxString PicturePuzzle::NeedsMemory()
-{
-    return wxString::Format(Ru("рисунку нужно больше %d МБ памяти"), int(kMemoryBudget >> 20));
+    switch (stop) {
+    case Stop::Cancelled: return wxString();
+    case Stop::Truncated: return Ru("файл рисунка ") + kind + Ru(" обрезан");
+    case Stop::TooLarge: return Ru("рисунок слишком велик (больше 50 мегапикселей)");
+    case Stop::NeedsMemory: return wxString::Format(Ru("рисунку нужно больше %d МБ памяти"), int(kMemoryBudget >> 20));
+    case Stop::TooManyScans:
+        return wxString::Format(Ru("в рисунке JPEG больше %d проходов — такой файл читался бы минуты"),
+                                JpegPicture::kMaxScans);
+    case Stop::None: // a failure no step named
+    case Stop::Damaged: break;
+    }
+    return Ru("рисунок ") + kind + Ru(" повреждён");
 }
 
 bool PicturePuzzle::Decode(const std::string& bytes, Image& image, wxString& why)

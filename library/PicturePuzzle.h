@@ -37,10 +37,12 @@ public:
     // The picture file read as an outside file (a regular file of at most
     // kMaxFileSize bytes), then decoded.
     static bool Load(const wxString& path, Image& image, wxString& why, LongWork::Control& control);
-    // Whether a picture of this size is within the limits, and the words for one that is not.
+    // Whether a picture of this size is within the limits.
     static bool Fits(int64_t width, int64_t height);
-    static wxString TooLarge();
-    static wxString NeedsMemory();
+    // How a decoder's reading ended, and the reader's words for it (empty
+    // when cancelled); `kind` is "PNG", "JPEG" or "GIF".
+    enum class Stop { None, Truncated, Damaged, TooLarge, NeedsMemory, TooManyScans, Cancelled };
+    static wxString Refusal(Stop stop, const char* kind);
     // colours 1: black and white, a cell filled when darker than
     // `threshold` (0–255); 2 to 15: that many colours beside the paper.
     static bool Make(const Image& image, int width, int height, int colours, int threshold, Grid& grid,

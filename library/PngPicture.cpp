@@ -9,7 +9,7 @@ namespace {
 constexpr png_alloc_size_t kMaxChunk = 4 << 20;
 const png_byte kSkipped[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
 
-enum class Stop { None, Truncated, Damaged, TooLarge, Cancelled };
+using Stop = PicturePuzzle::Stop;
 
 struct Reading {
     const std::string* bytes = nullptr;
@@ -84,11 +84,6 @@ bool Decode(png_structp png, png_infop info, Reading& reading, PicturePuzzle::Im
     return true;
 }
 
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 } // namespace
 
 bool PngPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wxString& why,
@@ -109,11 +104,6 @@ bool PngPicture::Read(const std::string& bytes, PicturePuzzle::Image& image, wxS
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (read) return true;
     image = PicturePuzzle::Image();
-    switch (reading.stop) {
-    case Stop::Truncated: why = Ru("файл рисунка PNG обрезан"); break;
-    case Stop::TooLarge: why = PicturePuzzle::TooLarge(); break;
-    case Stop::Cancelled: why.clear(); break;
-    default: why = Ru("рисунок PNG повреждён");
-    }
+    why = PicturePuzzle::Refusal(reading.stop, "PNG");
     return false;
 }
