@@ -29,6 +29,15 @@ std::string Puzzle(const char* name)
     return std::string(NG_PUZZLES_DIR) + "/" + name;
 }
 
+// An issue 1-1-`n3` packed by the tool from page elements, in `dir`.
+bool PackedIssue(const TempDir& dir, int n3, const std::string& pages)
+{
+    const std::string body = dir / ("body-" + std::to_string(n3) + ".xml");
+    TempDir::WriteFile(body, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n" + pages + "</issue>\n");
+    return Ngrm("pack --n1 1 --n2 1 --n3 " + std::to_string(n3) + " --name T --date 01.01.26 '" + body + "' '" +
+                (dir / ("1-1-" + std::to_string(n3) + ".ngrm")) + "'") == 0;
+}
+
 } // namespace
 
 TEST(IssueTool, HiddenLettersAsTheNewspaperHidesThem)
@@ -223,24 +232,15 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
     EXPECT_NE(out.find("в файле нет кроссворда 3"), std::string::npos) << out;
 
     // An issue of the newspaper's kind, its second crossword.
-    TempDir::WriteFile(dir / "body.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n"
-                                         "<page sizex=\"3\" sizey=\"1\" name=\"А\" author=\"Т\" difficult=\"1\">110</page>\n"
-                                         "<page sizex=\"4\" sizey=\"2\" name=\"Б\" author=\"Т\" difficult=\"1\">11011001</page>\n"
-                                         "</issue>\n");
-    ASSERT_EQ(Ngrm("pack --n1 1 --n2 1 --n3 7100 --name T --date 01.01.26 '" + (dir / "body.xml") + "' '" +
-                   (dir / "1-1-7100.ngrm") + "'"),
-              0);
+    ASSERT_TRUE(PackedIssue(dir, 7100,
+                            "<page sizex=\"3\" sizey=\"1\" name=\"А\" author=\"Т\" difficult=\"1\">110</page>\n"
+                            "<page sizex=\"4\" sizey=\"2\" name=\"Б\" author=\"Т\" difficult=\"1\">11011001</page>\n"));
     EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7100.ngrm") + "' 2", out), 0) << out;
     EXPECT_NE(out.find("1-1-7100.ngrm: 2. 4x2, \"Б\""), std::string::npos) << out;
 
     // A name with hidden letters is printed as check prints it; clues that
     // cannot fit blame the clues, not an empty board.
-    TempDir::WriteFile(dir / "hidden.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issue>\n"
-                                           "<page sizex=\"3\" sizey=\"1\" name=\"КЂТ\" difficult=\"1\">110</page>\n"
-                                           "</issue>\n");
-    ASSERT_EQ(Ngrm("pack --n1 1 --n2 1 --n3 7101 --name T --date 01.01.26 '" + (dir / "hidden.xml") + "' '" +
-                   (dir / "1-1-7101.ngrm") + "'"),
-              0);
+    ASSERT_TRUE(PackedIssue(dir, 7101, "<page sizex=\"3\" sizey=\"1\" name=\"КЂТ\" difficult=\"1\">110</page>\n"));
     EXPECT_EQ(NgrmOutput("explain '" + (dir / "1-1-7101.ngrm") + "'", out), 0) << out;
     EXPECT_NE(out.find("1-1-7101.ngrm: 1. 3x1, \"К_Т\""), std::string::npos) << out;
     TempDir::WriteFile(dir / "over.non", "width 3\nheight 2\nrows\n2,2\n1\ncolumns\n1\n1\n1\n");

@@ -1414,14 +1414,18 @@ TEST(App, ALongSearchForAStepCanBeCancelled)
     NGPage& page = canvas->renderer()->page();
     ASSERT_EQ(page.width, 255);
     const size_t steps = page.board.undoStack.size();
+    frame->Raise();
+    ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == frame->GetTitle().utf8_string(); }, 5000));
     std::atomic<bool> pressed{false};
     std::thread user = UserKeys::EscapeWhenShown("Подсказка хода", pressed);
-    frame->tutor()->Press();
+    PressOn(canvas, WXK_F2); // the reader's key; the search runs behind its window until Escape
+    EXPECT_TRUE(WaitFor([&] {
+        return frame->tutor()->Text() == wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова");
+    })) << frame->tutor()->Text();
     const bool escaped = pressed;
     pressed = true;
     user.join();
     EXPECT_TRUE(escaped);
-    EXPECT_EQ(frame->tutor()->Text(), wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова"));
     EXPECT_EQ(page.board.undoStack.size(), steps);
     frame->Destroy();
 }

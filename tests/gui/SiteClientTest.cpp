@@ -29,6 +29,21 @@ std::string Http(const std::string& body)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// The options pointed at a loopback site, signed in as a reader; the
+// site's host put back when the test ends, however it ends.
+struct SignedIn {
+    SignedIn(const std::string& host, const char* lastNews = nullptr) : o(GetOptions()), savedHost(o.siteHost)
+    {
+        o.siteHost = host;
+        o.Login = "reader";
+        o.Pass = "secret";
+        if (lastNews) o.LastCheckedNews = lastNews;
+    }
+    ~SignedIn() { o.siteHost = savedHost; }
+    NGOptions& o;
+    const std::string savedHost;
+};
+
 } // namespace
 
 TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
@@ -51,12 +66,8 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
         if (request.find("/auto/download_bought.php") != std::string::npos) return Http(issueBytes);
         return Http("");
     });
-    NGOptions& o = GetOptions();
-    const std::string savedHost = o.siteHost;
-    o.siteHost = server.Address();
-    o.Login = "reader";
-    o.Pass = "secret";
-    o.LastCheckedNews = "same";
+    SignedIn site(server.Address(), "same");
+    NGOptions& o = site.o;
     o.HideDiskNumbers = true;
     IssueFiles::Install(NG_SAMPLE_ISSUE); // 2801 is on the computer already
 
@@ -122,7 +133,6 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
         EXPECT_EQ(sink.shown[0].text.rfind("Обмен с сайтом 127.0.0.1:1 не удался.\n\nСайт не принимает соединение", 0), 0u)
             << sink.shown[0].text;
     }
-    o.siteHost = savedHost;
     o.HideDiskNumbers = false;
     frame->Destroy();
 }
@@ -136,11 +146,8 @@ TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
     server.SetStreamer([](const LocalHttpServer::Send& send) {
         while (send("")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
-    NGOptions& o = GetOptions();
-    const std::string savedHost = o.siteHost;
-    o.siteHost = server.Address();
-    o.Login = "reader";
-    o.Pass = "secret";
+    SignedIn site(server.Address());
+    NGOptions& o = site.o;
     ASSERT_EQ(o.silenceSeconds, 30);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
@@ -160,7 +167,6 @@ TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
         EXPECT_TRUE(dlg.tree()->siteIssues().empty());
         EXPECT_FALSE(dlg.tree()->GetFirstChild(dlg.tree()->SiteRoot()).IsOk()); // selecting it again retries
     }
-    o.siteHost = savedHost;
     frame->Destroy();
 }
 
@@ -175,12 +181,8 @@ TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
         const std::string attribute = stamp.empty() ? "" : " lastnews=\"" + stamp + "\"";
         return Http("<list" + attribute + "><s title=\"Пусто\"/></list>");
     });
-    NGOptions& o = GetOptions();
-    const std::string savedHost = o.siteHost;
-    o.siteHost = server.Address();
-    o.Login = "reader";
-    o.Pass = "secret";
-    o.LastCheckedNews = "old";
+    SignedIn site(server.Address(), "old");
+    NGOptions& o = site.o;
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
@@ -215,7 +217,6 @@ TEST(SiteClient, NewsShownOnceWhenTheStampChangesAndOnlyWebLinksLeave)
         EXPECT_EQ(o.LastCheckedNews, "2026-12-16");
         EXPECT_TRUE(sink.shown.empty());
     }
-    o.siteHost = savedHost;
     frame->Destroy();
 }
 
@@ -231,12 +232,7 @@ TEST(SiteClient, AHugeCatalogueIsCutAndSaid)
     server.SetResponder([&](const std::string& request) {
         return request.find("/auto/price_list.php") != std::string::npos ? Http(catalogue) : Http("");
     });
-    NGOptions& o = GetOptions();
-    const std::string savedHost = o.siteHost;
-    o.siteHost = server.Address();
-    o.Login = "reader";
-    o.Pass = "secret";
-    o.LastCheckedNews = "same";
+    SignedIn site(server.Address(), "same");
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     {
         MessageBoxSink boxes(frame);
@@ -249,6 +245,5 @@ TEST(SiteClient, AHugeCatalogueIsCutAndSaid)
         EXPECT_EQ(sink.shown[0].text, "Сайт прислал список длиннее 20 000 номеров; показаны первые 20 000.");
         EXPECT_EQ(dlg.tree()->siteIssues().size(), SiteCatalogue::kMaxIssues);
     }
-    o.siteHost = savedHost;
     frame->Destroy();
 }
