@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the picture decoders the program links (libpng, libjpeg-turbo,
 # giflib) from Debian's own sources of the installed versions, instrumented
-# for the fuzzer, into build-fuzz/decoders/prefix. The fuzz targets then
+# for the fuzzer, into build-san/decoders/prefix. The fuzz targets then
 # reach the decoders' code instead of stopping at an uninstrumented library.
 # Prints the prefix on success; on any failure says why on stderr, prints
 # nothing and the fuzz build uses the system's libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-top=$PWD/build-fuzz/decoders
+top=$PWD/build-san/decoders
 prefix=$top/prefix
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 stamp="$prefix/.built-$(dpkg-query -W -f='${Version}' libpng-dev libjpeg62-turbo-dev libgif-dev | tr -c 'A-Za-z0-9.\n' _ | tr -d '\n')"

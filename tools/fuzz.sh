@@ -11,36 +11,21 @@ if ! command -v clang++ >/dev/null; then
 fi
 seconds=${FUZZ_SECONDS:-15}
 jobs=$(nproc)
-# The picture decoders instrumented as the program's own code is, so the
-# picture target explores them; failing that, the system's libraries.
-mkdir -p build-fuzz
-decoders=()
-if prefix=$(bash tools/decoders.sh 2>build-fuzz/decoders.log); then
-  decoders=(-DPNG_LIBRARY_RELEASE="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include"
-    -DJPEG_LIBRARY_RELEASE="$prefix/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$prefix/include"
-    -DGIF_LIBRARY="$prefix/lib/libgif.a" -DGIF_INCLUDE_DIR="$prefix/include")
-else
-  echo "== the picture decoders are not instrumented (see build-fuzz/decoders.log)"
-  decoders=(-UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR -UJPEG_LIBRARY_RELEASE -UJPEG_INCLUDE_DIR -UGIF_LIBRARY -UGIF_INCLUDE_DIR)
-fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DNG_FUZZ=ON -DNG_GUI=OFF "${decoders[@]}" \
-  -DNG_TESTS=OFF -DNG_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" >/dev/null
+bash tools/sanitized.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p build-fuzz/crashes
+mkdir -p build-san/crashes
 echo "== fuzzing, ${seconds} s per target"
 run() {
   local t=$1
   mkdir -p "$work/$t"
   # New inputs go to the scratch folder; the kept ones are only read.
-  if ASAN_OPTIONS=detect_leaks=0 timeout $((seconds + 60)) build-fuzz/tests/fuzz/fuzz_"$t" \
+  if ASAN_OPTIONS=detect_leaks=0 timeout $((seconds + 60)) build-san/tests/fuzz/fuzz_"$t" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/crashes/$t-" "$work/$t" "tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1; then
+      -artifact_prefix="build-san/crashes/$t-" "$work/$t" "tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1; then
     echo "fuzz_$t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t.log" | grep -o '[0-9]*$') runs, no failure"
   else
-    echo "fuzz_$t FAILED; its input is in build-fuzz/crashes/"
+    echo "fuzz_$t FAILED; its input is in build-san/crashes/"
     tail -40 "$work/$t.log"
     return 1
   fi

@@ -1,37 +1,70 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the core tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite
-# (GUI tests inside Xvfb with a window manager).
+# AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz targets (one
+# clang tree for both), then the whole suite in the Release build (GUI tests
+# on two X displays, each with a window manager), then the package checks.
+# Each phase's time is printed, so a slow one shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
 jobs=$(nproc)
+started=$SECONDS
+phase() {
+  echo "   (${1}: $((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
+phase_start=$SECONDS
 
-# Line tables only for the sanitizer build: its reports still name lines,
-# and the build is much cheaper than with full debug information.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DNG_SANITIZE=ON -DNG_GUI=OFF \
-  -DNG_BENCH=OFF >/dev/null
-cmake --build build-asan -j"$jobs" >/dev/null
+bash tools/setup.sh
+phase "setup"
+
+bash tools/sanitized.sh
+phase "sanitized build"
 echo "== core tests with sanitizers"
-if ! (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core >ctest.log 2>&1); then
-  cat build-asan/ctest.log
+if ! (cd build-san && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L core >ctest.log 2>&1); then
+  cat build-san/ctest.log
   exit 1
 fi
-grep -E "tests passed|tests failed" build-asan/ctest.log
+grep -E "tests passed|tests failed" build-san/ctest.log
+phase "sanitized tests"
 
 # Ten seconds a target here; tools/fuzz.sh alone runs longer.
 FUZZ_SECONDS=${FUZZ_SECONDS:-10} bash tools/fuzz.sh
+phase "fuzzing"
 
+# The benchmarks are built at the end, outside the tests' way.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs" >/dev/null
-echo "== all tests"
-cd build
-# A full-HD screen with a light window manager: windows get sizes, focus and
-# titles as on a desktop. The tests start once the manager answers: one that
-# takes over windows already shown moves them under a test reading the screen.
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
-  'openbox >/dev/null 2>&1 & for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done;
-   ctest -j'"$jobs"' --output-on-failure'
-cd ..
-bash tools/package.sh build
+phase "release build"
 
+# Full-HD screens with a light window manager: windows get sizes, focus and
+# titles as on a desktop. Two of them, so two GUI tests run at once; each
+# display's tests start once its manager answers (one that takes over windows
+# already shown moves them under a test reading the screen).
+displays=()
+cleanup() {
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+for i in 1 2; do
+  rm -f "build/display$i"
+  # Xvfb picks a free display and writes its number.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"build/display$i" >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -s "build/display$i" ] && break; sleep 0.1; done
+  number=$(head -1 "build/display$i")
+  DISPLAY=:$number openbox >/dev/null 2>&1 &
+  for _ in $(seq 100); do DISPLAY=:$number wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+  displays+=("$number")
+done
+cat >build/displays.json <<EOF
+{"version": {"major": 1, "minor": 0},
+ "local": [{"display": [{"id": "${displays[0]}", "slots": 1}, {"id": "${displays[1]}", "slots": 1}]}]}
+EOF
+echo "== all tests"
+(cd build && DISPLAY=:${displays[0]} ctest -j"$jobs" --resource-spec-file displays.json --output-on-failure)
+phase "all tests"
+
+bash tools/package.sh build
+phase "package checks"
+cmake --build build -j"$jobs" --target benches >/dev/null
+phase "benchmarks built"
+echo "== done in $((SECONDS - started)) s"

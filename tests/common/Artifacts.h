@@ -6,9 +6,9 @@
 // The folder where tests leave pictures and PDFs for a person to look at.
 inline std::string ArtifactDir()
 {
-    const std::string dir = std::string(NG_SOURCE_DIR) + "/build/test-artifacts";
+    const std::filesystem::path dir = std::filesystem::path(NG_SOURCE_DIR) / "build" / "test-artifacts";
     std::filesystem::create_directories(dir);
-    return dir;
+    return dir.string();
 }
 
 // A picture of a part of the screen (the window manager's frame included

@@ -88,7 +88,7 @@ NGFrm* OpenFrame()
             dlg.CallAfter([&dlg] { dlg.EndModal(wxID_OK); });
         return dlg.ShowModal();
     };
-    WaitFor([&] { return frame->IsShownOnScreen(); });
+    EXPECT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000)) << "the main window never showed";
     return frame;
 }
 
@@ -470,9 +470,12 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     DrawBase* r = canvas->renderer();
     ASSERT_NE(r, nullptr);
     NGPage& page = r->page();
+    // Keys go to the window the manager made active: this one, shown and placed.
+    ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
     frame->Raise();
     canvas->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == "Сетчатик - Японский 2.8"; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; }, 5000));
     wxUIActionSimulator sim;
     auto press = [&](int key) {
         PressOn(canvas, key);
