@@ -10,6 +10,7 @@
 // Each iteration examines 64 different lines of the kind.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -199,6 +200,64 @@ BENCHMARK(BM_LineDeduction)->Apply(Args);
 BENCHMARK(BM_LineLogic)->Apply(Args);
 BENCHMARK(BM_LeftRightOverlap)->Apply(Args);
 BENCHMARK(BM_PruningRecursion)->Apply(Args);
+
+// Mixed lines of k different numbers (k! orders), packed into 1.2 times
+// the cells they need, a quarter of the cells known from the picture: the
+// solver's narrowing and the hint engine's examination of the same lines.
+std::vector<Line> MixedLines(int k, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Line> lines;
+    for (int i = 0; i < 16; ++i) {
+        Line line;
+        for (int b = 1; b <= k; ++b) line.blocks.push_back(b);
+        std::shuffle(line.blocks.begin(), line.blocks.end(), rng);
+        const int need = k * (k + 1) / 2 + k - 1, n = need + need / 5;
+        std::vector<int> picture;
+        int spare = n - need;
+        for (size_t b = 0; b < line.blocks.size(); ++b) {
+            const int gap = (b > 0 ? 1 : 0) + (spare > 0 ? int(rng() % 2) : 0);
+            spare -= gap - (b > 0 ? 1 : 0);
+            picture.insert(picture.end(), size_t(gap), 0);
+            picture.insert(picture.end(), size_t(line.blocks[b]), 1);
+        }
+        picture.resize(size_t(n), 0);
+        for (int c : picture) line.cells.push_back(rng() % 4 == 0 ? int8_t(c ? 1 : -1) : int8_t(0));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void BM_MixedLine(benchmark::State& state)
+{
+    const bool hints = state.range(1) != 0;
+    const std::vector<Line> lines = MixedLines(int(state.range(0)), 11);
+    LineDeduction kernel;
+    LineLogic logic;
+    std::vector<PuzzleClues::Line> clues;
+    std::vector<std::vector<LineLogic::Block>> blocks;
+    for (const Line& line : lines) {
+        clues.emplace_back();
+        blocks.emplace_back();
+        for (int b : line.blocks) {
+            clues.back().push_back({b, 1, false});
+            blocks.back().push_back({b, 1, false});
+        }
+    }
+    std::vector<uint16_t> masks;
+    for (auto _ : state)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (hints) {
+                benchmark::DoNotOptimize(logic.Examine(lines[i].cells, blocks[i], true, false, 3));
+                continue;
+            }
+            masks.clear();
+            for (int8_t c : lines[i].cells) masks.push_back(c > 0 ? 2 : c < 0 ? 1 : 3);
+            benchmark::DoNotOptimize(kernel.Narrow(clues[i], masks.data(), int(masks.size()), true));
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(lines.size()));
+}
+BENCHMARK(BM_MixedLine)->ArgsProduct({{5, 7, 8, 10}, {0, 1}})->ArgNames({"numbers", "hints"});
 
 } // namespace
 

@@ -200,37 +200,42 @@ void LineDeduction::CoverHidden(int j, int* cover)
         }
 }
 
-// A hidden block lies in one place when it has one possible start and one
-// possible end.
-LineDeduction::Extent LineDeduction::HiddenExtent(int j) const
+// A hidden block's possible starts: its colour there, the blocks before it
+// placed in front and a fitting end after it; its ends the other way round.
+LineDeduction::Range LineDeduction::HiddenRange(int j) const
 {
     const int* bad = m_badOf[j];
-    int start = -1, starts = 0, end = -1, ends = 0;
-    for (int s = m_first[j]; s <= m_last[j] && starts < 2; ++s)
-        if (bad[s + 1] == bad[s] && StartOk(j, s) && m_reach[1][s]) start = s, ++starts;
-    for (int e = m_first[j] + 1; e <= m_lastEnd[j] && ends < 2; ++e)
-        if (EndOk(j, e) && m_reach[0][e - 1]) end = e, ++ends;
-    return starts == 1 && ends == 1 ? Extent{start, end} : Extent{-1, -1};
+    Range span;
+    for (int s = m_first[j]; s <= m_last[j]; ++s)
+        if (bad[s + 1] == bad[s] && StartOk(j, s) && m_reach[1][s]) {
+            if (span.firstStart < 0) span.firstStart = s;
+            span.lastStart = s;
+        }
+    for (int e = m_first[j] + 1; e <= m_lastEnd[j]; ++e)
+        if (EndOk(j, e) && m_reach[0][e - 1]) {
+            if (span.firstEnd < 0) span.firstEnd = e;
+            span.lastEnd = e;
+        }
+    return span;
 }
 
-bool LineDeduction::Place(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Extent>& forced)
+bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Range>& spans)
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
+    spans.assign(blocks.size(), Range{});
     if (n <= kWideLine && !hidden) {
         // The bit paths leave each block's possible starts as bits.
-        forced.assign(blocks.size(), Extent{-1, -1});
         m_try.assign(cells, cells + n);
         if (!NarrowByWords(blocks, m_try.data(), n)) return false;
-        if (n <= kWordLine) ForcedByBits(blocks, m_narrow, forced);
-        else if (n <= kWideLine2) ForcedByBits(blocks, m_wide2, forced);
-        else if (n <= kWideLine3) ForcedByBits(blocks, m_wide3, forced);
-        else ForcedByBits(blocks, m_wide, forced);
+        if (n <= kWordLine) RangesByBits(blocks, m_narrow, spans);
+        else if (n <= kWideLine2) RangesByBits(blocks, m_wide2, spans);
+        else if (n <= kWideLine3) RangesByBits(blocks, m_wide3, spans);
+        else RangesByBits(blocks, m_wide, spans);
         return true;
     }
     m_k = int(blocks.size());
     m_n = n;
     m_w = size_t(n) + 2;
-    forced.assign(size_t(m_k), Extent{-1, -1});
     if (!Prepare(blocks, cells)) return false;
     if (m_k == 0) return Blank(0, n);
     Forward();
@@ -239,14 +244,18 @@ bool LineDeduction::Place(const PuzzleClues::Line& blocks, const uint16_t* cells
     for (int j = 0; j < m_k; ++j) {
         if (m_hidden[j]) {
             Reach(j);
-            forced[j] = HiddenExtent(j);
+            spans[j] = HiddenRange(j);
             continue;
         }
         const int len = m_len[j];
-        int start = -1, starts = 0;
-        for (int s = m_first[j]; s <= m_last[j] && starts < 2; ++s)
-            if (Fits(j, s) && StartOk(j, s) && EndOk(j, s + len)) start = s, ++starts;
-        if (starts == 1) forced[j] = {start, start + len};
+        Range& span = spans[j];
+        for (int s = m_first[j]; s <= m_last[j]; ++s)
+            if (Fits(j, s) && StartOk(j, s) && EndOk(j, s + len)) {
+                if (span.firstStart < 0) span.firstStart = s;
+                span.lastStart = s;
+            }
+        span.firstEnd = span.firstStart + len;
+        span.lastEnd = span.lastStart + len;
     }
     return true;
 }
@@ -326,27 +335,6 @@ bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells,
 
 namespace {
 
-bool OrderLess(const PuzzleClues::Block& a, const PuzzleClues::Block& b)
-{
-    return std::tuple(a.colour, a.hidden, a.length) < std::tuple(b.colour, b.hidden, b.length);
-}
-
-// Distinct orders of the blocks (the multinomial coefficient of the kinds),
-// counted up to just past a limit.
-size_t Orders(PuzzleClues::Line blocks, size_t limit)
-{
-    std::sort(blocks.begin(), blocks.end(), OrderLess);
-    size_t count = 1;
-    int same = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        same = i > 0 && !OrderLess(blocks[i - 1], blocks[i]) ? same + 1 : 1;
-        // count · (i + 1) / same stays whole: it is C(i + 1, same) times the rest.
-        count = count * (i + 1) / size_t(same);
-        if (count > limit) return limit + 1;
-    }
-    return count;
-}
-
 // The runs of a decided line: lengths and colours in line order.
 bool DecidedRuns(const uint16_t* cells, int n, PuzzleClues::Line& runs)
 {
@@ -365,12 +353,14 @@ bool DecidedRuns(const uint16_t* cells, int n, PuzzleClues::Line& runs)
 
 } // namespace
 
-// The union over every order of the numbers: exact, and cheap for the few
-// numbers a mixed line has.
+// The union over every order of the numbers, searched by kinds of numbers.
 bool LineDeduction::NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
-    if (Orders(blocks, kMixedOrders) > kMixedOrders) {
-        // Too many orders to try: a decided line is checked, an open one is
+    const MixedLine::Fit fit = m_mixed.Search(blocks, cells, n);
+    if (fit == MixedLine::Fit::Yes) m_mixed.Narrow(cells);
+    if (fit != MixedLine::Fit::TooLarge) return fit == MixedLine::Fit::Yes;
+    {
+        // Too large to search: a decided line is checked, an open one is
         // left to the search.
         PuzzleClues::Line runs;
         if (!DecidedRuns(cells, n, runs)) return true;
@@ -389,24 +379,6 @@ bool LineDeduction::NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells
             }
         return true;
     }
-    m_order = blocks;
-    std::sort(m_order.begin(), m_order.end(), OrderLess);
-    m_union.assign(size_t(n), 0);
-    bool any = false;
-    do {
-        m_try.assign(cells, cells + n);
-        if (!NarrowOrdered(m_order, m_try.data(), n)) continue;
-        any = true;
-        bool all = true;
-        for (int i = 0; i < n; ++i) {
-            m_union[i] |= m_try[i];
-            all = all && m_union[i] == cells[i];
-        }
-        if (all) return true; // nothing left to narrow
-    } while (std::next_permutation(m_order.begin(), m_order.end(), OrderLess));
-    if (!any) return false;
-    std::copy(m_union.begin(), m_union.end(), cells);
-    return true;
 }
 
 namespace {
@@ -440,7 +412,8 @@ struct Bits<uint64_t> {
         x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
         return ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
     }
-    static int Only(uint64_t x) { return x && !(x & (x - 1)) ? __builtin_ctzll(x) : -1; }
+    static int Lowest(uint64_t x) { return x ? __builtin_ctzll(x) : -1; }
+    static int Highest(uint64_t x) { return x ? 63 - __builtin_clzll(x) : -1; }
 };
 
 template <int N>
@@ -458,17 +431,17 @@ struct Bits<LineBitsN<N>> {
         for (int i = 0; i < N; ++i) r.w[N - 1 - i] = Bits<uint64_t>::Reverse(x.w[i]);
         return r;
     }
-    // The only set bit, or −1 when none or several are set.
-    static int Only(const B& x)
+    static int Lowest(const B& x)
     {
-        int found = -1;
-        for (int i = 0; i < N; ++i) {
-            if (!x.w[i]) continue;
-            const int one = Bits<uint64_t>::Only(x.w[i]);
-            if (one < 0 || found >= 0) return -1;
-            found = i * 64 + one;
-        }
-        return found;
+        for (int i = 0; i < N; ++i)
+            if (x.w[i]) return i * 64 + Bits<uint64_t>::Lowest(x.w[i]);
+        return -1;
+    }
+    static int Highest(const B& x)
+    {
+        for (int i = N - 1; i >= 0; --i)
+            if (x.w[i]) return i * 64 + Bits<uint64_t>::Highest(x.w[i]);
+        return -1;
     }
 };
 
@@ -479,9 +452,15 @@ B Span(int from, int to)
 }
 
 template <class B>
-int Only(const B& x)
+int Lowest(const B& x)
 {
-    return Bits<B>::Only(x);
+    return Bits<B>::Lowest(x);
+}
+
+template <class B>
+int Highest(const B& x)
+{
+    return Bits<B>::Highest(x);
 }
 
 // Bit s set when all of cells s .. s + length − 1 are set in `cells`.
@@ -594,12 +573,16 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
 
 // Each block's possible starts, left by the bit path.
 template <class B>
-void LineDeduction::ForcedByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Extent>& forced)
+void LineDeduction::RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans)
 {
     for (size_t j = 0; j < blocks.size(); ++j) {
         const int len = blocks[j].length;
-        const int start = Only(t.start[j] & t.fit[j] & (t.end[j] >> len));
-        if (start >= 0) forced[j] = {start, start + len};
+        const B starts = t.start[j] & t.fit[j] & (t.end[j] >> len);
+        Range& span = spans[j];
+        span.firstStart = Lowest(starts);
+        span.lastStart = Highest(starts);
+        span.firstEnd = span.firstStart + len;
+        span.lastEnd = span.lastStart + len;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/PuzzleClues.h"
 #include "solver/LineBits.h"
+#include "solver/MixedLine.h"
 
 // What one line's clue allows in each of its cells, over every placement of
 // its blocks: a cell is a mask of the values it may still take (bit 0
@@ -27,15 +28,17 @@ public:
     // Two and three words serve the lines up to these.
     static constexpr int kWideLine2 = 126;
     static constexpr int kWideLine3 = 190;
-    // A mixed line is the union of its orders; one with more orders than
-    // this is only checked once it is decided (the search does the rest).
-    static constexpr size_t kMixedOrders = 5040;
-
-    // Where each block of an ordered line lies in every placement that fits
-    // the cells: [start, end) when that is the same in all of them, else
-    // {−1, −1}. False when no placement fits. The hint engine's base.
-    using Extent = std::pair<int, int>;
-    bool Place(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Extent>& forced);
+    // Where a block of an ordered line may lie over every placement that
+    // fits the cells: its first and last start, its first and last end (the
+    // same length apart unless the number is hidden).
+    struct Range {
+        int firstStart = -1, lastStart = -1, firstEnd = -1, lastEnd = -1;
+        // The block lies at one place in every placement.
+        bool Fixed() const { return firstStart == lastStart && firstEnd == lastEnd; }
+    };
+    // Each block's span; false when no placement fits. The hint engine and
+    // the tutor build on it.
+    bool Ranges(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Range>& spans);
 
 private:
     bool NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
@@ -45,7 +48,7 @@ private:
     void BackwardHidden(int j);
     void CoverHidden(int j, int* cover);
     void Reach(int j); // m_reach for hidden block j
-    Extent HiddenExtent(int j) const;
+    Range HiddenRange(int j) const;
     // Lines up to kWideLine cells: the same tables as bit sets (one machine
     // word up to kWordLine cells), a block at a time.
     bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
@@ -56,7 +59,7 @@ private:
     template <class B>
     bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t);
     template <class B>
-    static void ForcedByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Extent>& forced);
+    static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
     void Forward();
     void Backward();
@@ -92,9 +95,9 @@ private:
     std::vector<uint8_t> m_hidden;     // per block: a hidden number (m_len 1, the shortest)
     bool m_anyHidden = false;
     std::vector<uint8_t> m_reach[2];   // hidden blocks: a fitting start before (an end after) each cell
-    // Mixed lines: the order being tried and the union of what the orders allow.
-    PuzzleClues::Line m_order, m_part;
-    std::vector<uint16_t> m_try, m_union;
+    MixedLine m_mixed;
+    PuzzleClues::Line m_part;
+    std::vector<uint16_t> m_try;
     uint16_t m_used = 0;               // colours of the blocks
     BitTables<uint64_t> m_narrow;
     BitTables<LineBitsN<2>> m_wide2;

@@ -37,39 +37,6 @@ uint16_t ColoursOf(const PuzzleClues::Line& line)
     return mask;
 }
 
-// fronts[j][s]: block j may start at s with the blocks before it placed in
-// front (ordered lines without hidden numbers).
-std::vector<std::vector<uint8_t>> Fronts(const PuzzleClues::Line& blocks, const std::vector<uint16_t>& m)
-{
-    const int n = int(m.size()), k = int(blocks.size());
-    std::vector<int> lastSolid(size_t(n) + 1, -1); // the last cell before s that cannot be empty
-    for (int i = 0; i < n; ++i) lastSolid[i + 1] = (m[i] & 1) ? lastSolid[i] : i;
-    std::vector<std::vector<uint8_t>> fronts;
-    fronts.resize(size_t(k));
-    std::vector<int> bad(size_t(n) + 1), latestEnd(size_t(n) + 1);
-    for (int j = 0; j < k; ++j) {
-        const int len = blocks[j].length, colour = blocks[j].colour;
-        for (int i = 0; i < n; ++i) bad[i + 1] = bad[i] + !(m[i] >> colour & 1);
-        std::vector<uint8_t>& a = fronts[j];
-        a.assign(size_t(n) + 1, 0);
-        if (j > 0) {
-            // The latest end of block j − 1 at or before t.
-            const int before = blocks[j - 1].length;
-            for (int t = 0; t <= n; ++t) {
-                const bool ends = t >= before && fronts[j - 1][t - before];
-                latestEnd[t] = ends ? t : t > 0 ? latestEnd[t - 1] : -1;
-            }
-        }
-        const int gap = j > 0 && blocks[j - 1].colour == colour;
-        for (int s = 0; s + len <= n; ++s) {
-            if (bad[s + len] != bad[s]) continue;
-            if (j == 0) a[s] = lastSolid[s] < 0;
-            else a[s] = s - gap >= 0 && latestEnd[s - gap] >= lastSolid[s] + 1;
-        }
-    }
-    return fronts;
-}
-
 // The cells as "5–8, 10" (counted from 1).
 std::string Ranges(std::vector<int> cells)
 {
@@ -432,29 +399,16 @@ bool Tutor::BestOfLine(const LineRef& line, Candidate& best, bool& fits)
     return true;
 }
 
-// Rules about single blocks of an ordered line without hidden numbers: the
-// cells a block covers wherever it lies, the neighbours of a finished
-// longest block, and the cells no block reaches.
-void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best) const
+// Rules about single blocks of an ordered line: the cells a block covers
+// wherever it lies, the neighbours of a finished longest block, and the
+// cells no block reaches. The kernel says where each block may lie.
+void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best)
 {
     const PuzzleClues::Line& blocks = *line.blocks;
     const int n = line.n, k = int(blocks.size());
     if (line.mixed && k > 1) return;
-    for (const PuzzleClues::Block& b : blocks)
-        if (b.hidden) return;
-    const auto fronts = Fronts(blocks, masks);
-    PuzzleClues::Line reversed(blocks.rbegin(), blocks.rend());
-    const auto backs = Fronts(reversed, std::vector<uint16_t>(masks.rbegin(), masks.rend()));
-    std::vector<int> leftmost(size_t(k), -1), rightmost(size_t(k), -1);
-    for (int j = 0; j < k; ++j) {
-        const int len = blocks[j].length;
-        for (int s = 0; s + len <= n; ++s)
-            if (fronts[j][s] && backs[k - 1 - j][n - s - len]) {
-                if (leftmost[j] < 0) leftmost[j] = s;
-                rightmost[j] = s;
-            }
-        if (leftmost[j] < 0) return; // cannot happen on a line that fits
-    }
+    if (!m_kernel.Ranges(blocks, masks.data(), n, m_ranges)) return; // cannot happen on a line that fits
+    const std::vector<LineDeduction::Range>& spans = m_ranges;
     auto better = [&](Candidate& c) {
         if (c.cells.empty()) return;
         if (best.cells.empty() || c.rank < best.rank || (c.rank == best.rank && c.cells.size() > best.cells.size()))
@@ -465,9 +419,10 @@ void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, 
         c.rank = 2;
         c.rule = Rule::Overlap;
         c.block = j;
-        c.leftmost = leftmost[j];
-        c.rightmost = rightmost[j];
-        for (int i = rightmost[j]; i < leftmost[j] + blocks[j].length; ++i)
+        // A hidden number's places differ in length: none is drawn.
+        c.leftmost = blocks[j].hidden ? -1 : spans[j].firstStart;
+        c.rightmost = blocks[j].hidden ? -1 : spans[j].lastStart;
+        for (int i = spans[j].lastStart; i < spans[j].firstEnd; ++i)
             if (m_board->Cell(X(line, i), Y(line, i)) == 0) {
                 c.cells.push_back(i);
                 c.values.push_back(int8_t(blocks[j].colour));
@@ -476,7 +431,9 @@ void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, 
     }
     // A run as long as the longest block of a one-colour line is finished.
     const uint16_t colours = ColoursOf(blocks);
-    if (Single(colours)) {
+    const bool anyHidden =
+        std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
+    if (Single(colours) && !anyHidden) {
         int longest = 0;
         for (const PuzzleClues::Block& b : blocks) longest = std::max(longest, b.length);
         const int8_t colour = int8_t(std::countr_zero(colours));
@@ -503,7 +460,7 @@ void Tutor::BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, 
     reach.rule = Rule::Reach;
     std::vector<uint8_t> reached(size_t(n), 0);
     for (int j = 0; j < k; ++j)
-        for (int i = leftmost[j]; i < rightmost[j] + blocks[j].length; ++i) reached[i] = 1;
+        for (int i = spans[j].firstStart; i < spans[j].lastEnd; ++i) reached[i] = 1;
     for (int i = 0; i < n; ++i)
         if (!reached[i] && m_board->Cell(X(line, i), Y(line, i)) == 0) {
             reach.cells.push_back(i);
@@ -595,11 +552,11 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
         const PuzzleClues::Block& b = blocks[size_t(c.block)];
         int same = 0, order = 0;
         for (size_t j = 0; j < blocks.size(); ++j)
-            if (blocks[j].length == b.length && blocks[j].colour == b.colour) {
+            if (blocks[j].length == b.length && blocks[j].colour == b.colour && blocks[j].hidden == b.hidden) {
                 ++same;
                 if (int(j) <= c.block) ++order;
             }
-        std::string block = "Блок " + std::to_string(b.length);
+        std::string block = "Блок " + (b.hidden ? std::string("«?»") : std::to_string(b.length));
         if (same > 1) block += " (" + std::to_string(order) + "-й из " + std::to_string(same) + ")";
         std::string s = block + " в " + in + ": при любом его положении " + CellsAre(filled, true);
         if (colourful) s += " " + ColourWord(b.colour);

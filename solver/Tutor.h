@@ -102,7 +102,7 @@ private:
     uint16_t OpenMask(int x, int y) const;
     void Masks(const LineRef& line, std::vector<uint16_t>& masks) const;
     bool BestOfLine(const LineRef& line, Candidate& best, bool& fits);
-    void BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best) const;
+    void BlockRules(const LineRef& line, const std::vector<uint16_t>& masks, Candidate& best);
     void GapRule(const LineRef& line, Candidate& best) const;
     Step LineStep(const LineRef& line, const Candidate& c) const;
     bool TriedCell(Step& step);
@@ -117,5 +117,6 @@ private:
     const Board* m_board = nullptr;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks
     LineDeduction m_kernel;
+    std::vector<LineDeduction::Range> m_ranges;
     long m_work = 0; // line steps of the tried cells so far
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "common/Puzzles.h"
 #include "common/Rounds.h"
@@ -300,11 +301,61 @@ TEST(NonogramSolver, HiddenNumbersAndMixedLinesAgreeWithEveryFilling)
 
 // The SAT search on its own against every picture: small puzzles of one and
 // two colours, some numbers hidden, and clues that fit no picture.
+// Mixed lines of many numbers, searched by kinds of numbers, against the
+// union of every order of the numbers narrowed as an ordered line; the
+// cells partly decided at random, a hidden number now and then. Eight and
+// nine different numbers have 40,320 and 362,880 orders: none is left out.
+TEST(NonogramSolver, MixedLinesOfManyNumbersNarrowAsEveryOrderDoes)
+{
+    std::mt19937 rng(41);
+    int narrowed = 0, refused = 0;
+    for (int round = 0; round < Rounds(60); ++round) {
+        const int k = 6 + round % 4, colours = 1 + round % 2;
+        PuzzleClues::Line blocks;
+        int need = 0;
+        for (int b = 0; b < k; ++b) {
+            const bool hidden = rng() % 6 == 0;
+            blocks.push_back({hidden ? 1 : 1 + int(rng() % 5), 1 + int(rng() % colours), hidden});
+            need += blocks.back().length + 1;
+        }
+        const int n = need + int(rng() % 6);
+        const uint16_t all = uint16_t((2u << colours) - 1);
+        std::vector<uint16_t> cells(static_cast<size_t>(n), all);
+        for (uint16_t& c : cells)
+            if (rng() % 4 == 0) c = uint16_t(1u << (rng() % (colours + 1)));
+        std::vector<uint16_t> expected(cells.size(), 0);
+        PuzzleClues::Line order = blocks;
+        auto less = [](const PuzzleClues::Block& a, const PuzzleClues::Block& b) {
+            return std::tuple(a.colour, a.hidden, a.length) < std::tuple(b.colour, b.hidden, b.length);
+        };
+        std::sort(order.begin(), order.end(), less);
+        LineDeduction kernel;
+        bool any = false;
+        do {
+            std::vector<uint16_t> one = cells;
+            if (!kernel.Narrow(order, one.data(), n)) continue;
+            any = true;
+            for (size_t i = 0; i < one.size(); ++i) expected[i] |= one[i];
+        } while (std::next_permutation(order.begin(), order.end(), less));
+        std::vector<uint16_t> got = cells;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << k << " numbers in " << n << " cells");
+        ASSERT_EQ(kernel.Narrow(blocks, got.data(), n, true), any);
+        if (any) {
+            EXPECT_EQ(got, expected);
+            narrowed += got != cells;
+        } else {
+            ++refused;
+        }
+    }
+    EXPECT_GT(narrowed, Rounds(60) / 4);
+    EXPECT_GT(refused, 0);
+}
+
 TEST(NonogramSolver, SatSearchAgreesWithEveryPicture)
 {
     std::mt19937 rng(23);
     int outcomes[3] = {};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < Rounds(300); ++round) {
         const int colours = 1 + int(rng() % 2);
         const int w = colours == 1 ? 3 + int(rng() % 2) : 3, h = colours == 1 ? 3 + int(rng() % 2) : 3;
         PuzzleClues clues = PuzzleClues::FromPicture(RandomPicture(rng, w, h, colours, 30 + int(rng() % 50)), w, h);
@@ -344,7 +395,7 @@ TEST(NonogramSolver, SatSearchAgreesWithEveryPicture)
         }
         ++outcomes[fitting];
     }
-    EXPECT_GT(outcomes[0], 20);
-    EXPECT_GT(outcomes[1], 50);
-    EXPECT_GT(outcomes[2], 50);
+    EXPECT_GT(outcomes[0], Rounds(20));
+    EXPECT_GT(outcomes[1], Rounds(50));
+    EXPECT_GT(outcomes[2], Rounds(50));
 }

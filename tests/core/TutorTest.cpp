@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include "common/Puzzles.h"
+#include "common/Rounds.h"
 #include "model/NGPage.h"
 #include "solver/NonogramSolver.h"
 #include "solver/Tutor.h"
@@ -38,10 +39,11 @@ Tutor::Board RowBoard(const std::string& cells, const PuzzleClues::Line& clue, b
     return b;
 }
 
+// 0 stands for a hidden number.
 PuzzleClues::Line Clue(std::initializer_list<int> lengths, int colour = 1)
 {
     PuzzleClues::Line line;
-    for (int l : lengths) line.push_back({l, colour, false});
+    for (int l : lengths) line.push_back({l ? l : 1, colour, l == 0});
     return line;
 }
 
@@ -145,6 +147,13 @@ TEST(Tutor, EachRuleSaysWhyInOneSentence)
          "Строка 1: закрашены 4 клетки подряд, длиннее блока в ней нет, значит клетки 2, 7 пусты"},
         {"....11....", Clue({3}), false, Rule::Reach, "xxx.11.xxx",
          "Строка 1: ни один блок не достаёт до клеток 1–3, 8–10, они пусты"},
+        // A hidden number leaves the rules about single blocks standing.
+        {"..........", Clue({0, 7}), false, Rule::Overlap, "...111111.",
+         "Блок 7 в строке 1: при любом его положении клетки 4–9 закрашены"},
+        {"1...1.", Clue({0}), false, Rule::Overlap, "11111.",
+         "Блок «?» в строке 1: при любом его положении клетки 2–4 закрашены"},
+        {"..1..x....", Clue({0}), false, Rule::Reach, "..1..xxxxx",
+         "Строка 1: ни один блок не достаёт до клеток 7–10, они пусты"},
         {".....", Clue({}), false, Rule::EmptyLine, "xxxxx", "В строке 1 нет чисел: все её клетки пусты"},
         {".....", Clue({1, 3}), true, Rule::WholeLine, "1.1.1",
          "Строка 1: при любой расстановке чисел, не спорящей с отмеченным, клетки 1, 3, 5 закрашены"},
@@ -218,7 +227,7 @@ TEST(Tutor, ReturnsToTheLastGoodStateAsOneStepThatUndoTakesBack)
 TEST(Tutor, NeverLiesOnRandomBoardsOfEveryLineKind)
 {
     std::mt19937 rng(27);
-    int tried = 0, lines = 0;
+    int lines = 0;
     for (int i = 0; i < 120; ++i) {
         const int w = 5 + int(rng() % 14), h = 5 + int(rng() % 12), colours = 1 + i % 3;
         std::string specs;
@@ -235,10 +244,7 @@ TEST(Tutor, NeverLiesOnRandomBoardsOfEveryLineKind)
         for (size_t c = 0; c < board.cells.size(); ++c)
             if (int(rng() % 6) < i % 3) board.cells[c] = board.picture[c] > 0 ? board.picture[c] : int8_t(-1);
         SCOPED_TRACE(i);
-        for (Kind k : PlayOut(board)) {
-            tried += k == Kind::TriedCell;
-            lines += k == Kind::Line;
-        }
+        for (Kind k : PlayOut(board)) lines += k == Kind::Line;
         if (HasFailure()) return;
     }
     EXPECT_GT(lines, 1000);
@@ -250,11 +256,15 @@ TEST(Tutor, DoItAgainAndAgainFinishesWhatLineLogicFinishes)
 {
     int needTrying = 0, files = 0;
     std::vector<std::string> all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(NG_PUZZLES_DIR))
-        if (PuzzleImport::IsPuzzleFile(entry.path().string())) all.push_back(entry.path().string());
-    // Three puzzles of the solver survey that line logic cannot finish.
+    // Three puzzles of the solver survey that line logic cannot finish, then
+    // the shared ones (a quarter of them under the sanitizers).
     for (const char* name : {"webpbn-00436.non", "webpbn-00803.non", "webpbn-01611.non"})
         all.push_back(std::string(NG_SURVEY_DIR) + "/" + name);
+    std::vector<std::string> shared;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(NG_PUZZLES_DIR))
+        if (PuzzleImport::IsPuzzleFile(entry.path().string())) shared.push_back(entry.path().string());
+    std::sort(shared.begin(), shared.end());
+    for (size_t i = 0; i < shared.size(); i += size_t(4 / Rounds(4))) all.push_back(shared[i]);
     for (const std::string& file : all) {
         std::vector<NonPuzzle> puzzles;
         wxString why;
@@ -283,7 +293,7 @@ TEST(Tutor, DoItAgainAndAgainFinishesWhatLineLogicFinishes)
             EXPECT_TRUE(tried);
         }
     }
-    EXPECT_GT(files, 35);
+    EXPECT_GT(files, Rounds(35));
     EXPECT_GT(needTrying, 0);
 }
 
