@@ -49,13 +49,14 @@ void Usage(FILE* to = stderr)
                "  ngrm unpack FILE.ngrm OUT.xml\n"
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] [--seconds S] [--memory MB]\n"
                "               OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
-               "  ngrm check [--seconds S] [--memory MB] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm check [--need unique|lines] [--seconds S] [--memory MB] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
                "  ngrm from-image --size WxH [--colours N] [--threshold T] PICTURE OUT.non\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
-               "only when every puzzle has exactly one; --seconds gives up on a puzzle after S seconds\n"
+               "only when every puzzle has exactly one (--need lines: one that line logic alone finds,\n"
+               "without tried cells); --seconds gives up on a puzzle after S seconds\n"
                "(from-non: 60 by default), --memory when solving it would take more than MB megabytes\n"
                "(1024 by default).\n"
                "explain prints the steps a person takes on crossword N (the first by default), one per\n"
@@ -238,8 +239,9 @@ NonogramSolver::Limits LimitsOf(const Args& args, double seconds)
 }
 
 // One line per puzzle; true when it has exactly one solution.
+// True when the crossword has one picture (and, with `lines`, line logic alone finds it).
 bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title,
-              const NonogramSolver::Limits& limits)
+              const NonogramSolver::Limits& limits, bool lines)
 {
     NonogramSolver solver;
     const NonogramSolver::Result r = solver.Solve(clues, nullptr, {}, limits);
@@ -247,13 +249,16 @@ bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int
     name.Replace(wxString(wxUniChar(0x0402)), "_");
     std::printf("%s: %d. %dx%d, цветов %d, \"%s\": %s\n", file.c_str(), number, clues.width, clues.height, colours,
                 name.utf8_str().data(), Verdict(r, limits).c_str());
-    return r.outcome == NonogramSolver::Outcome::Unique;
+    return r.outcome == NonogramSolver::Outcome::Unique && (!lines || r.method == NonogramSolver::Method::LineLogic);
 }
 
 int Check(const Args& args)
 {
     if (args.plain.empty()) return Usage(), 2;
     const NonogramSolver::Limits limits = LimitsOf(args, 0);
+    const std::string need = args.Get("need", "unique");
+    if (need != "unique" && need != "lines") return Usage(), 2;
+    const bool lines = need == "lines";
     int all = 0, unique = 0, failed = 0;
     for (const std::string& file : args.plain) {
         struct Puzzle {
@@ -307,10 +312,10 @@ int Check(const Args& args)
                 continue;
             }
             ++all;
-            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, limits);
+            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, limits, lines);
         }
     }
-    std::printf("с единственным решением: %d из %d\n", unique, all);
+    std::printf(lines ? "решаются логикой строк: %d из %d\n" : "с единственным решением: %d из %d\n", unique, all);
     return unique == all && failed == 0 && all > 0 ? 0 : 1;
 }
 
@@ -434,7 +439,7 @@ int FromImage(const Args& args)
     if (!NonPuzzle::FromParts(puzzle, grid.colours, nullptr, &grid.cells, why)) return Fail(picture + ": " + why);
     const wxString out = Wx(args.plain[1]);
     if (!AtomicFile::Write(out, puzzle.NonText(), why)) return Fail(out + ": " + why);
-    CheckOne(args.plain[1], 1, puzzle.Clues(), puzzle.ColourCount(), puzzle.title, LimitsOf(args, 10));
+    CheckOne(args.plain[1], 1, puzzle.Clues(), puzzle.ColourCount(), puzzle.title, LimitsOf(args, 10), false);
     return 0;
 }
 
@@ -484,7 +489,7 @@ int main(int argc, char** argv)
         {"unpack", {}},
         {"from-non", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
         {"from-xml", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
-        {"check", {"seconds", "memory"}},
+        {"check", {"seconds", "memory", "need"}},
         {"explain", {}},
         {"from-image", {"size", "colours", "threshold", "seconds", "memory"}},
     };

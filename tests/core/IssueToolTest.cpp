@@ -1,5 +1,7 @@
 // The issue tool as a user runs it, and what it makes of open puzzle files.
 #include <cstdlib>
+#include <random>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -13,6 +15,11 @@
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
 #include "solver/SolutionCheck.h"
+#include "model/NGPage.h"
+#include "common/PageXml.h"
+#include "solver/NonogramSolver.h"
+#include "solver/LineLogic.h"
+#include "solver/LineDeduction.h"
 
 namespace fs = std::filesystem;
 
@@ -341,4 +348,72 @@ TEST(IssueTool, UnknownOptionsAndFilesThatAreNotPuzzlesAreSaid)
         EXPECT_EQ(out.find("удал"), std::string::npos) << out;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "notes.ngrm"));
+}
+
+// A crossword with a mixed row of eight different numbers (40,320 orders):
+// the check finds it solved by line logic, and on the empty board the hint
+// engine closes in that row exactly the cells the solver's kernel empties.
+// Another crossword needs tried cells and fails `--need lines`.
+TEST(IssueTool, CheckByLinesDecidesAMixedRowOfEightNumbers)
+{
+    TempDir dir;
+    std::mt19937 rng(5);
+    const std::vector<int> lengths = {3, 8, 1, 6, 2, 7, 4, 5};
+    const int w = 43, h = 4;
+    std::string page, text;
+    for (int tries = 0; tries < 500 && page.empty(); ++tries) {
+        std::vector<int> order = lengths;
+        std::shuffle(order.begin(), order.end(), rng);
+        text.clear();
+        for (int l : order) text += std::string(size_t(l), '1') + "0";
+        text.pop_back();
+        for (int i = w; i < w * h; ++i) text += rng() % 2 ? '1' : '0';
+        const std::string candidate =
+            PageXml("sizex=\"43\" sizey=\"4\" name=\"Mix\"", text, "<line number=\"0\" dest=\"1\" mixed=\"1\"/>");
+        const NGPage shown = Puzzles::FromElement(candidate);
+        NonogramSolver solver;
+        const NonogramSolver::Result r = solver.Solve(shown.ShownClues());
+        if (r.outcome == NonogramSolver::Outcome::Unique && r.method == NonogramSolver::Method::LineLogic)
+            page = candidate;
+    }
+    ASSERT_FALSE(page.empty()) << "no crossword of that kind among the tries";
+    ASSERT_TRUE(PackedIssue(dir, 3001, page));
+    std::string out;
+    EXPECT_EQ(NgrmOutput("check --need lines '" + (dir / "1-1-3001.ngrm") + "'", out), 0) << out;
+    EXPECT_NE(out.find("\"Mix\": единственное решение, логика строк"), std::string::npos) << out;
+    EXPECT_NE(out.find("решаются логикой строк: 1 из 1"), std::string::npos) << out;
+
+    // The row's filled cells painted, the others open: the kernel empties
+    // the open ones, and the hint engine crosses out all eight numbers and
+    // closes the same cells.
+    const NGPage shown = Puzzles::FromElement(page);
+    const PuzzleClues clues = shown.ShownClues();
+    ASSERT_EQ(clues.rows[0].size(), 8u);
+    std::vector<uint16_t> masks;
+    std::vector<int8_t> cells;
+    for (int i = 0; i < w; ++i) {
+        masks.push_back(text[size_t(i)] == '1' ? 2 : 3);
+        cells.push_back(text[size_t(i)] == '1' ? 1 : 0);
+    }
+    LineDeduction kernel;
+    ASSERT_TRUE(kernel.Narrow(clues.rows[0], masks.data(), w, true));
+    std::vector<int> empty;
+    for (int i = 0; i < w; ++i)
+        if (masks[i] == 1) empty.push_back(i);
+    std::vector<LineLogic::Block> blocks;
+    for (const PuzzleClues::Block& b : clues.rows[0]) blocks.push_back({b.length, b.colour, b.hidden});
+    LineLogic hints;
+    const LineLogic::Result& result = hints.Examine(cells, blocks, true, false, 3);
+    EXPECT_FALSE(result.contradiction);
+    EXPECT_EQ(result.crossed, std::vector<uint8_t>(8, 1));
+    EXPECT_EQ(result.close, empty);
+    EXPECT_EQ(empty.size(), 7u);
+
+    // The heart solves by lines; the knotty survey puzzle needs tried cells.
+    TempDir::WriteFile(dir / "heart.non", "title \"Heart\"\nwidth 5\nheight 5\nrows\n1,1\n5\n5\n3\n1\n"
+                                          "columns\n2\n4\n4\n4\n2\n");
+    EXPECT_EQ(NgrmOutput("check --need lines '" + (dir / "heart.non") + "'", out), 0) << out;
+    EXPECT_EQ(NgrmOutput("check --need lines " + std::string(NG_SURVEY_DIR) + "/webpbn-00436.non", out), 1) << out;
+    EXPECT_NE(out.find("решаются логикой строк: 0 из 1"), std::string::npos) << out;
+    EXPECT_EQ(NgrmOutput("check --need always '" + (dir / "heart.non") + "'", out), 2) << out;
 }

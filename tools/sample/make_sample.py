@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the XML body of the sample issue (assets/sample/sample.xml) from
-the pictures, after checking that every ordinary picture can be solved by
-line logic alone. Run it after changing a picture; the build packs the XML."""
+the pictures. Run it after changing a picture; the build packs the XML and
+refuses it unless `ngrm check --need lines` finds every crossword solved by
+line logic alone."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import linecheck  # noqa: E402
 import night  # noqa: E402
 import pictures as P  # noqa: E402
 
@@ -40,9 +40,7 @@ def esc(s):
     return s.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
 
 
-def page(g, name, difficulty, colours=None, extra="", children="", special=None, check=True):
-    if check and not linecheck.line_solvable(g, special=special):
-        sys.exit("not solvable by line logic: " + name)
+def page(g, name, difficulty, colours=None, extra="", children=""):
     h, w = len(g), len(g[0])
     attrs = f'sizex="{w}" sizey="{h}" name="{esc(name)}" author="{esc(AUTHOR)}" difficult="{difficulty}"'
     if colours:
@@ -78,7 +76,7 @@ def link_page():
             g[y][x] = 1
         for x, y in {p[0], p[-1]}:
             phil += f'<phil x="{x}" y="{y}" number="{len(p)}"/>'
-    return page(g, "КЛЮ" + HIDDEN, 2, extra=' Xa3aPable="0"', children=phil, check=False)
+    return page(g, "КЛЮ" + HIDDEN, 2, extra=' Xa3aPable="0"', children=phil)
 
 
 def tree_page():
@@ -87,10 +85,7 @@ def tree_page():
     children = "".join(f'<line number="{r}" dest="1" mixed="1"/>' for r in mixed_rows)
     # Column 8 hides its second number from the top, row 13 its first.
     children += '<line number="8" dest="0" aster="01"/><line number="13" dest="1" aster="00"/>'
-    special = {(1, r): (True, set()) for r in mixed_rows}
-    special[(0, 8)] = (False, {1})
-    special[(1, 13)] = (False, {0})
-    return page(g, "ЁЛ" + HIDDEN + "А", 3, children=children, special=special)
+    return page(g, "ЁЛ" + HIDDEN + "А", 3, children=children)
 
 
 def main():
