@@ -268,6 +268,32 @@ bool NGPage::IsRotated() const
     return wide && rotate && !IsLink();
 }
 
+PuzzleClues NGPage::DisplayedClues() const
+{
+    const PuzzleClues model = ShownClues();
+    if (!IsRotated()) return model;
+    // A display row is a model column; a display column a model row read backwards.
+    PuzzleClues shown;
+    shown.width = DisplayWidth();
+    shown.height = DisplayHeight();
+    shown.rows.resize(size_t(shown.height));
+    shown.columns.resize(size_t(shown.width));
+    shown.mixedRows.assign(size_t(shown.height), 0);
+    shown.mixedColumns.assign(size_t(shown.width), 0);
+    for (int dy = 0; dy < shown.height; ++dy) {
+        const int x = ToModel(0, dy).first;
+        if (size_t(x) < model.columns.size()) shown.rows[size_t(dy)] = model.columns[size_t(x)];
+        shown.mixedRows[size_t(dy)] = model.ColumnMixed(x);
+    }
+    for (int dx = 0; dx < shown.width; ++dx) {
+        const int y = ToModel(dx, 0).second;
+        if (size_t(y) < model.rows.size()) shown.columns[size_t(dx)] = model.rows[size_t(y)];
+        std::reverse(shown.columns[size_t(dx)].begin(), shown.columns[size_t(dx)].end());
+        shown.mixedColumns[size_t(dx)] = model.RowMixed(y);
+    }
+    return shown;
+}
+
 std::pair<int, int> NGPage::ToModel(int dx, int dy) const
 {
     return IsRotated() ? std::pair{width - 1 - dy, dx} : std::pair{dx, dy};

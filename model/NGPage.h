@@ -87,6 +87,9 @@ public:
     // The clues as the reader sees them (hidden numbers, mixed lines), in
     // model coordinates; needs no preparation.
     PuzzleClues ShownClues() const;
+    // The same as the reader sees them: rows and columns of the display
+    // (a rotated page's display rows are its model columns).
+    PuzzleClues DisplayedClues() const;
 
     // Display geometry.
     bool IsRotated() const;

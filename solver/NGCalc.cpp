@@ -2,7 +2,7 @@
 #include "model/NGPage.h"
 
 NGCalc::NGCalc(NGPage& page)
-    : m_page(page), m_rotated(page.IsRotated()), m_colourful(page.colourCount > 1)
+    : m_page(page), m_colourful(page.colourCount > 1)
 {
     const int counts[2] = {page.DisplayWidth(), page.DisplayHeight()};
     for (int side = 0; side < 2; ++side) {
@@ -51,12 +51,11 @@ void NGCalc::Run(const CellRect* changed, int level)
 
 void NGCalc::ReadCells(const LineRecord& line)
 {
-    const Grid& grid = m_page.board.grid;
     const int length = line.side == 0 ? m_page.DisplayHeight() : m_page.DisplayWidth();
     m_cells.resize(length);
     for (int i = 0; i < length; ++i) {
         const int dx = line.side == 0 ? line.index : i, dy = line.side == 0 ? i : line.index;
-        m_cells[i] = m_rotated ? grid.At(m_page.width - 1 - dy, dx) : grid.At(dx, dy);
+        m_cells[i] = m_page.BoardCell(dx, dy);
     }
 }
 

@@ -36,7 +36,6 @@ private:
     void SetMark(const std::pair<int, int>& address, bool marked);
 
     NGPage& m_page;
-    bool m_rotated;
     bool m_colourful;
     std::vector<LineRecord> m_lines[2];
     std::vector<int8_t> m_cells;

@@ -62,21 +62,13 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     m_w = clues.width;
     m_h = clues.height;
     const size_t cells = size_t(m_w) * m_h;
-    m_cells.assign(cells, 1);
-    m_undecided = 0;
+    std::vector<uint16_t> start(cells, 1);
     for (int y = 0; y < m_h; ++y) {
         const uint16_t row = ColoursOf(clues.rows[y]);
-        for (int x = 0; x < m_w; ++x) {
-            uint16_t& cell = m_cells[size_t(y) * m_w + x];
-            cell = uint16_t(1 | (row & ColoursOf(clues.columns[x])));
-            m_undecided += !Single(cell);
-        }
+        for (int x = 0; x < m_w; ++x) start[size_t(y) * m_w + x] = uint16_t(1 | (row & ColoursOf(clues.columns[x])));
     }
-    m_cache.Clear();
-    m_trail.clear();
-    m_queue.clear();
-    m_queued.assign(size_t(m_w + m_h), 0);
-    for (int line = 0; line < m_w + m_h; ++line) Enqueue(line);
+    m_grid.Start(clues, std::move(start));
+    m_grid.EnqueueAll();
     m_union.assign(cells, 0);
     m_hits.assign(cells, 0);
     m_stamp.assign(cells, 0);
@@ -118,14 +110,14 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     // SAT solver takes over from the state probing left, where every
     // solution still lies: it has no such tail.
     const bool sat = SatSearch::Supports(clues);
-    const size_t probed = m_trail.size();
+    const size_t probed = m_grid.Mark();
     m_rng.seed(1);
     for (uint64_t budget = kFirstRun;; budget *= 2) {
         if (sat && budget > kSatAfter) {
-            Undo(probed);
+            m_grid.Undo(probed);
             SatSearch solver;
             const SatSearch::Result r = solver.Solve(
-                clues, m_cells,
+                clues, m_grid.Cells(),
                 [this] {
                     // Each call may have allocated much (a line's clauses, the
                     // SAT solver's own growth): the limits are looked at every time.
@@ -175,33 +167,6 @@ bool NonogramSolver::Consistent(const PuzzleClues& clues) const
     return true;
 }
 
-void NonogramSolver::Enqueue(int line)
-{
-    if (m_queued[line]) return;
-    m_queued[line] = 1;
-    m_queue.push_back(line);
-}
-
-bool NonogramSolver::SetMask(int cell, uint16_t mask)
-{
-    const uint16_t old = m_cells[cell];
-    if (mask == old) return true;
-    m_trail.emplace_back(cell, old);
-    m_cells[cell] = mask;
-    if (Single(mask)) --m_undecided;
-    return mask != 0;
-}
-
-void NonogramSolver::Undo(size_t mark)
-{
-    while (m_trail.size() > mark) {
-        const auto [cell, old] = m_trail.back();
-        m_trail.pop_back();
-        if (Single(m_cells[cell])) ++m_undecided;
-        m_cells[cell] = old;
-    }
-}
-
 bool NonogramSolver::Stopped()
 {
     if (m_cancelled) return true;
@@ -233,76 +198,39 @@ void NonogramSolver::CheckLimits()
     }
 }
 
-// Lines 0..h-1 are rows, h.. are columns.
-bool NonogramSolver::SolveLine(int line)
-{
-    const bool row = line < m_h;
-    const int n = row ? m_w : m_h;
-    const size_t first = row ? size_t(line) * m_w : size_t(line - m_h);
-    const size_t step = row ? 1 : size_t(m_w);
-    m_line.resize(size_t(n));
-    for (int i = 0; i < n; ++i) m_line[i] = m_cells[first + i * step];
-    const PuzzleClues::Line& blocks = row ? m_clues->rows[line] : m_clues->columns[line - m_h];
-    bool fits;
-    if (!m_cache.Find(line, m_line.data(), n, fits)) {
-        m_before = m_line;
-        const bool mixed = row ? m_clues->RowMixed(line) : m_clues->ColumnMixed(line - m_h);
-        fits = m_deduction.Narrow(blocks, m_line.data(), n, mixed);
-        m_cache.Store(line, m_before.data(), m_line.data(), n, fits);
-    }
-    if (!fits) return false;
-    for (int i = 0; i < n; ++i) {
-        const int cell = int(first + i * step);
-        if (m_line[i] == m_cells[cell]) continue;
-        if (!SetMask(cell, m_line[i])) return false;
-        Enqueue(row ? m_h + i : i);
-    }
-    return true;
-}
-
+// Line logic until nothing follows, asking the limits before each line.
 bool NonogramSolver::Propagate()
 {
-    bool ok = true;
-    for (size_t at = 0; at < m_queue.size(); ++at) {
-        const int line = m_queue[at];
-        m_queued[line] = 0;
-        if (Stopped()) ok = false;
-        else if ((++m_work & 4095) == 0 && m_progress) m_progress(m_nodes);
-        if (!ok || !SolveLine(line)) {
-            ok = false;
-            for (size_t rest = at + 1; rest < m_queue.size(); ++rest) m_queued[m_queue[rest]] = 0;
-            break;
-        }
-    }
-    m_queue.clear();
-    return ok;
+    return m_grid.Propagate([this] {
+        if (Stopped()) return true;
+        if ((++m_work & 4095) == 0 && m_progress) m_progress(m_nodes);
+        return false;
+    });
 }
 
 bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
 {
-    const uint16_t mask = m_cells[cell];
-    const int x = cell % m_w, y = cell / m_w;
+    const uint16_t mask = m_grid.Cell(cell);
     uint32_t outcomes = 0;
     const uint32_t round = m_epoch + 1;
     ++m_probes;
     for (uint16_t rest = mask; rest; rest &= uint16_t(rest - 1)) {
         const uint16_t value = uint16_t(rest & -rest);
-        const size_t mark = m_trail.size();
-        SetMask(cell, value);
-        Enqueue(y);
-        Enqueue(m_h + x);
+        const size_t mark = m_grid.Mark();
+        m_grid.Set(cell, value);
+        m_grid.EnqueueCrossing(cell);
         const bool fits = Propagate();
         if (m_cancelled) {
-            Undo(mark);
+            m_grid.Undo(mark);
             return false;
         }
         if (fits) {
             if (Solved()) Record();
-            if (score) *score += m_trail.size() - mark;
+            if (score) *score += m_grid.Mark() - mark;
             ++outcomes;
             ++m_epoch;
-            for (size_t t = mark; t < m_trail.size(); ++t) {
-                const int c = m_trail[t].first;
+            for (size_t t = mark; t < m_grid.Mark(); ++t) {
+                const int c = m_grid.Trail()[t].first;
                 if (m_stamp[c] == m_epoch) continue;
                 if (m_stamp[c] < round) {
                     m_hits[c] = 0;
@@ -311,19 +239,18 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
                 }
                 m_stamp[c] = m_epoch;
                 ++m_hits[c];
-                m_union[c] |= m_cells[c];
+                m_union[c] |= m_grid.Cell(c);
             }
         }
-        Undo(mark);
+        m_grid.Undo(mark);
     }
     if (outcomes == 0) return false; // every value contradicts: this state has no solution
     // Kept: what every value that fits agrees on.
     for (int c : m_touched) {
-        const uint16_t keep = m_union[c] & m_cells[c];
-        if (m_hits[c] != outcomes || keep == m_cells[c]) continue;
-        SetMask(c, keep);
-        Enqueue(c / m_w);
-        Enqueue(m_h + c % m_w);
+        const uint16_t keep = m_union[c] & m_grid.Cell(c);
+        if (m_hits[c] != outcomes || keep == m_grid.Cell(c)) continue;
+        m_grid.Set(c, keep);
+        m_grid.EnqueueCrossing(c);
         changed = true;
     }
     m_touched.clear();
@@ -343,9 +270,9 @@ bool NonogramSolver::ProbeNode(int& branch)
     m_dirty.assign(size_t(m_w + m_h), 1);
     for (bool changed = true; changed;) {
         changed = false;
-        const size_t mark = m_trail.size();
+        const size_t mark = m_grid.Mark();
         for (int cell = 0; cell < int(cells); ++cell) {
-            if (Single(m_cells[cell]) || !NextToDecided(cell)) continue;
+            if (Single(m_grid.Cell(cell)) || !NextToDecided(cell)) continue;
             if (!m_dirty[cell / m_w] && !m_dirty[m_h + cell % m_w] && m_scored[cell] == m_call) continue;
             size_t score = 0;
             bool fixed = false;
@@ -358,14 +285,14 @@ bool NonogramSolver::ProbeNode(int& branch)
         }
         // Another round probes again only the lines where something changed.
         std::fill(m_dirty.begin(), m_dirty.end(), 0);
-        for (size_t t = mark; t < m_trail.size(); ++t) {
-            const int c = m_trail[t].first;
+        for (size_t t = mark; t < m_grid.Mark(); ++t) {
+            const int c = m_grid.Trail()[t].first;
             m_dirty[c / m_w] = m_dirty[m_h + c % m_w] = 1;
         }
     }
     branch = -1;
     for (int cell = 0; cell < int(cells); ++cell)
-        if (!Single(m_cells[cell]) && m_scored[cell] == m_call && (branch < 0 || m_score[cell] > m_score[branch]))
+        if (!Single(m_grid.Cell(cell)) && m_scored[cell] == m_call && (branch < 0 || m_score[cell] > m_score[branch]))
             branch = cell;
     if (branch < 0) branch = BranchCell();
     return true;
@@ -374,8 +301,8 @@ bool NonogramSolver::ProbeNode(int& branch)
 bool NonogramSolver::NextToDecided(int cell) const
 {
     const int x = cell % m_w, y = cell / m_w;
-    return x == 0 || x == m_w - 1 || y == 0 || y == m_h - 1 || Single(m_cells[cell - 1]) ||
-           Single(m_cells[cell + 1]) || Single(m_cells[cell - m_w]) || Single(m_cells[cell + m_w]);
+    return x == 0 || x == m_w - 1 || y == 0 || y == m_h - 1 || Single(m_grid.Cell(cell - 1)) ||
+           Single(m_grid.Cell(cell + 1)) || Single(m_grid.Cell(cell - m_w)) || Single(m_grid.Cell(cell + m_w));
 }
 
 int NonogramSolver::BranchCell() const
@@ -384,16 +311,16 @@ int NonogramSolver::BranchCell() const
     // neighbours: its choice tells the lines around it the most.
     int best = -1, bestScore = -1;
     for (int cell = 0; cell < m_w * m_h; ++cell) {
-        const uint16_t mask = m_cells[cell];
+        const uint16_t mask = m_grid.Cell(cell);
         if (Single(mask)) continue;
         const int x = cell % m_w, y = cell / m_w;
         int values = 0;
         for (uint16_t m = mask; m; m &= uint16_t(m - 1)) ++values;
         int score = (16 - values) * 8;
-        score += x == 0 || Single(m_cells[cell - 1]);
-        score += x == m_w - 1 || Single(m_cells[cell + 1]);
-        score += y == 0 || Single(m_cells[cell - m_w]);
-        score += y == m_h - 1 || Single(m_cells[cell + m_w]);
+        score += x == 0 || Single(m_grid.Cell(cell - 1));
+        score += x == m_w - 1 || Single(m_grid.Cell(cell + 1));
+        score += y == 0 || Single(m_grid.Cell(cell - m_w));
+        score += y == m_h - 1 || Single(m_grid.Cell(cell + m_w));
         if (score > bestScore) {
             best = cell;
             bestScore = score;
@@ -414,7 +341,7 @@ bool NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, in
         uint16_t left;
         size_t mark;
     };
-    const size_t root = m_trail.size();
+    const size_t root = m_grid.Mark();
     std::vector<Frame> stack;
     uint64_t nodes = 0;
     // A node's own deductions stay while its values are tried.
@@ -422,18 +349,18 @@ bool NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, in
         int cell = first;
         first = -1;
         if (cell >= 0) {
-            stack.push_back({cell, m_cells[cell], m_trail.size()});
+            stack.push_back({cell, m_grid.Cell(cell), m_grid.Mark()});
             return;
         }
         if (probeNodes && !ProbeNode(cell)) return;
         if (!probeNodes) cell = BranchCell();
         if (cell < 0) return Record();
-        stack.push_back({cell, m_cells[cell], m_trail.size()});
+        stack.push_back({cell, m_grid.Cell(cell), m_grid.Mark()});
     };
     open();
     while (!stack.empty() && m_found.size() < 2 && !Stopped()) {
         Frame& f = stack.back();
-        Undo(f.mark);
+        m_grid.Undo(f.mark);
         if (f.left == 0) {
             stack.pop_back();
             continue;
@@ -454,27 +381,26 @@ bool NonogramSolver::Search(Result& result, bool probeNodes, uint64_t budget, in
         const int cell = f.cell;
         ++nodes;
         if ((++m_nodes & 63) == 0 && m_progress) m_progress(m_nodes);
-        SetMask(cell, value);
-        Enqueue(cell / m_w);
-        Enqueue(m_h + cell % m_w);
+        m_grid.Set(cell, value);
+        m_grid.EnqueueCrossing(cell);
         if (!Propagate()) continue;
         if (Solved()) Record();
         else open();
     }
     const bool finished = stack.empty() || m_found.size() >= 2;
-    Undo(root);
+    m_grid.Undo(root);
     result.nodes += nodes;
     return finished;
 }
 
 bool NonogramSolver::Solved() const
 {
-    return m_undecided == 0;
+    return m_grid.Undecided() == 0;
 }
 
 std::vector<uint8_t> NonogramSolver::Picture() const
 {
-    std::vector<uint8_t> picture(m_cells.size());
-    for (size_t i = 0; i < m_cells.size(); ++i) picture[i] = uint8_t(std::countr_zero(m_cells[i]));
+    std::vector<uint8_t> picture(m_grid.Cells().size());
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(std::countr_zero(m_grid.Cell(int(i))));
     return picture;
 }

@@ -6,8 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "solver/LineCache.h"
-#include "solver/LineDeduction.h"
+#include "solver/LinePropagator.h"
 #include "model/PuzzleClues.h"
 
 // Solves a nonogram from its clues completely: line logic to a fixed point,
@@ -50,9 +49,6 @@ public:
 private:
     bool Consistent(const PuzzleClues& clues) const;
     bool Propagate();
-    bool SolveLine(int line);
-    bool SetMask(int cell, uint16_t mask); // false when nothing is left
-    void Enqueue(int line);
     bool ProbeCell(int cell, bool& changed, size_t* score = nullptr);
     bool ProbeNode(int& branch);
     bool NextToDecided(int cell) const;
@@ -63,18 +59,10 @@ private:
     std::vector<uint8_t> Picture() const;
     bool Stopped();
     void CheckLimits();
-    void Undo(size_t mark);
 
     const PuzzleClues* m_clues = nullptr;
     int m_w = 0, m_h = 0;
-    std::vector<uint16_t> m_cells;
-    std::vector<std::pair<int, uint16_t>> m_trail; // cell, mask before the change
-    std::vector<int> m_queue;
-    std::vector<uint8_t> m_queued;
-    std::vector<uint16_t> m_line;
-    LineDeduction m_deduction;
-    LineCache m_cache;
-    std::vector<uint16_t> m_before;
+    LinePropagator m_grid;
     std::vector<std::vector<uint8_t>> m_found; // distinct solutions, at most two
     std::mt19937 m_rng;
     bool m_shuffle = false; // a restarted search chooses at random
@@ -84,7 +72,6 @@ private:
     std::vector<size_t> m_score;
     std::vector<uint32_t> m_scored;
     std::vector<uint8_t> m_dirty;
-    int m_undecided = 0;
 
     // Probing: the union of the masks the values of one cell lead to.
     std::vector<uint16_t> m_union;

@@ -117,28 +117,7 @@ Tutor::Board Tutor::FromPage(const NGPage& page)
     Board b;
     b.width = page.DisplayWidth();
     b.height = page.DisplayHeight();
-    const PuzzleClues model = page.ShownClues();
-    if (!page.IsRotated()) {
-        b.clues = model;
-    } else {
-        // A display row is a model column; a display column a model row read backwards.
-        b.clues.width = b.width;
-        b.clues.height = b.height;
-        b.clues.rows.resize(size_t(b.height));
-        b.clues.columns.resize(size_t(b.width));
-        b.clues.mixedRows.assign(size_t(b.height), 0);
-        b.clues.mixedColumns.assign(size_t(b.width), 0);
-        for (int dy = 0; dy < b.height; ++dy) {
-            const int x = page.width - 1 - dy;
-            if (size_t(x) < model.columns.size()) b.clues.rows[dy] = model.columns[x];
-            b.clues.mixedRows[dy] = model.ColumnMixed(x);
-        }
-        for (int dx = 0; dx < b.width; ++dx) {
-            if (size_t(dx) < model.rows.size()) b.clues.columns[dx] = model.rows[dx];
-            std::reverse(b.clues.columns[dx].begin(), b.clues.columns[dx].end());
-            b.clues.mixedColumns[dx] = model.RowMixed(dx);
-        }
-    }
+    b.clues = page.DisplayedClues();
     b.cells.resize(size_t(b.width) * b.height);
     b.picture.resize(b.cells.size());
     for (int y = 0; y < b.height; ++y)
@@ -585,46 +564,6 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
 
 // ---- A tried cell -------------------------------------------------------------------------
 
-// Lines are numbered rows first (0..h−1), then columns. Returns false when
-// some line no longer fits, naming it.
-bool Tutor::Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex)
-{
-    const int w = m_board->width, h = m_board->height;
-    std::vector<uint8_t> queued(size_t(w + h), 0);
-    for (int l : queue) queued[size_t(l)] = 1;
-    std::vector<uint16_t> masks;
-    for (size_t at = 0; at < queue.size(); ++at) {
-        const int l = queue[at];
-        queued[size_t(l)] = 0;
-        const LineRef line = l < h ? Line(1, l) : Line(0, l - h);
-        masks.resize(size_t(line.n));
-        for (int i = 0; i < line.n; ++i) masks[i] = grid[size_t(Y(line, i)) * w + X(line, i)];
-        ++m_work;
-        if (Cancelled()) {
-            queue.clear();
-            return false;
-        }
-        if (!m_kernel.Narrow(*line.blocks, masks.data(), line.n, line.mixed)) {
-            failedSide = line.side;
-            failedIndex = line.index;
-            queue.clear();
-            return false;
-        }
-        for (int i = 0; i < line.n; ++i) {
-            uint16_t& cell = grid[size_t(Y(line, i)) * w + X(line, i)];
-            if (cell == masks[i]) continue;
-            cell = masks[i];
-            const int cross = line.side ? h + i : i;
-            if (!queued[size_t(cross)]) {
-                queued[size_t(cross)] = 1;
-                queue.push_back(cross);
-            }
-        }
-    }
-    queue.clear();
-    return true;
-}
-
 bool Tutor::TriedCell(Step& step)
 {
     const int w = m_board->width, h = m_board->height;
@@ -634,11 +573,22 @@ bool Tutor::TriedCell(Step& step)
             const int8_t c = m_board->Cell(x, y);
             base[size_t(y) * w + x] = c == 0 ? OpenMask(x, y) : MaskOf(c);
         }
-    std::vector<int> queue;
-    for (int l = 0; l < w + h; ++l) queue.push_back(l);
     m_work = 0;
-    int side = -1, index = -1;
-    if (!Propagate(base, queue, side, index)) return false;
+    // Each line narrowed counts against the work a press may take.
+    const auto stop = [this] {
+        ++m_work;
+        return Cancelled();
+    };
+    m_grid.Start(m_board->clues, std::move(base));
+    m_grid.EnqueueAll();
+    if (!m_grid.Propagate(stop)) return false;
+    // The line the numbers no longer fit in, as side and index.
+    const auto failed = [&](int& side, int& index) {
+        const int line = m_grid.FailedLine();
+        if (line < 0) return;
+        side = line < h ? 1 : 0;
+        index = line < h ? line : line - h;
+    };
     // The cells in the lines with the fewest open cells first.
     std::vector<int> openInRow(size_t(h), 0), openInColumn(size_t(w), 0);
     std::vector<int> cells;
@@ -654,7 +604,6 @@ bool Tutor::TriedCell(Step& step)
     });
     const bool colourful = m_board->clues.ColourCount() > 1;
     int probes = 0;
-    std::vector<uint16_t> trial;
     for (int cell : cells) {
         const int x = cell % w, y = cell / w;
         const uint16_t mask = OpenMask(x, y);
@@ -666,20 +615,17 @@ bool Tutor::TriedCell(Step& step)
             const uint16_t value = uint16_t(1u << (bit & 15));
             if (!(mask & value)) continue;
             if (++probes > kProbeLimit || m_work > probeWork || Cancelled()) return false;
-            trial = base;
+            // A value line logic over the whole board already rules out is
+            // tried too, to name the line that cannot take it.
+            const bool allowed = (m_grid.Cell(cell) & value) != 0;
+            const size_t mark = m_grid.Mark();
+            m_grid.Set(cell, value);
+            m_grid.EnqueueCrossing(cell);
+            const bool fits = m_grid.Propagate(stop) && allowed;
             int fs = -1, fi = -1;
-            bool fits = (base[size_t(cell)] & value) != 0;
-            if (fits) {
-                trial[size_t(cell)] = value;
-                queue = {y, h + x};
-                fits = Propagate(trial, queue, fs, fi);
-            } else {
-                // Line logic over the whole board already rules it out: name
-                // the line that cannot take it.
-                trial[size_t(cell)] = value;
-                queue = {y, h + x};
-                Propagate(trial, queue, fs, fi);
-            }
+            failed(fs, fi);
+            m_grid.Undo(mark);
+            if (Cancelled()) return false;
             if (fits) {
                 survivors |= value;
             } else if (fs >= 0 && failSide < 0) {

@@ -7,6 +7,7 @@
 
 #include "model/PuzzleClues.h"
 #include "solver/LineDeduction.h"
+#include "solver/LinePropagator.h"
 
 class NGPage;
 
@@ -106,7 +107,6 @@ private:
     void GapRule(const LineRef& line, Candidate& best) const;
     Step LineStep(const LineRef& line, const Candidate& c) const;
     bool TriedCell(Step& step);
-    bool Propagate(std::vector<uint16_t>& grid, std::vector<int>& queue, int& failedSide, int& failedIndex);
     std::string Sentence(const LineRef& line, const Candidate& c) const;
     // "красным": how a colour of the board is named after "закрашена"
     // (two colours of one name are told apart by their numbers).
@@ -117,6 +117,7 @@ private:
     const Board* m_board = nullptr;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks
     LineDeduction m_kernel;
+    LinePropagator m_grid; // the tried cells' line logic over the board
     std::vector<LineDeduction::Range> m_ranges;
     long m_work = 0; // line steps of the tried cells so far
 };
