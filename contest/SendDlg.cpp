@@ -1,4 +1,6 @@
 #include "contest/SendDlg.h"
+#include "site/SiteExchange.h"
+#include "base/RussianText.h"
 #include "gui/ProgressBox.h"
 #include "base/MessageSink.h"
 #include "model/NGNumber.h"
@@ -22,17 +24,8 @@
 #include <pugixml.hpp>
 #include <wx/xml/xml.h>
 
-namespace {
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
-} // namespace
-
 SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
-    : wxDialog(parent, wxID_ANY, U("Форма заявки на конкурс"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, Ru("Форма заявки на конкурс"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_number(issue.number), m_issueName(issue.name),
       m_contestType(issue.pages.empty() ? 0 : issue.pages.front().contestKind), m_personal(issue.personal), m_sink(sink)
@@ -44,15 +37,15 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     email = new wxTextCtrl(this, wxID_ANY, o.Email, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
     address = new wxTextCtrl(this, wxID_ANY, o.Address, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
     wmyd = new wxTextCtrl(this, wxID_ANY, o.Wmyd, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
-    const wxString choices[] = {U("Почтовым переводом"), U("на мой счёт в Сетчатике"), U("на мой Яндекс.Кошелёк"),
-                                U("на мой WMR-кошелек"), U("на счёт моего телефона")};
-    pay = new wxRadioBox(this, wxID_ANY, U("В случае выигрыша хочу, чтобы деньги перевели"), wxDefaultPosition,
+    const wxString choices[] = {Ru("Почтовым переводом"), Ru("на мой счёт в Сетчатике"), Ru("на мой Яндекс.Кошелёк"),
+                                Ru("на мой WMR-кошелек"), Ru("на счёт моего телефона")};
+    pay = new wxRadioBox(this, wxID_ANY, Ru("В случае выигрыша хочу, чтобы деньги перевели"), wxDefaultPosition,
                          wxDefaultSize, 5, choices, 2, wxRA_SPECIFY_COLS);
     pay->SetSelection(o.Pay >= 0 && o.Pay < 5 ? int(o.Pay) : 0);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto labelled = [&](const char* label, wxWindow* control) {
-        column->Add(new wxStaticText(this, wxID_ANY, U(label)), 0, wxLEFT | wxRIGHT | wxTOP, 4);
+        column->Add(new wxStaticText(this, wxID_ANY, Ru(label)), 0, wxLEFT | wxRIGHT | wxTOP, 4);
         column->Add(control, 0, wxALL | wxEXPAND, 4);
     };
     labelled("Фамилия, имя, отчество:", fio);
@@ -60,12 +53,12 @@ SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     labelled("Почтовый адрес с индексом:", address);
     column->Add(pay, 0, wxALL | wxEXPAND, 4);
     labelled("Номер электронного кошелька или телефона\n(только цифры, WebMoney - только WMR)", wmyd);
-    column->Add(new wxStaticText(this, wxID_ANY, U("Ответы на кроссворды номера:")), 0, wxALL, 4);
+    column->Add(new wxStaticText(this, wxID_ANY, Ru("Ответы на кроссворды номера:")), 0, wxALL, 4);
     column->Add(MakeAnswerTable(), 1, wxALL | wxEXPAND, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, 5001, U("Профиль")));
-    buttons->Add(new wxButton(this, 5003, U("Экспорт")));
-    auto* send = new wxButton(this, 5002, U("Отправить заявку на конкурс"));
+    buttons->Add(new wxButton(this, 5001, Ru("Профиль")));
+    buttons->Add(new wxButton(this, 5003, Ru("Экспорт")));
+    auto* send = new wxButton(this, 5002, Ru("Отправить заявку на конкурс"));
     buttons->Add(send, 1);
     send->SetDefault();
     column->Add(buttons, 0, wxALL | wxEXPAND, 4);
@@ -86,8 +79,8 @@ wxGrid* SendDlg::MakeAnswerTable()
 {
     auto* grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     grid->CreateGrid(int(m_answers.size()), 2);
-    grid->SetColLabelValue(0, U("Ответ"));
-    grid->SetColLabelValue(1, U("Ключ"));
+    grid->SetColLabelValue(0, Ru("Ответ"));
+    grid->SetColLabelValue(1, Ru("Ключ"));
     grid->SetColSize(0, 300);
     grid->SetColSize(1, 60);
     grid->SetColLabelSize(20);
@@ -121,7 +114,7 @@ bool SendDlg::CollectForm()
     m_form["address"] = address->GetValue();
     m_form["wmyd"] = wmyd->GetValue();
     if (m_form["fio"].empty() || m_form["address"].empty()) {
-        m_sink.Show(U("Поля ФИО и Почтовый адрес обязательны для заполнения"), U("Заполните все поля"));
+        m_sink.Show(Ru("Поля ФИО и Почтовый адрес обязательны для заполнения"), Ru("Заполните все поля"));
         return false;
     }
     // The site's short names of the ordinary, mega and special contests.
@@ -161,18 +154,18 @@ void SendDlg::Send()
     wxWindow* focused = wxWindow::FindFocus();
     EnableButtons(false);
     NGOptions& o = GetOptions();
-    o.SetRequestPath("/contest/auto/post_answers.php");
-    for (const auto& [name, value] : m_form) o.AddRequestField(name, value);
+    SiteRequest request{"/contest/auto/post_answers.php", {}, {}, true};
+    for (const auto& [name, value] : m_form) request.fields.emplace_back(name, value);
     // A history that was never written (nothing played yet) is left out
     // rather than failing the whole application.
-    if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) o.AddRequestFile("rt", m_resultsFile);
+    if (!m_resultsFile.empty() && wxFileExists(m_resultsFile)) request.files.emplace_back("rt", m_resultsFile);
     pugi::xml_document answer;
     bool answered;
     {
-        ProgressBox progress(U("Соединение с сайтом"), U("Отправка ответов на сайт"), 100, this,
+        ProgressBox progress(Ru("Соединение с сайтом"), Ru("Отправка ответов на сайт"), 100, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
-        answered = o.SiteRequestXml(true, m_sink, answer);
+        answered = SiteExchange::SendXml(request, o, m_sink, answer);
     }
     EnableButtons(true);
     // The progress dialog and the message boxes take the focus with them,
@@ -190,7 +183,7 @@ void SendDlg::Send()
     const wxString message = wxString::FromUTF8(root.attribute("message").value());
     const pugi::xml_attribute codeAttr = root.attribute("code");
     const long code = codeAttr ? long(TextNumber::LeadingSigned(codeAttr.value())) : -1;
-    m_sink.Show(message, U("Ответ сайта"));
+    m_sink.Show(message, Ru("Ответ сайта"));
     if (code == 0) {
         StorePersonalData();
         EndModal(wxID_OK);
@@ -212,7 +205,7 @@ void SendDlg::Export()
     if (chooseExportPath) {
         path = chooseExportPath();
     } else {
-        wxFileDialog dialog(this, U("Укажите, куда сохранить файл экспорта"), wxStandardPaths::Get().GetDocumentsDir(),
+        wxFileDialog dialog(this, Ru("Укажите, куда сохранить файл экспорта"), wxStandardPaths::Get().GetDocumentsDir(),
                             ProposedFileName(), "XML files (*.xml)|*.xml", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                             wxDefaultPosition, wxDefaultSize, "filedlg");
         if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath();
@@ -227,11 +220,11 @@ void SendDlg::Export()
     doc.Save(out, 2);
     const wxScopedCharBuffer utf8 = out.GetString().utf8_str();
     if (!AtomicFile::Write(path, std::string(utf8.data(), utf8.length()))) {
-        m_sink.Show(U("Не могу создать файл ") + path, U("Ошибка"));
+        m_sink.Show(Ru("Не могу создать файл ") + path, Ru("Ошибка"));
         return;
     }
     StorePersonalData();
-    m_sink.Show(U("Ответы на номер сохранены в файл ") + path, U("Экспорт выполнен успешно"));
+    m_sink.Show(Ru("Ответы на номер сохранены в файл ") + path, Ru("Экспорт выполнен успешно"));
     if (IsModal())
         EndModal(wxID_OK);
     else

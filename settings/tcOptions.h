@@ -51,16 +51,6 @@ public:
     // A file of the user folder, found whatever the case of its name.
     wxString UserPath(const wxString& name) const;
 
-    // The next site request: its path and form fields (names in ascending
-    // byte order, the first value of a name kept).
-    void SetRequestPath(const wxString& path);
-    void AddRequestField(const wxString& name, const wxString& value);
-    void AddRequestFile(const wxString& name, const wxString& path);
-    // Performs it (with the site login when asked) and returns the body;
-    // empty on failure, said to the user through the sink.
-    std::string SiteRequest(bool withLogin, MessageSink& sink);
-    // The same, parsed: a document without root when there is no answer.
-    bool SiteRequestXml(bool withLogin, MessageSink& sink, pugi::xml_document& doc);
     // The site's host; a build setting, changed only by tests.
     std::string siteHost;
     // Runs the exchanges with the site. The program runs them on a worker
@@ -82,8 +72,6 @@ public:
         tcOptions& m_options;
         LongWork::Runner m_saved;
     };
-    // Whether the user stopped the last request.
-    bool RequestCancelled() const { return m_requestCancelled; }
     // Limits of an exchange; changed only by tests.
     size_t answerLimit;
     long silenceSeconds;
@@ -126,7 +114,4 @@ private:
     wxString m_iniPath;
     wxString m_issueExt;
     SecretBox m_secrets;
-    std::string m_requestPath;
-    std::map<std::string, std::string> m_requestFields, m_requestFiles;
-    bool m_requestCancelled = false;
 };

@@ -1,4 +1,6 @@
 #include "site/SiteClient.h"
+#include "site/SiteExchange.h"
+#include "base/RussianText.h"
 #include "gui/ProgressBox.h"
 #include "gui/ModalGuard.h"
 #include "site/SiteBranch.h"
@@ -19,22 +21,13 @@
 #include <wx/sizer.h>
 #include <pugixml.hpp>
 
-namespace {
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
-} // namespace
-
 void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
 {
     NGOptions& o = GetOptions();
     if (o.Login.empty() || o.Pass.empty()) {
-        m_sink.Show(U("У вас не заполнены данные авторизации. Укажите логин и пароль, под которыми вы зарегистрированы "
+        m_sink.Show(Ru("У вас не заполнены данные авторизации. Укажите логин и пароль, под которыми вы зарегистрированы "
                       "на сайте.\nДанные всегда можно изменить, нажав «Профиль» в окне выбора номера"),
-                    U("Пустой профиль"));
+                    Ru("Пустой профиль"));
         if (showProfile) {
             showProfile();
         } else {
@@ -46,17 +39,14 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
     std::vector<tcNumberInfo> issues;
     bool cut = false;
     {
-        ProgressBox progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
+        ProgressBox progress(Ru("Соединение с сайтом"), Ru("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
-        o.SetRequestPath("/auto/price_list.php");
-        o.AddRequestField("ext", "ngrm");
-        o.AddRequestField("plain", "1");
-        o.AddRequestField("lastnews", o.LastCheckedNews);
+        const SiteRequest request{"/auto/price_list.php", {{"ext", "ngrm"}, {"plain", "1"}, {"lastnews", o.LastCheckedNews}}};
         // A failed request has said why in its own box: one box, not two.
-        const std::string body = o.SiteRequest(false, m_sink);
+        const std::string body = SiteExchange::Send(request, o, m_sink, &m_cancelled);
         if (!body.empty()) {
-            progress.Pulse(U("Чтение списка доступных номеров"));
+            progress.Pulse(Ru("Чтение списка доступных номеров"));
             // A long answer is read off this thread; Cancel in the window stops the reading.
             bool unreadable = false;
             const wxString before = o.LastCheckedNews;
@@ -74,11 +64,11 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
                 cut = false;
             }
             if (unreadable)
-                m_sink.Show(Cp1251::Decode(body.data(), body.size()), U("Невозможно разобрать ответ!"));
+                m_sink.Show(Cp1251::Decode(body.data(), body.size()), Ru("Невозможно разобрать ответ!"));
         }
     }
     if (cut)
-        m_sink.Show(U("Сайт прислал список длиннее 20 000 номеров; показаны первые 20 000."), U("Список номеров"));
+        m_sink.Show(Ru("Сайт прислал список длиннее 20 000 номеров; показаны первые 20 000."), Ru("Список номеров"));
     tree.TakeSiteIssues(std::move(issues));
     tree.RebuildSiteBranch(o.HideDiskNumbers);
     if (stamp != o.LastCheckedNews) {
@@ -93,12 +83,10 @@ void SiteClient::ShowSiteNews(SiteBranch& tree)
     NGOptions& o = GetOptions();
     std::string body;
     {
-        ProgressBox progress(U("Соединение с сайтом"), U("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
+        ProgressBox progress(Ru("Соединение с сайтом"), Ru("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
-        o.SetRequestPath("/auto/news.php");
-        o.AddRequestField("from", o.LastCheckedNews);
-        body = o.SiteRequest(false, m_sink);
+        body = SiteExchange::Send({"/auto/news.php", {{"from", o.LastCheckedNews}}}, o, m_sink, &m_cancelled);
     }
     if (body.empty()) return;
     const std::string html = SiteCatalogue::Inflate(body);
@@ -106,7 +94,7 @@ void SiteClient::ShowSiteNews(SiteBranch& tree)
     AtomicFile::Write(file, html);
     if (html.empty()) return;
     wxWindow* parent = tree.BranchWindow();
-    wxDialog dialog(parent, wxID_ANY, U("Новости Сетчатика"), wxDefaultPosition, NewsSize(parent),
+    wxDialog dialog(parent, wxID_ANY, Ru("Новости Сетчатика"), wxDefaultPosition, NewsSize(parent),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     auto* window = new CustomHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_DEFAULT_STYLE,
                                         "htmlWindow");
@@ -140,7 +128,7 @@ wxSize SiteClient::NewsSize(wxWindow* parent)
 bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
 {
     NGOptions& o = GetOptions();
-    ProgressBox progress(U("Загрузка"), U("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
+    ProgressBox progress(Ru("Загрузка"), Ru("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
                               ModalGuard::Over(m_parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
     tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
     long candidate = 0;
@@ -148,17 +136,14 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
     int done = 0;
     for (const wxString& sitePath : sitePaths) {
         const SiteCatalogue::Download d = SiteCatalogue::FieldsFor(sitePath);
-        o.SetRequestPath("/auto/download_bought.php");
-        o.AddRequestField("fn", d.fn);
-        o.AddRequestField("code", d.code);
-        o.AddRequestField("arh", d.arh);
-        const std::string body = o.SiteRequest(true, m_sink);
-        if (o.RequestCancelled()) break; // the user stopped the downloads
+        const SiteRequest request{"/auto/download_bought.php", {{"fn", d.fn}, {"code", d.code}, {"arh", d.arh}}, {}, true};
+        const std::string body = SiteExchange::Send(request, o, m_sink, &m_cancelled);
+        if (m_cancelled) break; // the user stopped the downloads
         // Only a bare file name may become a file, and only in the user folder.
         if (!body.empty() && d.BareName()) {
             const wxString target = o.UserPath(d.fn);
             if (!AtomicFile::Write(target, body)) {
-                m_sink.Show(U("Не могу создать файл ") + target, U("Ошибка"));
+                m_sink.Show(Ru("Не могу создать файл ") + target, Ru("Ошибка"));
             } else {
                 if (first) {
                     candidate = SiteCatalogue::NumberOf(d.fn);

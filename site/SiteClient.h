@@ -18,6 +18,8 @@ public:
     void LoadSiteCatalogue(SiteBranch& tree);
     void ShowSiteNews(SiteBranch& tree);
     bool DownloadIssues(const std::vector<wxString>& sitePaths);
+    // Whether the reader stopped the last exchange with Cancel.
+    bool cancelled() const { return m_cancelled; }
 
     // Run the modal dialogs; tests answer them.
     std::function<void()> showProfile;
@@ -27,4 +29,5 @@ private:
     static wxSize NewsSize(wxWindow* parent);
     wxWindow* m_parent;
     MessageSink& m_sink;
+    bool m_cancelled = false;
 };

@@ -3,6 +3,8 @@
 // must end, within its limits, with the usual failure message or a cancel.
 #include <chrono>
 #include <gtest/gtest.h>
+
+#include "site/SiteExchange.h"
 #include <thread>
 
 #include "common/LocalHttpServer.h"
@@ -32,9 +34,9 @@ struct HostileSite {
     }
     std::string Request(RecordingSink& sink)
     {
-        GetOptions().SetRequestPath("/auto/price_list.php");
-        return GetOptions().SiteRequest(false, sink);
+        return SiteExchange::Send({"/auto/price_list.php"}, GetOptions(), sink, &cancelled);
     }
+    bool cancelled = false;
     std::string saved = GetOptions().siteHost;
     LocalHttpServer server{""};
 };
@@ -103,7 +105,7 @@ TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
     EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
     EXPECT_NE(sink.shown[0].text.find(" не удался.\n\nСайт ничего не передал за 1 с. (код 28)"), std::string::npos)
         << sink.shown[0].text;
-    EXPECT_FALSE(GetOptions().RequestCancelled());
+    EXPECT_FALSE(site.cancelled);
 
     // One byte a second is a working transfer: only the user stops it. The
     // program's runner puts the exchange on a worker; here the test cancels.
@@ -119,6 +121,6 @@ TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
     };
     sink.shown.clear();
     EXPECT_EQ(site.Request(sink), "");
-    EXPECT_TRUE(GetOptions().RequestCancelled());
+    EXPECT_TRUE(site.cancelled);
     EXPECT_TRUE(sink.shown.empty()); // a cancel is the user's own choice: no message
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "site/SiteExchange.h"
 #include <pugixml.hpp>
 
 #include "common/LocalHttpServer.h"
@@ -48,13 +50,11 @@ TEST(SiteRequest, FormPartsGoInTheirOrderWithTheSiteLogin)
     Options options(server.Address());
     NGOptions& o = GetOptions();
     RecordingSink sink;
-    o.SetRequestPath("/auto/news.php");
-    o.AddRequestField("zeta", "z");
-    o.AddRequestField("alpha", wxString::FromUTF8("альфа"));
-    o.AddRequestField("zeta", "second"); // the first value stays
-    EXPECT_EQ(o.SiteRequest(true, sink), "<answer>1</answer>");
+    SiteRequest request{"/auto/news.php", {{"zeta", "z"}, {"alpha", wxString::FromUTF8("альфа")}, {"zeta", "second"}}};
+    request.withLogin = true; // "second": the first value stays
+    EXPECT_EQ(SiteExchange::Send(request, o, sink), "<answer>1</answer>");
     o.Proxy = "10.0.0.1"; // not read while UseProxy is off
-    EXPECT_EQ(o.SiteRequest(false, sink), "<answer>1</answer>"); // same path, fields emptied
+    EXPECT_EQ(SiteExchange::Send({"/auto/news.php"}, o, sink), "<answer>1</answer>"); // same path, no fields
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].rfind("POST /auto/news.php HTTP/1.1\r\n", 0), 0u);
@@ -81,11 +81,9 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     RecordingSink sink;
     TempDir dir;
     TempDir::WriteFile(dir / "answers.xml", "<answer/>");
-    o.SetRequestPath("/contest/auto/post_answers.php");
-    o.AddRequestFile("file", wxString::FromUTF8(dir / "answers.xml"));
-    o.AddRequestField("fio", "F");
+    const SiteRequest answers{"/contest/auto/post_answers.php", {{"fio", "F"}}, {{"file", wxString::FromUTF8(dir / "answers.xml")}}};
     pugi::xml_document doc;
-    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc)); // an error page: the site's failure with its status
+    EXPECT_FALSE(SiteExchange::SendXml(answers, o, sink, doc)); // an error page: the site's failure with its status
     EXPECT_FALSE(doc.document_element());
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Не могу соединиться с сайтом!");
@@ -100,16 +98,14 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     o.Proxy = "127.0.0.1";
     o.ProxyPort = wxString::Format("%d", server.port());
     o.siteHost = "setchatik.example";
-    o.SetRequestPath("/auto/price_list.php");
-    o.SiteRequest(false, sink);
+    SiteExchange::Send({"/auto/price_list.php"}, o, sink);
     EXPECT_EQ(server.Requests().back().rfind("POST http://setchatik.example/auto/price_list.php HTTP/1.1\r\n", 0), 0u);
     o.UseProxy = false;
 
     // A site that does not answer: one box, in Russian, with the code.
     sink.shown.clear();
     o.siteHost = "127.0.0.1:1";
-    o.SetRequestPath("/auto/news.php");
-    EXPECT_FALSE(o.SiteRequestXml(false, sink, doc));
+    EXPECT_FALSE(SiteExchange::SendXml({"/auto/news.php"}, o, sink, doc));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");
     EXPECT_EQ(sink.shown[0].text, "Обмен с сайтом 127.0.0.1:1 не удался.\n\nСайт не принимает соединение: нет "

@@ -163,7 +163,7 @@ TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
         pressed = true;
         user.join();
         EXPECT_LT(waited, std::chrono::seconds(20)); // ended by the user, long before the site's silence limit
-        EXPECT_TRUE(o.RequestCancelled());
+        EXPECT_TRUE(client.cancelled());
         EXPECT_TRUE(dlg.tree()->siteIssues().empty());
         EXPECT_FALSE(dlg.tree()->GetFirstChild(dlg.tree()->SiteRoot()).IsOk()); // selecting it again retries
     }

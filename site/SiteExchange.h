@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <pugixml.hpp>
+
+#include "site/SiteRequest.h"
+
+class MessageSink;
+class tcOptions;
+
+// Exchanges one request with the site: the settings give the host, the
+// proxy, the login and the runner the waiting window offers (unset: here);
+// failures are said to the reader through the sink.
+class SiteExchange {
+public:
+    // The answer's body; empty on failure or Cancel (`cancelled` says which).
+    static std::string Send(const SiteRequest& request, tcOptions& settings, MessageSink& sink,
+                            bool* cancelled = nullptr);
+    // The same, parsed: false (a document without root) when there is no answer.
+    static bool SendXml(const SiteRequest& request, tcOptions& settings, MessageSink& sink, pugi::xml_document& doc);
+};
