@@ -1,4 +1,5 @@
 #include "base/OutsideFile.h"
+#include "base/RussianText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,11 +8,6 @@
 #include <unistd.h>
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 wxString SizeText(size_t bytes)
 {

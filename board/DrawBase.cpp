@@ -1,4 +1,5 @@
 #include "board/DrawBase.h"
+#include "base/RussianText.h"
 #include "board/Assets.h"
 #include "board/BoardWindow.h"
 #include "board/ColourRules.h"
@@ -319,8 +320,7 @@ void DrawBase::DrawKeyword(wxDC& dc, int B, int& labelLeft)
         const wxString text(ch);
         if (c > 127) {
             dc.DrawBitmap(tile, x, 27);
-            const bool cyrillic = (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
-            if (cyrillic) {
+            if (RussianText::IsLetter(ch)) {
                 dc.SetFont(FitFont(dc, 10, true, text, wxSize(16, 18)));
                 dc.SetTextForeground(*wxBLACK);
                 const wxSize e = dc.GetTextExtent(text);

@@ -1,4 +1,5 @@
 #include "contest/KeyPanel.h"
+#include "base/RussianText.h"
 #include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordDlg.h"
@@ -125,8 +126,8 @@ void KeyPanel::Draw(wxDC& dc)
     }
     dc.SetFont(m_textFont);
     for (int i = 0; i < letters; ++i) {
-        const wxUniChar lower = KeywordEntry::Lower(entry[size_t(i)]);
-        if (!KeywordEntry::IsRussian(lower)) continue;
+        const wxUniChar lower = RussianText::Lower(entry[size_t(i)]);
+        if (!RussianText::IsLetter(lower)) continue;
         const wxString text(lower);
         dc.DrawText(text, m_rowX + 20 * i - dc.GetTextExtent(text).x / 2 + 9, m_rowY);
     }

@@ -1,4 +1,5 @@
 #include "contest/KeywordEntry.h"
+#include "base/RussianText.h"
 
 #include <algorithm>
 
@@ -11,30 +12,10 @@ const char* kRussianUtf8 = "фисвуапршолдьтщзйкыегмцчня
 
 } // namespace
 
-wxUniChar KeywordEntry::Lower(wxUniChar ch)
-{
-    const uint32_t c = ch.GetValue();
-    if (c >= 0x410 && c <= 0x42F) return wxUniChar(c + 32);
-    if (c == 0x401) return wxUniChar(0x451);
-    return ch;
-}
-
-bool KeywordEntry::IsRussianLower(wxUniChar ch)
-{
-    const uint32_t c = ch.GetValue();
-    return (c >= 0x430 && c <= 0x44F) || c == 0x451;
-}
-
-bool KeywordEntry::IsRussian(wxUniChar ch)
-{
-    const uint32_t c = ch.GetValue();
-    return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
-}
-
 wxUniChar KeywordEntry::LetterFor(wxUniChar ch, int keyCode)
 {
-    const wxUniChar lower = Lower(ch);
-    if (IsRussianLower(lower)) return lower;
+    const wxUniChar lower = RussianText::Lower(ch);
+    if (RussianText::IsLower(lower)) return lower;
     static const wxString russian = wxString::FromUTF8(kRussianUtf8);
     if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 32; // character events carry the lower case
     const char* at = keyCode > 0 && keyCode < 128 ? std::strchr(kLatin, keyCode) : nullptr;

@@ -30,9 +30,6 @@ public:
     // one (capitals turned to lower case), else the letter on the same key
     // of the Russian layout, else 0.
     static wxUniChar LetterFor(wxUniChar ch, int keyCode);
-    static wxUniChar Lower(wxUniChar ch);
-    static bool IsRussianLower(wxUniChar ch);
-    static bool IsRussian(wxUniChar ch);
 
 private:
     wxString m_name;

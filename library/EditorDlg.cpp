@@ -1,4 +1,5 @@
 #include "library/EditorDlg.h"
+#include "base/RussianText.h"
 #include "base/AtomicFile.h"
 #include "base/MessageSink.h"
 #include "gui/WorkWindow.h"
@@ -28,11 +29,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 // Colours a new crossword offers, as R + 256 G + 65536 B.
 const uint32_t kStarting[15] = {0x000000, 0x2020D0, 0xC04010, 0x20A040, 0x10A0E0, 0x802080, 0x00C0C0, 0x606060,

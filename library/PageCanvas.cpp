@@ -1,4 +1,5 @@
 #include "library/PageCanvas.h"
+#include "base/RussianText.h"
 #include "solver/SolutionCheck.h"
 #include "gui/Toolkit.h"
 #include "board/Assets.h"
@@ -155,7 +156,7 @@ void PageCanvas::Select(int index)
     const wxString& title = m_issue->pages[size_t(index)].title;
     wxString tip;
     if (!title.Contains(wxUniChar(0x0402)))
-        for (wxUniChar c : title) tip += KeywordEntry::Lower(c);
+        for (wxUniChar c : title) tip += RussianText::Lower(c);
     SetToolTip(tip);
     if (index == m_selected) return;
     m_selected = index;

@@ -1,4 +1,5 @@
 #include "library/PersonalIssue.h"
+#include "base/RussianText.h"
 #include "base/AtomicFile.h"
 #include "base/FolderNames.h"
 #include "base/RawDeflate.h"
@@ -21,11 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 constexpr size_t kMaxBody = size_t(64) << 20; // as the issue reader takes
 

@@ -1,4 +1,5 @@
 #include "library/PictureDlg.h"
+#include "base/RussianText.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr int kView = 320;
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 wxBitmap SourceView(const PicturePuzzle::Image& image)
 {

@@ -1,4 +1,5 @@
 #include "library/PicturePuzzle.h"
+#include "base/RussianText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +12,6 @@
 #include "library/PngPicture.h"
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 using Rgb = std::array<double, 3>;
 

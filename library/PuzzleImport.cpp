@@ -1,4 +1,5 @@
 #include "library/PuzzleImport.h"
+#include "base/RussianText.h"
 #include "model/NGNumber.h"
 #include "base/OutsideFile.h"
 #include "base/Cp1251.h"
@@ -17,11 +18,6 @@
 
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 wxString Quoted(const wxString& title)
 {

@@ -1,14 +1,10 @@
 #include "model/NinPuzzle.h"
+#include "base/RussianText.h"
 #include "model/NonPuzzle.h"
 
 #include <sstream>
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 // The lines up to the last one with something on it.
 std::vector<std::string> Lines(const std::string& text)

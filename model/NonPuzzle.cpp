@@ -1,4 +1,6 @@
 #include "model/NonPuzzle.h"
+#include "base/RussianText.h"
+#include "model/RgbText.h"
 
 #include <cstdio>
 #include "base/Cp1251.h"
@@ -17,11 +19,6 @@ namespace {
 constexpr uint32_t kPalette[] = {0x000000, 0x0000CC, 0x00A000, 0xCC0000, 0x00C0E0, 0x800080, 0x808000,
                                  0x008080, 0x606060, 0x4080FF, 0xFF8040, 0x80FF80, 0xFF80C0, 0x80C0FF, 0x404080};
 constexpr int kMaxSide = 255;
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 std::string Unquote(const std::string& value)
 {
@@ -162,21 +159,6 @@ bool ClueSection(const std::vector<std::string>& lines, size_t& at, int count, s
 
 } // namespace
 
-uint32_t NonPuzzle::FromRrggbb(uint32_t v)
-{
-    return (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-}
-
-bool NonPuzzle::HexColour(const std::string& text, uint32_t& out)
-{
-    std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-    if ((hex.size() != 3 && hex.size() != 6) || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return false;
-    if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
-    out = FromRrggbb(uint32_t(std::stoul(hex, nullptr, 16)));
-    return true;
-}
-
 bool NonPuzzle::FromParts(NonPuzzle& p, const std::vector<uint32_t>& rgb, const PuzzleClues* clues,
                           const std::vector<uint8_t>* picture, wxString& why)
 {
@@ -253,10 +235,14 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
         else if (key == "by") p.author = Text(Unquote(value));
         else if (key == "goal") goal = Unquote(value);
         else if (key == "color" && value.size() >= 3 && value[1] == ' ') {
-            const size_t hash = value.find('#');
-            const std::string hex = value.substr(hash == std::string::npos ? 2 : hash + 1, 6);
-            const uint32_t v = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
-            declared[value[0]] = FromRrggbb(v);
+            // The digits are the first word after the letter; what follows (a name) is a comment.
+            const std::string rest = value.substr(2);
+            uint32_t v = 0;
+            if (!RgbText::Read(rest.substr(0, rest.find(' ')), v)) {
+                why = wxString::Format(Ru("цвет «%c» записан неверно: нужны 3 или 6 шестнадцатеричных цифр"), value[0]);
+                return false;
+            }
+            declared[value[0]] = v;
             if (std::find(order.begin(), order.end(), value[0]) == order.end()) order.push_back(value[0]);
         } else if (key == "rows" || key == "columns") {
             const bool isRows = key == "rows";
@@ -357,12 +343,8 @@ wxString NonPuzzle::HiddenLetters(const wxString& name)
     size_t only = wxString::npos;
     // Only the letters the keyword dialog can type: Russian ones. A hidden
     // Latin letter could never be entered, and the crossword never solved.
-    auto letter = [](wxUniChar ch) {
-        const uint32_t c = ch.GetValue();
-        return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
-    };
     for (size_t i = 0; i < out.length(); ++i) {
-        if (!letter(out[i])) continue;
+        if (!RussianText::IsLetter(out[i])) continue;
         if (letters++ == 0) only = i;
         if (letters % 2 == 0) {
             out[i] = wxUniChar(0x0402);
@@ -406,13 +388,6 @@ std::string OneLine(const wxString& text)
     return s;
 }
 
-std::string Hex(uint32_t stored)
-{
-    char out[8];
-    std::snprintf(out, sizeof out, "%02x%02x%02x", stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF);
-    return out;
-}
-
 } // namespace
 
 uint32_t NonPuzzle::ShownFor(uint32_t stored)
@@ -434,7 +409,7 @@ std::string NonPuzzle::NonText() const
     if (!author.empty()) out += "by \"" + OneLine(author) + "\"\n";
     out += "width " + std::to_string(width) + "\nheight " + std::to_string(height) + "\n";
     if (colourful)
-        for (int k = 1; k <= m_colourCount; ++k) out += "color " + designator(k) + " #" + Hex(ShownColour(k)) + "\n";
+        for (int k = 1; k <= m_colourCount; ++k) out += "color " + designator(k) + " #" + RgbText::Write(ShownColour(k)) + "\n";
     for (int side = 0; side < 2; ++side) {
         out += side ? "\ncolumns\n" : "\nrows\n";
         for (const PuzzleClues::Line& line : side ? m_clues.columns : m_clues.rows) {

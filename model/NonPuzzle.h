@@ -36,11 +36,6 @@ public:
     // name of one such letter hides it. Other letters stay: the keyword
     // dialog types Russian letters only.
     static wxString HiddenLetters(const wxString& name);
-    // A colour as 0xRRGGBB turned into the stored form R + 256 G + 65536 B.
-    static uint32_t FromRrggbb(uint32_t rrggbb);
-    // "f00", "#ff0000" (3 or 6 hex digits) in the stored form; false for
-    // anything else.
-    static bool HexColour(const std::string& text, uint32_t& out);
 
     bool HasPicture() const { return !m_picture.empty(); }
     const std::vector<uint8_t>& Picture() const { return m_picture; }

@@ -1,4 +1,6 @@
 #include "model/OlsakPuzzle.h"
+#include "base/RussianText.h"
+#include "model/RgbText.h"
 #include "model/NonPuzzle.h"
 
 #include <algorithm>
@@ -7,11 +9,6 @@
 #include <sstream>
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 std::string Trim(const std::string& s)
 {
@@ -39,10 +36,10 @@ bool NamedColour(std::string name, uint32_t& out)
         {"ivory", 0xFFFFF0},     {"wheat", 0xF5DEB3},     {"peru", 0xCD853F},      {"orchid", 0xDA70D6},
     };
     if (name.empty()) return false;
-    if (name[0] == '#') return NonPuzzle::HexColour(name, out);
+    if (name[0] == '#') return RgbText::Read(name, out);
     auto found = rgb.find(name);
     if (found == rgb.end()) return false;
-    out = NonPuzzle::FromRrggbb(found->second);
+    out = RgbText::FromRrggbb(found->second);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "model/XmlPuzzle.h"
+#include "base/RussianText.h"
+#include "model/RgbText.h"
 #include "model/IssueWriter.h"
 
 #include <cstdio>
@@ -12,11 +14,6 @@
 #include <map>
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 std::string Trimmed(const char* text)
 {
@@ -45,7 +42,7 @@ bool ReadColours(const pugi::xml_node& puzzle, Colours& colours, wxString& why)
     for (pugi::xml_node c : puzzle.children("color")) {
         uint32_t rgb = 0;
         const std::string name = c.attribute("name").as_string();
-        if (name.empty() || !NonPuzzle::HexColour(Trimmed(c.child_value()), rgb)) {
+        if (name.empty() || !RgbText::Read(Trimmed(c.child_value()), rgb)) {
             why = Ru("цвет без имени или с неверным значением RGB");
             return false;
         }
@@ -261,18 +258,13 @@ std::string XmlPuzzle::Write(const NonPuzzle& p)
     const bool colourful = p.ColourCount() > 1;
     auto name = [&](int colour) { return colourful ? "color" + std::to_string(colour) : std::string("black"); };
     auto letter = [&](int colour) { return colourful ? char('a' + colour - 1) : 'X'; };
-    auto hex = [](uint32_t stored) {
-        char out[8];
-        std::snprintf(out, sizeof out, "%02X%02X%02X", stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF);
-        return std::string(out);
-    };
     std::string out = "<?xml version=\"1.0\"?>\n<!DOCTYPE pbn SYSTEM \"http://webpbn.com/pbn-0.3.dtd\">\n<puzzleset>\n";
     out += "<puzzle type=\"grid\" defaultcolor=\"" + name(1) + "\">\n";
     out += "<title>" + IssueWriter::Escape(p.title) + "</title>\n";
     if (!p.author.empty()) out += "<author>" + IssueWriter::Escape(p.author) + "</author>\n";
     out += "<color name=\"white\" char=\".\">FFFFFF</color>\n";
     for (int k = 1; k <= p.ColourCount(); ++k)
-        out += "<color name=\"" + name(k) + "\" char=\"" + letter(k) + "\">" + hex(p.ShownColour(k)) + "</color>\n";
+        out += "<color name=\"" + name(k) + "\" char=\"" + letter(k) + "\">" + RgbText::Write(p.ShownColour(k)) + "</color>\n";
     for (int side = 0; side < 2; ++side) {
         out += side ? "<clues type=\"rows\">\n" : "<clues type=\"columns\">\n";
         for (const PuzzleClues::Line& line : side ? p.Clues().rows : p.Clues().columns) {

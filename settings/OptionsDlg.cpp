@@ -1,4 +1,5 @@
 #include "settings/OptionsDlg.h"
+#include "base/RussianText.h"
 #include <wx/settings.h>
 #include "gui/MessageBoxSink.h"
 #include "gui/LibraryIcons.h"
@@ -16,26 +17,17 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-namespace {
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
-} // namespace
-
 OptionsDlg::OptionsDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, U("Настройки"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, Ru("Настройки"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "dialog")
 {
     // Everything but the two buttons scrolls when the screen is lower than
     // the dialog (800 x 600): the buttons stay in view.
     m_body = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     const NGOptions& o = GetOptions();
-    const wxString tipLabels[] = {U("Не подсказывать"), U("Отмечать цифры серым"), U("  + Закрывать концы блоков"),
-                                  U("    + Закрывать пустые места")};
-    tips = new wxRadioBox(m_body, 1000, U("Подсказки"), wxDefaultPosition, wxDefaultSize, 4, tipLabels, 1, wxRA_SPECIFY_COLS);
+    const wxString tipLabels[] = {Ru("Не подсказывать"), Ru("Отмечать цифры серым"), Ru("  + Закрывать концы блоков"),
+                                  Ru("    + Закрывать пустые места")};
+    tips = new wxRadioBox(m_body, 1000, Ru("Подсказки"), wxDefaultPosition, wxDefaultSize, 4, tipLabels, 1, wxRA_SPECIFY_COLS);
     tips->SetSelection(std::clamp(int(o.TipLevel), 0, 3));
     auto spin = [&](int id, int lo, int hi, int value) {
         auto* s = new wxSpinCtrl(m_body, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxALIGN_RIGHT, lo, hi,
@@ -43,7 +35,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
         return s;
     };
     auto check = [&](int id, const char* label, bool value) {
-        auto* c = new wxCheckBox(m_body, id, U(label));
+        auto* c = new wxCheckBox(m_body, id, Ru(label));
         c->SetValue(value);
         return c;
     };
@@ -53,8 +45,8 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     showEmpty = check(1007, "Показывать длины пробелов", o.ShowEmpty);
     frameSize = spin(1008, 0, 63, o.FrameSize);
     comfortSize = spin(1014, 4, 100, o.ComfortSize);
-    const wxString closeLabels[] = {U("Затенить клетку"), U("Убрать цифру")};
-    closeType = new wxRadioBox(m_body, 1009, U("При закрытии цветного блока:"), wxDefaultPosition, wxDefaultSize, 2,
+    const wxString closeLabels[] = {Ru("Затенить клетку"), Ru("Убрать цифру")};
+    closeType = new wxRadioBox(m_body, 1009, Ru("При закрытии цветного блока:"), wxDefaultPosition, wxDefaultSize, 2,
                                closeLabels, 1, wxRA_SPECIFY_ROWS);
     closeType->SetSelection(std::clamp(int(o.CloseType), 0, 1));
     timer = spin(1010, 0, 120, o.Timer);
@@ -70,10 +62,10 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
 
     auto* grid = new wxGridBagSizer(8, 12);
     grid->Add(tips, wxGBPosition(0, 0), wxDefaultSpan, wxEXPAND);
-    auto* corner = new wxStaticBoxSizer(wxVERTICAL, m_body, U("Уголок"));
+    auto* corner = new wxStaticBoxSizer(wxVERTICAL, m_body, Ru("Уголок"));
     corner->Add(showPods);
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
-    sizeRow->Add(new wxStaticText(m_body, wxID_ANY, U("Размер клетки уголка")), 1, wxALIGN_CENTER_VERTICAL);
+    sizeRow->Add(new wxStaticText(m_body, wxID_ANY, Ru("Размер клетки уголка")), 1, wxALIGN_CENTER_VERTICAL);
     sizeRow->Add(podsSize);
     corner->Add(sizeRow, 0, wxEXPAND);
     corner->Add(showLen, 0, wxLEFT, 12);
@@ -81,7 +73,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     grid->Add(corner, wxGBPosition(1, 0), wxGBSpan(2, 1), wxEXPAND);
     grid->Add(m_preview, wxGBPosition(0, 1), wxGBSpan(2, 1), wxALIGN_CENTER);
     auto* frameRow = new wxBoxSizer(wxHORIZONTAL);
-    frameRow->Add(new wxStaticText(m_body, wxID_ANY, U("Рамка"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
+    frameRow->Add(new wxStaticText(m_body, wxID_ANY, Ru("Рамка"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     frameRow->Add(frameSize);
     grid->Add(frameRow, wxGBPosition(2, 1), wxDefaultSpan, wxEXPAND);
@@ -89,22 +81,22 @@ OptionsDlg::OptionsDlg(wxWindow* parent)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL | wxEXPAND, 4);
     auto* comfortRow = new wxBoxSizer(wxHORIZONTAL);
-    comfortRow->Add(new wxStaticText(m_body, wxID_ANY, U("Комфортный размер клетки:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    comfortRow->Add(new wxStaticText(m_body, wxID_ANY, Ru("Комфортный размер клетки:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     comfortRow->Add(comfortSize);
     column->Add(comfortRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
     column->Add(closeType, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
-    auto* other = new wxStaticBoxSizer(wxVERTICAL, m_body, U("Прочие настройки"));
+    auto* other = new wxStaticBoxSizer(wxVERTICAL, m_body, Ru("Прочие настройки"));
     auto* timerRow = new wxBoxSizer(wxHORIZONTAL);
-    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("Авто-сохранение каждые")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    timerRow->Add(new wxStaticText(m_body, wxID_ANY, Ru("Авто-сохранение каждые")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     timerRow->Add(timer);
-    timerRow->Add(new wxStaticText(m_body, wxID_ANY, U("минут (0 — выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    timerRow->Add(new wxStaticText(m_body, wxID_ANY, Ru("минут (0 — выкл.)")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     other->Add(timerRow);
     for (wxCheckBox* c : {showWatch, rotate, autoScroll, activeEmpty, showKonkurs, highlight, hideDisk, yearFolding})
         other->Add(c, 0, wxTOP, 2);
     column->Add(other, 0, wxALL | wxEXPAND, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* apply = new wxButton(this, wxID_OK, U("Применить настройки"));
-    auto* cancel = new wxButton(this, wxID_CANCEL, U("Отменить изменения"));
+    auto* apply = new wxButton(this, wxID_OK, Ru("Применить настройки"));
+    auto* cancel = new wxButton(this, wxID_CANCEL, Ru("Отменить изменения"));
     apply->SetBitmap(LibraryIcons::Button("open"));
     cancel->SetBitmap(LibraryIcons::Button("delete"));
     buttons->Add(apply, 1);

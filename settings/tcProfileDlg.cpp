@@ -1,4 +1,5 @@
 #include "settings/tcProfileDlg.h"
+#include "base/RussianText.h"
 #include "gui/MessageBoxSink.h"
 #include "gui/LibraryIcons.h"
 #include "settings/tcOptions.h"
@@ -11,17 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-namespace {
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
-} // namespace
-
 tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
-    : wxDialog(parent, wxID_ANY, U("Личный профиль"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, Ru("Личный профиль"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_options(options)
 {
@@ -34,44 +26,44 @@ tcProfileDlg::tcProfileDlg(wxWindow* parent, tcOptions& options)
         return text;
     };
     login = field(options.Login, 112, "reader.name");
-    login->SetToolTip(U("Логин, под которым вы заходите на сайт"));
+    login->SetToolTip(Ru("Логин, под которым вы заходите на сайт"));
     pass = field(options.Pass, 112, "password1", wxTE_PASSWORD);
-    pass->SetToolTip(U("Пароль, под которым вы заходите на сайт"));
-    useProxy = new wxCheckBox(this, wxID_ANY, U("Использовать прокси-сервер:"));
+    pass->SetToolTip(Ru("Пароль, под которым вы заходите на сайт"));
+    useProxy = new wxCheckBox(this, wxID_ANY, Ru("Использовать прокси-сервер:"));
     useProxy->SetValue(options.UseProxy);
-    useProxy->SetToolTip(U("Если вы не знаете, что это такое, значит, вам это не нужно"));
+    useProxy->SetToolTip(Ru("Если вы не знаете, что это такое, значит, вам это не нужно"));
     proxy = field(options.Proxy, -1, "proxy.example.ru");
     port = field(options.ProxyPort, 40, "65535");
     proxyLogin = field(options.ProxyLogin, 80, "login");
     proxyPass = field(options.ProxyPassword, 40, "password", wxTE_PASSWORD);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* profile = new wxStaticBoxSizer(wxVERTICAL, this, U("Профиль"));
-    profile->Add(new wxStaticText(this, wxID_ANY, U("Логин:")));
+    auto* profile = new wxStaticBoxSizer(wxVERTICAL, this, Ru("Профиль"));
+    profile->Add(new wxStaticText(this, wxID_ANY, Ru("Логин:")));
     profile->Add(login, 0, wxEXPAND);
-    profile->Add(new wxStaticText(this, wxID_ANY, U("Пароль:")));
+    profile->Add(new wxStaticText(this, wxID_ANY, Ru("Пароль:")));
     profile->Add(pass, 0, wxEXPAND);
     column->Add(profile, 0, wxEXPAND);
-    auto* proxyBox = new wxStaticBoxSizer(wxVERTICAL, this, U("Настройки прокси"));
+    auto* proxyBox = new wxStaticBoxSizer(wxVERTICAL, this, Ru("Настройки прокси"));
     proxyBox->Add(useProxy);
     proxyBox->Add(proxy, 0, wxEXPAND);
     auto* portRow = new wxBoxSizer(wxHORIZONTAL);
-    portRow->Add(new wxStaticText(this, wxID_ANY, U("Порт: ")), 0, wxALIGN_CENTER_VERTICAL);
+    portRow->Add(new wxStaticText(this, wxID_ANY, Ru("Порт: ")), 0, wxALIGN_CENTER_VERTICAL);
     portRow->Add(port);
     proxyBox->Add(portRow);
     auto* loginRow = new wxBoxSizer(wxHORIZONTAL);
-    loginRow->Add(new wxStaticText(this, wxID_ANY, U("Логин прокси: ")), 0, wxALIGN_CENTER_VERTICAL);
+    loginRow->Add(new wxStaticText(this, wxID_ANY, Ru("Логин прокси: ")), 0, wxALIGN_CENTER_VERTICAL);
     loginRow->Add(proxyLogin);
-    loginRow->Add(new wxStaticText(this, wxID_ANY, U("Пароль: ")), 0, wxALIGN_CENTER_VERTICAL);
+    loginRow->Add(new wxStaticText(this, wxID_ANY, Ru("Пароль: ")), 0, wxALIGN_CENTER_VERTICAL);
     loginRow->Add(proxyPass);
     proxyBox->Add(loginRow);
     column->Add(proxyBox, 0, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("open")), 0, wxALIGN_CENTER_VERTICAL);
-    auto* save = new wxButton(this, wxID_OK, U("Сохранить"));
+    auto* save = new wxButton(this, wxID_OK, Ru("Сохранить"));
     buttons->Add(save, 1);
     buttons->Add(new wxStaticBitmap(this, wxID_ANY, LibraryIcons::Button("delete")), 0, wxALIGN_CENTER_VERTICAL);
-    buttons->Add(new wxButton(this, wxID_CANCEL, U("Отмена")), 1);
+    buttons->Add(new wxButton(this, wxID_CANCEL, Ru("Отмена")), 1);
     column->Add(buttons, 0, wxEXPAND);
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(column, 1, wxALL, 4);

@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include "base/FileSet.h"
+#include "base/RussianText.h"
 #include "board/EditCommands.h"
 #include "common/IssueFiles.h"
 #include "common/Puzzles.h"
@@ -21,11 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-wxString Ru(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 // A drawn crossword of the reader's, signed.
 NonPuzzle Drawn(const char* title, const std::vector<std::string>& rows, std::vector<uint32_t> colours = {0})

@@ -191,6 +191,9 @@ TEST(PuzzleImport, RefusesWhatCannotBePlayedAndChangesNothing)
         {"junk.non", "width 3\nheight 1\nrows\n1x2\ncolumns\n1\n1\n1\n", "(rows)"},
         {"big.non", "width 300\nheight 2\nrows\n1\n1\n", "от 1 до 255"},
         {"nothing.non", "width 3\nheight 3\ntitle \"x\"\n", "ни решения"},
+        // A colour's digits read as far as they went: "#zz0000" was black, "#12" blue.
+        {"colour-letters.non", "width 1\nheight 1\ncolor a #zz0000\nrows\n1a\ncolumns\n1a\n", "цвет «a» записан неверно"},
+        {"colour-short.non", "width 1\nheight 1\ncolor a #12\nrows\n1a\ncolumns\n1a\n", "цвет «a» записан неверно"},
         {"broken.xml", "<puzzleset><puzzle><clue type=\"rows\">", "повреждён"},
         {"triddler.xml", "<puzzleset><puzzle type=\"triddler\"/></puzzleset>", "type=\"grid\""},
         {"colour.xml",

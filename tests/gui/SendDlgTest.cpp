@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "gui/MessageBoxSink.h"
+#include "base/RussianText.h"
 #include "common/LocalHttpServer.h"
 #include "common/RealBoxAnswerer.h"
 #include "common/PageXml.h"
@@ -29,17 +30,12 @@ std::string Http(const std::string& body)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 // An issue of `count` crosswords; every third one is a contest crossword
 // whose untouched cells make a non-empty key.
 void MakeIssue(NGNumber& issue, int count, int firstKind)
 {
     issue.number = 345;
-    issue.name = U("Весна");
+    issue.name = Ru("Весна");
     for (int i = 0; i < count; ++i) {
         const int kind = i == 0 ? firstKind : (i % 3 == 0 ? 1 : 0);
         const std::string name = i == 1 ? "" : "Ответ" + std::to_string(i + 1);
@@ -98,22 +94,22 @@ TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
         {
             SendDlg dlg(frame, issue, boxes);
             dlg.fio->SetValue("");
-            dlg.address->SetValue(U("Москва"));
+            dlg.address->SetValue(Ru("Москва"));
             wxTEST_DIALOG(EXPECT_FALSE(dlg.CollectForm()), ExpectBox(sink));
             ASSERT_EQ(sink.shown.size(), 1u);
             EXPECT_EQ(sink.shown[0].caption, "Заполните все поля");
 
-            dlg.fio->SetValue(U(" Иванов И. И. "));
+            dlg.fio->SetValue(Ru(" Иванов И. И. "));
             dlg.pay->SetSelection(3);
             ASSERT_TRUE(dlg.CollectForm()) << c.kind;
             const auto& form = dlg.form();
             EXPECT_EQ(form.at("type"), c.type) << c.kind;
             EXPECT_EQ(form.at("number"), "345");
             EXPECT_EQ(form.at("pay"), "3");
-            EXPECT_EQ(form.at("fio"), U(" Иванов И. И. ")); // taken as typed
-            EXPECT_EQ(form.at("a1"), U("Ответ1"));
+            EXPECT_EQ(form.at("fio"), Ru(" Иванов И. И. ")); // taken as typed
+            EXPECT_EQ(form.at("a1"), Ru("Ответ1"));
             EXPECT_EQ(form.at("a2"), ""); // an untitled crossword answers empty
-            EXPECT_EQ(form.at("a12"), U("Ответ12"));
+            EXPECT_EQ(form.at("a12"), Ru("Ответ12"));
             EXPECT_EQ(form.count("a13"), 0u);
             // Keys only where the contest crossword left cells unfilled.
             for (int i = 1; i <= 12; ++i) {
@@ -121,7 +117,7 @@ TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
                 EXPECT_EQ(form.count(wxString::Format("l%d", i)), keyed ? 1u : 0u) << c.kind << " l" << i;
             }
             EXPECT_EQ(form.at("l4"), "12345");
-            EXPECT_EQ(dlg.ProposedFileName(), U("Весна №345.xml"));
+            EXPECT_EQ(dlg.ProposedFileName(), Ru("Весна №345.xml"));
 
             // The table shows what the issue gives, empty answers included.
             wxGrid* grid = nullptr;
@@ -129,7 +125,7 @@ TEST(SendDlg, FormFieldsFollowTheIssueAndTheTypedData)
                 if (auto* g = dynamic_cast<wxGrid*>(child)) grid = g;
             ASSERT_NE(grid, nullptr);
             ASSERT_EQ(grid->GetNumberRows(), 12);
-            EXPECT_EQ(grid->GetCellValue(0, 0), U("Ответ1"));
+            EXPECT_EQ(grid->GetCellValue(0, 0), Ru("Ответ1"));
             EXPECT_EQ(grid->GetCellValue(1, 0), "");
             EXPECT_EQ(grid->GetCellValue(3, 1), "12345");
         }
@@ -158,8 +154,8 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
         SendDlg dlg(frame, issue, boxes);
         int profileShown = 0;
         dlg.showProfile = [&] { ++profileShown; };
-        dlg.fio->SetValue(U("Петров"));
-        dlg.address->SetValue(U("Тверь, 170000"));
+        dlg.fio->SetValue(Ru("Петров"));
+        dlg.address->SetValue(Ru("Тверь, 170000"));
         dlg.email->SetValue("p@example.org");
         dlg.wmyd->SetValue("79001234567");
         dlg.pay->SetSelection(4);
@@ -188,14 +184,14 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
         EXPECT_EQ(profileShown, 1);
         EXPECT_EQ(sink.shown.back().text, "Заявка принята");
     }
-    EXPECT_EQ(o.Fio, U("Петров"));
-    EXPECT_EQ(o.Address, U("Тверь, 170000"));
+    EXPECT_EQ(o.Fio, Ru("Петров"));
+    EXPECT_EQ(o.Address, Ru("Тверь, 170000"));
     EXPECT_EQ(o.Email, "p@example.org");
     EXPECT_EQ(o.Wmyd, "79001234567");
     EXPECT_EQ(o.Pay, 4);
     {
         SendDlg next(frame, issue, boxes);
-        EXPECT_EQ(next.fio->GetValue(), U("Петров"));
+        EXPECT_EQ(next.fio->GetValue(), Ru("Петров"));
         EXPECT_EQ(next.pay->GetSelection(), 4);
     }
     frame->Destroy();
@@ -232,8 +228,8 @@ TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
         MakeIssue(issue, 3, 0);
         SendDlg dlg(frame, issue, sink);
         dlg.showProfile = [] {};
-        dlg.fio->SetValue(U("Петров"));
-        dlg.address->SetValue(U("Тверь"));
+        dlg.fio->SetValue(Ru("Петров"));
+        dlg.address->SetValue(Ru("Тверь"));
         RealBoxAnswerer boxes;
         bool aliveAfterAnswer = false;
         wxTimer esc, deadline;
@@ -279,8 +275,8 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
     MakeIssue(issue, 3, 0);
     {
         SendDlg dlg(frame, issue, boxes);
-        dlg.fio->SetValue(U("Сидоров"));
-        dlg.address->SetValue(U("Омск"));
+        dlg.fio->SetValue(Ru("Сидоров"));
+        dlg.address->SetValue(Ru("Омск"));
         dlg.chooseExportPath = [] { return wxString(); };
         dlg.Export();
         EXPECT_TRUE(sink.shown.empty());
@@ -292,7 +288,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].caption, "Экспорт выполнен успешно");
         EXPECT_EQ(sink.shown[0].text, "Ответы на номер сохранены в файл " + path.utf8_string());
-        EXPECT_EQ(o.Fio, U("Сидоров"));
+        EXPECT_EQ(o.Fio, Ru("Сидоров"));
 
         wxXmlDocument doc;
         ASSERT_TRUE(doc.Load(path));
@@ -303,7 +299,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
         for (const wxXmlAttribute* a = root->GetAttributes(); a; a = a->GetNext()) names.push_back(a->GetName());
         const std::vector<wxString> expected = {"a1", "a2", "a3", "address", "email", "fio", "number", "pay", "type", "wmyd"};
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(root->GetAttribute("a1"), U("Ответ1"));
+        EXPECT_EQ(root->GetAttribute("a1"), Ru("Ответ1"));
         EXPECT_EQ(root->GetAttribute("type"), "ord");
     }
     frame->Destroy();
@@ -366,8 +362,8 @@ TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
     MakeIssue(issue, 3, 0);
     issue.personal = true;
     SendDlg dlg(frame, issue, boxes);
-    dlg.fio->SetValue(U("Петров"));
-    dlg.address->SetValue(U("Тверь"));
+    dlg.fio->SetValue(Ru("Петров"));
+    dlg.address->SetValue(Ru("Тверь"));
     dlg.CallAfter([&] {
         wxWindow* send = dlg.FindWindow(5002);
         WaitFor([&] { return send->IsShownOnScreen(); });
@@ -377,6 +373,6 @@ TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_NE(o.Fio, U("Петров"));
+    EXPECT_NE(o.Fio, Ru("Петров"));
     frame->Destroy();
 }
