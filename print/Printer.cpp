@@ -1,4 +1,5 @@
 #include "print/Printer.h"
+#include "base/RussianText.h"
 #include "board/ColourRules.h"
 #include "board/DrawBase.h"
 #include "board/X3Draw.h"
@@ -55,11 +56,9 @@ void Header(wxDC& dc, const NGPage& page, const Geometry& g, int pageWidth)
     const int step = std::min((pageWidth - 2 * g.U - L - stars) / n, g.m);
     int x = pageWidth - 2 * g.U - step * n;
     for (wxUniChar ch : title) {
-        uint32_t c = ch.GetValue();
+        const uint32_t c = ch.GetValue();
         if (c > 127) dc.DrawRoundedRectangle(x, 0, g.e, g.e, g.e / 6);
-        if (c >= 0x430 && c <= 0x44F) c -= 32;
-        if (c == 0x451) c = 0x401;
-        if (c < 127 || c >= 0x410 || c == 0x401) Centred(dc, wxString(wxUniChar(c)), x, 0, g.e, g.e);
+        if (c < 127 || RussianText::IsLetter(ch)) Centred(dc, wxString(RussianText::Upper(ch)), x, 0, g.e, g.e);
         x += step;
     }
 }
