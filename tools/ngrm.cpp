@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <cstdint>
+#include <stdexcept>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,7 +72,14 @@ void Usage(FILE* to = stderr)
                to);
 }
 
-// --key value pairs and the plain arguments, in order.
+// A parameter that is not what its command takes: said with its name.
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --key value pairs and the plain arguments, in order. Strict: an option
+// given twice or without its value is refused, and a number must be all
+// number ("12abc", "-5" for a count, "nan" are refused, not read in part).
 struct Args {
     std::map<std::string, std::string> options;
     std::vector<std::string> plain;
@@ -78,8 +88,11 @@ struct Args {
         for (int i = from; i < argc; ++i) {
             std::string a = argv[i];
             if (a.rfind("--", 0) == 0) {
-                if (i + 1 >= argc) return false;
-                options[a.substr(2)] = argv[++i];
+                if (a.size() == 2 || i + 1 >= argc) return false;
+                if (!options.emplace(a.substr(2), argv[++i]).second) {
+                    std::fprintf(stderr, "ngrm: параметр %s указан дважды\n", a.c_str());
+                    return false;
+                }
             } else {
                 plain.push_back(a);
             }
@@ -91,15 +104,49 @@ struct Args {
         auto found = options.find(key);
         return found == options.end() ? def : found->second;
     }
+    // A whole number from 0 to `max`.
+    static uint32_t Count(const std::string& text, const std::string& what, uint32_t max = UINT32_MAX)
+    {
+        uint64_t value = 0;
+        bool digits = !text.empty() && text.size() <= 10;
+        for (char c : text) digits = digits && c >= '0' && c <= '9';
+        if (digits) value = std::stoull(text);
+        if (!digits || value > max)
+            throw BadArgument("неверное число в " + what + ": «" + text + "» (нужно целое от 0 до " +
+                              std::to_string(max) + ")");
+        return uint32_t(value);
+    }
+    uint32_t Count(const std::string& key, uint32_t def, uint32_t max = UINT32_MAX) const
+    {
+        const auto found = options.find(key);
+        return found == options.end() ? def : Count(found->second, "--" + key, max);
+    }
+    // A finite number from `min` to `max`.
+    double Real(const std::string& key, double def, double min, double max) const
+    {
+        const auto found = options.find(key);
+        if (found == options.end()) return def;
+        const std::string& text = found->second;
+        double value = 0;
+        size_t used = 0;
+        try {
+            value = std::stod(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (text.empty() || used != text.size() || !std::isfinite(value) || value < min || value > max)
+            throw BadArgument("неверное число в --" + key + ": «" + text + "»");
+        return value;
+    }
 };
 
 IssueHeader HeaderFrom(const Args& args)
 {
     IssueHeader h;
-    h.version = uint32_t(std::stoul(args.Get("version", "133120")));
-    h.n1 = uint32_t(std::stoul(args.Get("n1", "0")));
-    h.n2 = uint32_t(std::stoul(args.Get("n2", "1")));
-    h.n3 = uint32_t(std::stoul(args.Get("n3", "1")));
+    h.version = args.Count("version", 133120);
+    h.n1 = args.Count("n1", 0);
+    h.n2 = args.Count("n2", 1);
+    h.n3 = args.Count("n3", 1);
     h.name = wxString::FromUTF8(args.Get("name", "Сетчатик"));
     h.date = wxString::FromUTF8(args.Get("date", "01.01.26"));
     return h;
@@ -233,8 +280,8 @@ std::string Verdict(const NonogramSolver::Result& r, const NonogramSolver::Limit
 NonogramSolver::Limits LimitsOf(const Args& args, double seconds)
 {
     NonogramSolver::Limits limits;
-    limits.seconds = std::stod(args.Get("seconds", std::to_string(seconds)));
-    limits.memoryBytes = size_t(std::max(16.0, std::stod(args.Get("memory", "1024")))) << 20;
+    limits.seconds = args.Real("seconds", seconds, 0, 1e7);
+    limits.memoryBytes = size_t(std::max(16.0, args.Real("memory", 1024, 0, 1 << 24))) << 20;
     return limits;
 }
 
@@ -340,7 +387,7 @@ int Explain(const Args& args)
 {
     if (args.plain.empty() || args.plain.size() > 2) return Usage(), 2;
     const std::string& file = args.plain[0];
-    const int number = args.plain.size() == 2 ? std::stoi(args.plain[1]) : 1;
+    const int number = args.plain.size() == 2 ? int(Args::Count(args.plain[1], "номере кроссворда", 100000)) : 1;
     Tutor::Board board;
     wxString title;
     if (PuzzleImport::IsPuzzleFile(Wx(file))) {
@@ -422,8 +469,8 @@ int FromImage(const Args& args)
     char x = 0, extra = 0;
     if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X'))
         return Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
-    const int colours = std::stoi(args.Get("colours", "1"));
-    const int threshold = std::stoi(args.Get("threshold", "128"));
+    const int colours = int(args.Count("colours", 1, 1000));
+    const int threshold = int(args.Count("threshold", 128, 1000));
     const wxString picture = Wx(args.plain[0]);
     PicturePuzzle::Image image;
     PicturePuzzle::Grid grid;
@@ -507,8 +554,11 @@ int main(int argc, char** argv)
         if (command == "check") return Check(args);
         if (command == "explain") return Explain(args);
         if (command == "from-image") return FromImage(args);
-    } catch (const std::exception&) {
-        return Fail(wxString::FromUTF8("неверное число в параметрах"));
+    } catch (const BadArgument& bad) {
+        Fail(wxString::FromUTF8(bad.what()));
+        return 2;
+    } catch (const std::exception& e) {
+        return Fail(wxString::FromUTF8("не удалось: ") + wxString(e.what()));
     }
     Usage();
     return 2;

@@ -338,6 +338,13 @@ TEST(IssueTool, UnknownOptionsAndFilesThatAreNotPuzzlesAreSaid)
         {"from-image --colors 2 --size 5x5 a.png b.non", 2, "неизвестный параметр --colors"},
         {"check --second 3 '" + Puzzle("gnonograms-42.non") + "'", 2, "неизвестный параметр --second"},
         {"info --n1 3 x.ngrm", 2, "неизвестный параметр --n1"},
+        // Numbers are read whole or refused, never in part; an option is given once, with its value.
+        {"from-non --n1 -5 '" + dir.str() + "' '" + Puzzle("gnonograms-42.non") + "'", 2, "неверное число в --n1: «-5»"},
+        {"from-non --n3 12abc '" + dir.str() + "' '" + Puzzle("gnonograms-42.non") + "'", 2, "«12abc»"},
+        {"check --seconds nan '" + Puzzle("gnonograms-42.non") + "'", 2, "неверное число в --seconds: «nan»"},
+        {"check --seconds 1 --seconds 2 '" + Puzzle("gnonograms-42.non") + "'", 2, "параметр --seconds указан дважды"},
+        {"explain '" + Puzzle("gnonograms-42.non") + "' 3x", 2, "неверное число в номере кроссворда: «3x»"},
+        {"check '" + Puzzle("gnonograms-42.non") + "' --memory", 2, "ngrm check"},
         {"check '" + (dir / "notes.ngrm") + "'", 1, "notes.ngrm: это не номер газеты и не файл кроссвордов"},
         {"check '" + (dir / "notes.txt") + "'", 1, "notes.txt: это не номер газеты и не файл кроссвордов"},
     };
