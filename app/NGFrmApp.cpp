@@ -1,4 +1,5 @@
 #include "app/NGFrmApp.h"
+#include "gui/WorkService.h"
 #include "gui/MessageBoxSink.h"
 #include "app/NGFrm.h"
 #include "app/ToolIcons.h"
@@ -135,6 +136,7 @@ wxString NGFrmApp::UnreadablePasswordsText()
 
 int NGFrmApp::OnExit()
 {
+    WorkService::Shutdown();
     m_instance.reset();
     return wxApp::OnExit();
 }

@@ -2,6 +2,7 @@
 #include "base/RussianText.h"
 #include "base/AtomicFile.h"
 #include "base/MessageSink.h"
+#include "gui/WorkService.h"
 #include "gui/WorkWindow.h"
 #include "library/EditorCanvas.h"
 #include "library/PictureDlg.h"
@@ -13,7 +14,6 @@
 #include "model/tcNumberInfo.h"
 #include "settings/NGOptions.h"
 
-#include <thread>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -44,7 +44,7 @@ wxColour Shown(uint32_t c)
 EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
     : wxDialog(parent, wxID_ANY, Ru("Новый кроссворд"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      m_sink(sink), m_owner(std::make_shared<Owner>(Owner{this}))
+      m_sink(sink)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* size = new wxBoxSizer(wxHORIZONTAL);
@@ -177,7 +177,6 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
 
 EditorDlg::~EditorDlg()
 {
-    m_owner->dialog = nullptr;
     if (m_cancel) *m_cancel = true;
 }
 
@@ -272,21 +271,24 @@ wxString EditorDlg::StatusText(const NonogramSolver::Result& r)
 void EditorDlg::Changed()
 {
     if (m_cancel) *m_cancel = true;
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
     const uint64_t generation = ++m_generation;
     m_checking = true;
     // The verdict before belongs to another picture: never shown as the current one.
     m_status->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     m_status->SetLabel(Ru("Проверка…"));
     m_canvas->SetDifferences({});
-    std::thread([owner = m_owner, cancel = m_cancel, clues = m_picture.Clues(), generation] {
-        NonogramSolver solver;
-        const NonogramSolver::Result r = solver.Solve(clues, cancel.get());
-        if (*cancel) return;
-        wxTheApp->CallAfter([owner, generation, r] {
-            if (owner->dialog) owner->dialog->CheckDone(generation, r);
+    m_cancel = WorkService::Start<NonogramSolver::Result>(
+        this,
+        [clues = m_picture.Clues()](const std::atomic<bool>& cancel) {
+            NonogramSolver solver;
+            return solver.Solve(clues, &cancel);
+        },
+        [this, generation](NonogramSolver::Result& r) { CheckDone(generation, r); },
+        [this](const std::string& failure) {
+            m_checking = false;
+            m_status->SetForegroundColour(wxNullColour);
+            m_status->SetLabel(Ru("Не проверен: ") + wxString::FromUTF8(failure));
         });
-    }).detach();
 }
 
 void EditorDlg::CheckDone(uint64_t generation, const NonogramSolver::Result& r)

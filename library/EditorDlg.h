@@ -73,9 +73,6 @@ private:
     void MarkSaved();
     wxString Choose(bool save, const wxString& wildcard);
 
-    struct Owner {
-        EditorDlg* dialog;
-    };
     MessageSink& m_sink;
     EditorPicture m_picture;
     EditorCanvas* m_canvas = nullptr;
@@ -91,8 +88,7 @@ private:
     std::vector<Target> m_targets;
     Target m_kept; // where the crossword is kept now (opened from, or saved to)
     std::vector<wxString> m_changed;
-    std::shared_ptr<Owner> m_owner;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<std::atomic<bool>> m_cancel; // of the check under way
     uint64_t m_generation = 0;
     bool m_checking = false;
     wxString m_saved;

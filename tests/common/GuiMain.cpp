@@ -7,6 +7,7 @@
 #include <wx/init.h>
 
 #include "gui/ModalGuard.h"
+#include "gui/WorkService.h"
 #include "gui/Toolkit.h"
 #include "common/TempDir.h"
 #include "common/UnexpectedBoxGuard.h"
@@ -48,5 +49,7 @@ int main(int argc, char** argv)
                           },
                           nullptr);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    WorkService::Shutdown();
+    return status;
 }
