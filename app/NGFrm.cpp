@@ -6,7 +6,7 @@
 #include "gui/MessageBoxSink.h"
 #include "gui/ModalGuard.h"
 #include "app/ToolFace.h"
-#include "app/ToolIcons.h"
+#include "app/ToolTable.h"
 #include "app/TutorPanel.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
@@ -33,13 +33,6 @@ namespace {
 
 const wxColour kDark(0, 63, 63), kMid(63, 127, 127), kLight(127, 175, 175);
 
-const char* const kTooltips[17] = {
-    " окно выбора номера ", " окно выбора кроссворда ", " окно настроек ", " масштаб изображения ",
-    " режим пометок [Tab] ", " очистить кроссворд ", " отмена [Ctrl-Z] ", " помощь [F1] ", " печать [Ctrl-P] ",
-    " уменьшить масштаб [Ctrl-минус] ", " увеличить масштаб [Ctrl-плюс] ", " уместить все в окно [Ctrl-0] ",
-    " комфортный масштаб [Ctrl-9] ", " уместить по вертикали ", " уместить по горизонтали ",
-    " принять пометки [Enter] ", " вернуться [Esc] "};
-
 } // namespace
 
 NGFrm::NGFrm()
@@ -53,7 +46,7 @@ NGFrm::NGFrm()
     m_canvas->SetFocus();
     BuildButtons();
     SetToolMode(0);
-    m_watch = new Watch(this, m_buttons[0]->GetSize().x + 8);
+    m_watch = new Watch(this, ToolButton(ID_ISSUE)->GetSize().x + 8);
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     box->Add(m_watch, 0, wxALIGN_BOTTOM);
     box->Add(m_canvas, 1, wxEXPAND);
@@ -81,11 +74,10 @@ NGFrm::NGFrm()
         });
     });
 
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, 'P', ID_PRINT}, {wxACCEL_CTRL, 'S', ID_SAVE}, {wxACCEL_NORMAL, WXK_F1, ID_HELP_KEY},
-        {wxACCEL_NORMAL, WXK_ESCAPE, ID_BACK}, {wxACCEL_NORMAL, WXK_RETURN, ID_ACCEPT}, {wxACCEL_NORMAL, WXK_TAB, ID_MARKS},
-        {wxACCEL_NORMAL, WXK_F2, ID_TUTOR_KEY}};
-    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    std::vector<wxAcceleratorEntry> keys;
+    for (const ToolTable::Tool& t : ToolTable::All())
+        if (t.key) keys.emplace_back(t.keyFlags, t.key, t.id);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
     Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
     Bind(wxEVT_MENU, &NGFrm::OnCommand, this, ID_ISSUE, ID_WATCH);
     Bind(wxEVT_BUTTON, &NGFrm::OnCommand, this, ID_TUTOR);
@@ -143,8 +135,8 @@ wxBitmapBundle NGFrm::Face(const wxImage& icon)
 
 wxImage NGFrm::ThemedIcon(int id)
 {
-    wxImage themed = ToolIcons::Icon(id);
-    const wxColour accent = ToolIcons::Accent(id);
+    wxImage themed = ToolTable::Icon(id);
+    const wxColour accent = ToolTable::Accent(id);
     const bool darkAccent = accent.Red() + accent.Green() + accent.Blue() < 497;
     Assets::MapColours(themed, {{*wxBLACK, kDark}, {wxColour(94, 94, 94), kMid}, {*wxWHITE, kLight},
                                 {accent, darkAccent ? kDark : kLight}});
@@ -153,33 +145,23 @@ wxImage NGFrm::ThemedIcon(int id)
 
 void NGFrm::BuildButtons()
 {
-    for (int id = ID_ISSUE; id <= ID_BACK; ++id) {
+    for (const ToolTable::Tool& t : ToolTable::All()) {
+        if (!t.icon) continue;
+        const int id = t.id;
         auto* button = new wxBitmapButton(this, id, ToolFace::Bundle([id](int s) { return FaceAt(ThemedIcon(id), s); }),
                                           wxDefaultPosition, wxSize(42, 42), wxBORDER_NONE);
         button->SetBackgroundColour(kLight);
-        button->SetBitmapCurrent(ToolFace::Bundle([id](int s) { return FaceAt(ToolIcons::Icon(id), s); }));
-        button->SetToolTip(wxString::FromUTF8(kTooltips[id - ID_ISSUE]));
-        m_buttons.push_back(button);
+        button->SetBitmapCurrent(ToolFace::Bundle([id](int s) { return FaceAt(ToolTable::Icon(id), s); }));
+        button->SetToolTip(wxString::FromUTF8(t.tooltip));
+        m_buttons[id] = button;
     }
-    m_tutorButton = new wxBitmapButton(this, ID_TUTOR, Face(ThemedIcon(ID_TUTOR)), wxDefaultPosition, wxSize(42, 42),
-                                       wxBORDER_NONE);
-    m_tutorButton->SetBackgroundColour(kLight);
-    m_tutorButton->SetBitmapCurrent(Face(ToolIcons::Icon(ID_TUTOR)));
-    m_tutorButton->SetToolTip(wxString::FromUTF8(" подсказать ход [F2] "));
 }
 
 void NGFrm::SetToolMode(int mode)
 {
     m_toolMode = mode;
-    for (wxBitmapButton* b : m_buttons) b->Hide();
-    m_tutorButton->Hide();
-    std::vector<int> shown;
-    if (mode == 0)
-        shown = {ID_ISSUE, ID_CROSSWORD, ID_SETTINGS, ID_SCALE, ID_MARKS, ID_CLEAR, ID_UNDO, ID_TUTOR, ID_HELP, ID_PRINT};
-    else if (mode == 1)
-        shown = {ID_BACK, ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL};
-    else
-        shown = {ID_BACK, ID_ACCEPT};
+    for (const auto& [id, b] : m_buttons) b->Hide();
+    const std::vector<int> shown = ToolTable::Shown(mode);
     m_buttonStep = ButtonStep();
     for (size_t i = 0; i < shown.size(); ++i) {
         wxBitmapButton* b = ToolButton(shown[i]);
@@ -211,85 +193,104 @@ void NGFrm::OnCommand(wxCommandEvent& event)
 
 void NGFrm::Command(int id)
 {
+    if (const ToolTable::Tool* tool = ToolTable::Find(id)) return (this->*tool->run)(id);
     DrawBase* r = m_canvas->renderer();
-    switch (id) {
-    case ID_ISSUE: ChooseIssue(); return;
-    case ID_CROSSWORD: ChooseCrossword(); return;
-    case ID_SETTINGS:
-        if (RunSettings()) {
-            if (m_issue) m_issue->SetRotation(GetOptions().Rotate);
-            if (r) {
-                r->Hint(CellRect{});
-                r->Layout();
-            }
-            RestartAutosave();
-        }
-        return;
-    case ID_SCALE: SetToolMode(1); return;
-    case ID_MARKS:
-        if (!r) return;
-        r->SetMarksMode(true);
-        SetToolMode(2);
-        return;
-    case ID_CLEAR:
-        if (!r) return;
-        r->ClearAll();
-        r->Layout();
-        m_tutor->Forget();
-        break;
-    case ID_UNDO:
-        if (!r) return;
-        if (wxGetKeyState(WXK_SHIFT))
-            r->Redo();
-        else
-            r->Undo();
-        m_tutor->Forget();
-        break;
-    case ID_TUTOR: case ID_TUTOR_KEY:
-        m_tutor->Press();
-        return;
-    case ID_HELP: case ID_HELP_KEY: ShowHelp(); return;
-    case ID_PRINT:
-        if (r) Printer::Print(m_canvas, r->page(), r);
-        return;
-    case ID_SMALLER: case ID_LARGER: case ID_FIT: case ID_COMFORT:
-        if (!r) return;
-        r->SetFixedCellSize(id == ID_FIT ? 0 : id == ID_COMFORT ? GetOptions().ComfortSize
-                                                                : std::max(r->cellSize() + (id == ID_LARGER ? 1 : -1), 0));
-        r->Layout();
-        break;
-    case ID_FIT_VERTICAL: case ID_FIT_HORIZONTAL:
-        if (!r) return;
-        r->FitDirection(id == ID_FIT_VERTICAL);
-        break;
-    case ID_ACCEPT:
-        SetToolMode(0);
-        if (r && r->IsMarksMode()) {
-            r->AcceptMarks();
-            m_tutor->Forget();
-            m_canvas->Refresh();
-            if (r->Check() != 2) m_canvas->ShowKeyword(false);
-        }
-        return;
-    case ID_BACK:
-        if (m_toolMode == 0) m_tutor->Forget();
-        if (m_toolMode == 2 && r) {
-            r->DropMarks();
-            m_canvas->Refresh();
-        }
-        SetToolMode(0);
-        return;
-    case ID_SAVE:
-        SaveIssue(true);
-        return;
-    default:
-        if (id >= NGCanvas::kFirstPaletteId && id < NGCanvas::kFirstPaletteId + 15 && r) {
-            r->SetColour(id - 6020);
-            m_canvas->UpdateCursor();
-        }
-        return;
+    if (id >= NGCanvas::kFirstPaletteId && id < NGCanvas::kFirstPaletteId + 15 && r) {
+        r->SetColour(id - NGCanvas::kFirstPaletteId + 1);
+        m_canvas->UpdateCursor();
     }
+}
+
+void NGFrm::RunSettingsTool(int)
+{
+    if (!RunSettings()) return;
+    if (m_issue) m_issue->SetRotation(GetOptions().Rotate);
+    if (DrawBase* r = m_canvas->renderer()) {
+        r->Hint(CellRect{});
+        r->Layout();
+        m_canvas->Refresh();
+    }
+    RestartAutosave();
+}
+
+void NGFrm::RunMarks(int)
+{
+    DrawBase* r = m_canvas->renderer();
+    if (!r) return;
+    r->SetMarksMode(true);
+    SetToolMode(2);
+}
+
+void NGFrm::RunClear(int)
+{
+    DrawBase* r = m_canvas->renderer();
+    if (!r) return;
+    r->ClearAll();
+    r->Layout();
+    m_tutor->Forget();
     m_canvas->Refresh();
+}
+
+void NGFrm::RunUndo(int)
+{
+    DrawBase* r = m_canvas->renderer();
+    if (!r) return;
+    if (wxGetKeyState(WXK_SHIFT))
+        r->Redo();
+    else
+        r->Undo();
+    m_tutor->Forget();
+    m_canvas->Refresh();
+}
+
+void NGFrm::RunTutor(int)
+{
+    m_tutor->Press();
+}
+
+void NGFrm::RunPrint(int)
+{
+    if (DrawBase* r = m_canvas->renderer()) Printer::Print(m_canvas, r->page(), r);
+}
+
+void NGFrm::RunZoom(int id)
+{
+    DrawBase* r = m_canvas->renderer();
+    if (!r) return;
+    r->SetFixedCellSize(id == ID_FIT ? 0 : id == ID_COMFORT ? GetOptions().ComfortSize
+                                                            : std::max(r->cellSize() + (id == ID_LARGER ? 1 : -1), 0));
+    r->Layout();
+    m_canvas->Refresh();
+}
+
+void NGFrm::RunFitDirection(int id)
+{
+    DrawBase* r = m_canvas->renderer();
+    if (!r) return;
+    r->FitDirection(id == ID_FIT_VERTICAL);
+    m_canvas->Refresh();
+}
+
+void NGFrm::RunAccept(int)
+{
+    SetToolMode(0);
+    DrawBase* r = m_canvas->renderer();
+    if (!r || !r->IsMarksMode()) return;
+    r->AcceptMarks();
+    m_tutor->Forget();
+    m_canvas->Refresh();
+    if (r->Check() != 2) m_canvas->ShowKeyword(false);
+}
+
+void NGFrm::RunBack(int)
+{
+    if (m_toolMode == 0) m_tutor->Forget();
+    DrawBase* r = m_canvas->renderer();
+    if (m_toolMode == 2 && r) {
+        r->DropMarks();
+        m_canvas->Refresh();
+    }
+    SetToolMode(0);
 }
 
 void NGFrm::OnAutosave(wxTimerEvent&)

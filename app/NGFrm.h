@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <wx/bmpbndl.h>
 #include <functional>
@@ -24,7 +25,7 @@ public:
     enum { ID_ISSUE = 6000, ID_CROSSWORD, ID_SETTINGS, ID_SCALE, ID_MARKS, ID_CLEAR, ID_UNDO, ID_HELP, ID_PRINT,
            ID_SMALLER, ID_LARGER, ID_FIT, ID_COMFORT, ID_FIT_VERTICAL, ID_FIT_HORIZONTAL, ID_ACCEPT, ID_BACK,
            ID_SAVE, ID_HELP_KEY, ID_AUTOSAVE, ID_WATCH };
-    // Past the palette's identifiers (from 6021).
+    // Past the palette's identifiers (from 6021). Each tool is a row of ToolTable.
     enum { ID_TUTOR = 6040, ID_TUTOR_KEY };
 
     NGFrm();
@@ -51,7 +52,8 @@ public:
     wxTimer& autosave() { return m_autosave; }
     wxBitmapButton* ToolButton(int id) const
     {
-        return id == ID_TUTOR ? m_tutorButton : m_buttons[size_t(id - ID_ISSUE)];
+        const auto found = m_buttons.find(id);
+        return found == m_buttons.end() ? nullptr : found->second;
     }
     TutorPanel* tutor() const { return m_tutor; }
     // A tool button's face at one and two times the size, for any screen scale.
@@ -64,6 +66,22 @@ public:
     std::function<int(KeywordDlg&)> runKeywordDialog;
 
 private:
+    friend class ToolTable; // its rows name what each tool runs
+    void RunIssue(int) { ChooseIssue(); }
+    void RunCrossword(int) { ChooseCrossword(); }
+    void RunSettingsTool(int);
+    void RunScale(int) { SetToolMode(1); }
+    void RunMarks(int);
+    void RunClear(int);
+    void RunUndo(int);
+    void RunTutor(int);
+    void RunHelp(int) { ShowHelp(); }
+    void RunPrint(int);
+    void RunZoom(int id);
+    void RunFitDirection(int id);
+    void RunAccept(int);
+    void RunBack(int);
+    void RunSave(int) { SaveIssue(true); }
     void BuildButtons();
     void OnCommand(wxCommandEvent& event);
     void OnAutosave(wxTimerEvent& event);
@@ -90,8 +108,7 @@ private:
     int m_toolMode = 0;
     bool m_saveFailureSaid = false;
     wxTimer m_autosave;
-    std::vector<wxBitmapButton*> m_buttons;
-    wxBitmapButton* m_tutorButton = nullptr;
+    std::map<int, wxBitmapButton*> m_buttons; // by tool
     TutorPanel* m_tutor = nullptr;
     Watch* m_watch = nullptr;
     long m_timeMark = 0;

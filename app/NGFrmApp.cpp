@@ -2,7 +2,7 @@
 #include "gui/WorkService.h"
 #include "gui/MessageBoxSink.h"
 #include "app/NGFrm.h"
-#include "app/ToolIcons.h"
+#include "app/ToolTable.h"
 #include "gui/Toolkit.h"
 #include "library/FolderTwins.h"
 #include "library/IssueLibrary.h"
@@ -99,7 +99,7 @@ bool NGFrmApp::OnInit()
     AtomicFile::RemoveLeftovers(GetOptions().UserDir());
     m_frame = new NGFrm();
     wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(ToolIcons::Icon(6001)));
+    icon.CopyFromBitmap(wxBitmap(ToolTable::Icon(NGFrm::ID_CROSSWORD)));
     m_frame->SetIcon(icon);
     Toolkit::ShowMaximized(*m_frame);
     Toolkit::LoadTranslations(); // before any message box or dialog

@@ -20,7 +20,7 @@
 #include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
-#include "app/ToolIcons.h"
+#include "app/ToolTable.h"
 #include "app/TutorPanel.h"
 #include "solver/Tutor.h"
 #include "gui/Toolkit.h"
@@ -902,7 +902,7 @@ TEST(App, ToolAndPaletteImagesAreSharpAtTwiceTheSize)
     int smoothed = 0;
     wxImage strip(84 * (NGFrm::ID_BACK - NGFrm::ID_ISSUE + 1), 84); // to look at
     for (int id = NGFrm::ID_ISSUE; id <= NGFrm::ID_BACK; ++id) {
-        const wxImage icon = ToolIcons::Icon(id);
+        const wxImage icon = ToolTable::Icon(id);
         const wxBitmapBundle face = NGFrm::Face(icon);
         const wxImage one = face.GetBitmap(wxSize(42, 42)).ConvertToImage();
         const wxImage two = face.GetBitmap(wxSize(84, 84)).ConvertToImage();
