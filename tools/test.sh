@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Release build, then the core
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer (one clang tree
-# with the fuzz targets), then the whole suite in the Release build (GUI
-# tests on two X displays, each with a window manager) with the fuzzing
-# beside it, then the package checks. Each phase's time is printed, so a
-# slow one shows.
+# Builds everything and runs every test: the core tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz targets (one
+# clang tree for both), then the whole suite in the Release build (GUI tests
+# on two X displays, each with a window manager), then the package checks.
+# Each phase's time is printed, so a slow one shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -18,16 +17,6 @@ phase_start=$SECONDS
 bash tools/setup.sh
 phase "setup"
 
-# The picture decoders' sources are fetched and built beside the Release
-# build: the download and their configure scripts leave a processor idle.
-mkdir -p build-san
-bash tools/decoders.sh >/dev/null 2>build-san/decoders.log &
-decoders=$!
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs" >/dev/null
-wait "$decoders" || true # the sanitized build says so and links the system's decoders
-phase "release build, decoders beside it"
-
 bash tools/sanitized.sh
 phase "sanitized build"
 echo "== core tests with sanitizers"
@@ -37,6 +26,14 @@ if ! (cd build-san && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-fa
 fi
 grep -E "tests passed|tests failed" build-san/ctest.log
 phase "sanitized tests"
+
+# Ten seconds a target here; tools/fuzz.sh alone runs longer.
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} bash tools/fuzz.sh
+phase "fuzzing"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs" >/dev/null
+phase "release build"
 
 # Full-HD screens with a light window manager: windows get sizes, focus and
 # titles as on a desktop. Two of them, so two GUI tests run at once; each
@@ -61,21 +58,20 @@ cat >build/displays.json <<EOF
 {"version": {"major": 1, "minor": 0},
  "local": [{"display": [{"id": "${displays[0]}", "slots": 1}, {"id": "${displays[1]}", "slots": 1}]}]}
 EOF
-# Fuzzing (ten seconds a target here; tools/fuzz.sh alone runs longer) and
-# the benchmarks' build take, at the lowest priority, what the GUI tests
-# leave of the processors; a third test slot lets the core tests fill in.
-(nice -n 19 bash -c 'FUZZ_SECONDS=${FUZZ_SECONDS:-10} bash tools/fuzz.sh &&
-   cmake --build build -j'"$jobs"' --target benches >/dev/null && echo "benchmarks: built"') >build/beside.log 2>&1 &
+# The benchmarks are built at the lowest priority beside the suite, from
+# what the GUI tests leave of the processors; a third test slot lets the
+# core tests fill in between the GUI tests of the two displays.
+(nice -n 19 cmake --build build -j"$jobs" --target benches >/dev/null && echo "benchmarks: built") >build/beside.log 2>&1 &
 beside=$!
 echo "== all tests"
 (cd build && DISPLAY=:${displays[0]} ctest -j"$((jobs + 1))" --resource-spec-file displays.json --output-on-failure)
-phase "all tests, fuzzing beside them"
+phase "all tests"
 if ! wait "$beside"; then
   cat build/beside.log
   exit 1
 fi
 cat build/beside.log
-phase "rest of the fuzzing and the benchmarks' build"
+phase "rest of the benchmarks' build"
 
 bash tools/package.sh build
 phase "package checks"
