@@ -20,9 +20,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
-#include <wx/sstream.h>
 #include <pugixml.hpp>
-#include <wx/xml/xml.h>
+#include <sstream>
 
 SendDlg::SendDlg(wxWindow* parent, NGNumber& issue, MessageSink& sink)
     : wxDialog(parent, wxID_ANY, Ru("Форма заявки на конкурс"), wxDefaultPosition, wxDefaultSize,
@@ -211,15 +210,16 @@ void SendDlg::Export()
         if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath();
     }
     if (path.empty()) return;
-    wxXmlDocument doc;
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "answer");
-    // wxXmlNode keeps attributes in the order they are added: the form's order.
-    for (const auto& [name, value] : m_form) root->AddAttribute(name, value);
-    doc.SetRoot(root);
-    wxStringOutputStream out;
-    doc.Save(out, 2);
-    const wxScopedCharBuffer utf8 = out.GetString().utf8_str();
-    if (!AtomicFile::Write(path, std::string(utf8.data(), utf8.length()))) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("answer");
+    // Attributes keep the order they are added in: the form's order.
+    for (const auto& [name, value] : m_form) root.append_attribute(name.utf8_str().data()) = value.utf8_str().data();
+    std::ostringstream out;
+    doc.save(out, "  ");
+    if (!AtomicFile::Write(path, out.str())) {
         m_sink.Show(Ru("Не могу создать файл ") + path, Ru("Ошибка"));
         return;
     }

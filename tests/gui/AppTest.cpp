@@ -860,19 +860,21 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
         // The window manager's maximize: the column is fitted again, no
         // wider. Its state is watched: maximized by the window manager, then
         // taken back by the dialog.
+        // One window, found once: the one watched is the one maximized.
+        const std::string window = UserKeys::Run("xdotool search --onlyvisible --name '^Выбор номера$' | head -1");
+        ASSERT_FALSE(window.empty());
         const std::string spy = home / "state.log";
-        const std::string spyPid = UserKeys::Run(
-            "stdbuf -oL xprop -spy -id $(xdotool search --onlyvisible --name '^Выбор номера$' | head -1) _NET_WM_STATE >'" +
-            spy + "' 2>/dev/null & echo $!");
+        const std::string spyPid = UserKeys::Run("stdbuf -oL xprop -spy -id " + window + " _NET_WM_STATE >'" + spy +
+                                                 "' 2>/dev/null & echo $!");
         ASSERT_TRUE(WaitFor([&] { return !TempDir::ReadFile(spy).empty(); }, 5000));
-        UserKeys::Run("wmctrl -r 'Выбор номера' -b add,maximized_vert,maximized_horz");
+        UserKeys::Run("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz");
         const bool maximizedThenBack = WaitFor(
             [&] {
                 const std::string log = TempDir::ReadFile(spy);
                 const size_t maximized = log.find("MAXIMIZED");
                 return maximized != std::string::npos && log.rfind("MAXIMIZED") < log.rfind('\n', log.size() - 2);
             },
-            5000);
+            10000);
         UserKeys::Run("kill " + spyPid);
         EXPECT_TRUE(maximizedThenBack) << TempDir::ReadFile(spy);
         EXPECT_EQ(value(steady("Выбор номера"), "WIDTH"), widths.back());

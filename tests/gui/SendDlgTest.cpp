@@ -276,7 +276,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
     {
         SendDlg dlg(frame, issue, boxes);
         dlg.fio->SetValue(Ru("Сидоров"));
-        dlg.address->SetValue(Ru("Омск"));
+        dlg.address->SetValue(Ru("Омск, ул. \"Мира\" <1> & 2"));
         dlg.chooseExportPath = [] { return wxString(); };
         dlg.Export();
         EXPECT_TRUE(sink.shown.empty());
@@ -301,6 +301,7 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
         EXPECT_EQ(names, expected);
         EXPECT_EQ(root->GetAttribute("a1"), Ru("Ответ1"));
         EXPECT_EQ(root->GetAttribute("type"), "ord");
+        EXPECT_EQ(root->GetAttribute("address"), Ru("Омск, ул. \"Мира\" <1> & 2")); // escaped and read back
     }
     frame->Destroy();
 }
