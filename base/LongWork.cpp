@@ -49,13 +49,19 @@ LongWork::Result Outcome(const std::string& failure, const LongWork::Control& co
 
 } // namespace
 
+LongWork::Result LongWork::Perform(const Task& task, Control& control)
+{
+    const std::string failure = Attempt(task, control);
+    return Outcome(failure, control);
+}
+
 LongWork::Result LongWork::Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs)
 {
     Control control;
     std::atomic<bool> finished{false};
-    std::string failure;
+    Result result;
     std::thread worker([&] {
-        failure = Attempt(task, control);
+        result = Perform(task, control);
         finished = true;
     });
     while (!finished) {
@@ -63,12 +69,11 @@ LongWork::Result LongWork::Run(const Task& task, const std::function<bool(const 
         std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
     }
     worker.join();
-    return Outcome(failure, control);
+    return result;
 }
 
 LongWork::Result LongWork::RunHere(const Task& task)
 {
     Control control;
-    const std::string failure = Attempt(task, control);
-    return Outcome(failure, control);
+    return Perform(task, control);
 }

@@ -41,6 +41,9 @@ public:
     static Result Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs = 20);
     // The same without a waiter, on this thread (tools, tests).
     static Result RunHere(const Task& task);
+    // Runs the task on this thread with the given control: what it throws
+    // is turned into words. The one way work is run, whoever waits for it.
+    static Result Perform(const Task& task, Control& control);
     // How a caller has its work run: behind a window, or here.
     using Runner = std::function<Result(const Task&)>;
 };

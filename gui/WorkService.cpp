@@ -8,7 +8,7 @@ namespace {
 
 struct Worker {
     std::thread thread;
-    WorkService::Cancel cancel;
+    WorkService::Control control;
     std::atomic<bool> finished{false};
 };
 
@@ -31,12 +31,12 @@ void Reap()
 
 } // namespace
 
-void WorkService::Launch(const Cancel& cancel, std::function<void()> body)
+void WorkService::Launch(const Control& control, std::function<void()> body)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     Reap();
     Worker& worker = g_workers.emplace_back();
-    worker.cancel = cancel;
+    worker.control = control;
     worker.thread = std::thread([&worker, body = std::move(body)] {
         body();
         worker.finished = true;
@@ -58,7 +58,7 @@ void WorkService::Shutdown()
         g_closing = true;
         workers.splice(workers.end(), g_workers);
     }
-    for (Worker& w : workers) *w.cancel = true;
+    for (Worker& w : workers) w.control->Cancel();
     for (Worker& w : workers) w.thread.join();
     std::lock_guard<std::mutex> lock(g_mutex);
     g_closing = false;

@@ -177,7 +177,7 @@ EditorDlg::EditorDlg(wxWindow* parent, MessageSink& sink)
 
 EditorDlg::~EditorDlg()
 {
-    if (m_cancel) *m_cancel = true;
+    if (m_cancel) m_cancel->Cancel();
 }
 
 wxString EditorDlg::Status() const
@@ -270,7 +270,7 @@ wxString EditorDlg::StatusText(const NonogramSolver::Result& r)
 
 void EditorDlg::Changed()
 {
-    if (m_cancel) *m_cancel = true;
+    if (m_cancel) m_cancel->Cancel();
     const uint64_t generation = ++m_generation;
     m_checking = true;
     // The verdict before belongs to another picture: never shown as the current one.
@@ -279,9 +279,9 @@ void EditorDlg::Changed()
     m_canvas->SetDifferences({});
     m_cancel = WorkService::Start<NonogramSolver::Result>(
         this,
-        [clues = m_picture.Clues()](const std::atomic<bool>& cancel) {
+        [clues = m_picture.Clues()](LongWork::Control& control) {
             NonogramSolver solver;
-            return solver.Solve(clues, &cancel);
+            return solver.Solve(clues, &control.cancelFlag());
         },
         [this, generation](NonogramSolver::Result& r) { CheckDone(generation, r); },
         [this](const std::string& failure) {

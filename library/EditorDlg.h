@@ -5,6 +5,7 @@
 #include <vector>
 #include <wx/dialog.h>
 
+#include "base/LongWork.h"
 #include "library/EditorPicture.h"
 #include "solver/NonogramSolver.h"
 
@@ -88,7 +89,7 @@ private:
     std::vector<Target> m_targets;
     Target m_kept; // where the crossword is kept now (opened from, or saved to)
     std::vector<wxString> m_changed;
-    std::shared_ptr<std::atomic<bool>> m_cancel; // of the check under way
+    std::shared_ptr<LongWork::Control> m_cancel; // of the check under way
     uint64_t m_generation = 0;
     bool m_checking = false;
     wxString m_saved;

@@ -23,13 +23,13 @@ TEST(WorkService, ResultsComeBackOnlyToAWindowStillThere)
     std::string failure;
     bool onGuiThread = false;
     WorkService::Start<int>(
-        frame, [](const std::atomic<bool>&) { return 42; },
+        frame, [](LongWork::Control&) { return 42; },
         [&](int& r) {
             got = r;
             onGuiThread = std::this_thread::get_id() == gui;
         });
     WorkService::Start<int>(
-        frame, [](const std::atomic<bool>&) -> int { throw std::runtime_error("не хватило памяти"); },
+        frame, [](LongWork::Control&) -> int { throw std::runtime_error("не хватило памяти"); },
         [&](int&) { ADD_FAILURE() << "a result of work that failed"; }, [&](const std::string& why) { failure = why; });
     ASSERT_TRUE(WaitFor([&] { return got == 42 && !failure.empty(); }));
     EXPECT_TRUE(onGuiThread);
@@ -38,12 +38,12 @@ TEST(WorkService, ResultsComeBackOnlyToAWindowStillThere)
     // Cancelled work and work for a window that is gone deliver nothing.
     std::atomic<bool> release{false};
     bool delivered = false;
-    const auto slow = [&](const std::atomic<bool>&) {
+    const auto slow = [&](LongWork::Control&) {
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
     };
-    WorkService::Cancel cancelled = WorkService::Start<int>(frame, slow, [&](int&) { delivered = true; });
-    *cancelled = true;
+    WorkService::Control cancelled = WorkService::Start<int>(frame, slow, [&](int&) { delivered = true; });
+    cancelled->Cancel();
     auto* other = new wxFrame(nullptr, wxID_ANY, "gone");
     WorkService::Start<int>(other, slow, [&](int&) { delivered = true; });
     other->Destroy();
@@ -56,8 +56,8 @@ TEST(WorkService, ResultsComeBackOnlyToAWindowStillThere)
     // The end stops work that would never finish on its own and joins it.
     WorkService::Start<int>(
         frame,
-        [](const std::atomic<bool>& cancel) {
-            while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        [](LongWork::Control& control) {
+            while (!control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return 0;
         },
         [&](int&) { delivered = true; });
