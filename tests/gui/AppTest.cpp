@@ -101,6 +101,11 @@ NGFrm* OpenSample()
     GetOptions().LastNumber = int32_t(info.IdentifierNumber());
     NGFrm* frame = OpenFrame();
     frame->ChooseIssue();
+    // The dialogs gone, the window manager hands the keyboard back to the
+    // main window; on a busy machine that takes a moment, and keys sent
+    // before it go elsewhere.
+    frame->Raise();
+    WaitFor([&] { return frame->IsActive(); }, 5000);
     return frame;
 }
 
@@ -215,6 +220,7 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
     BoxLog log;
     auto pressCtrlS = [&](size_t boxes) {
         frame->canvas()->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == frame->canvas(); });
         wxUIActionSimulator().Char('s', wxMOD_CONTROL);
         WaitFor([&] { return log.shown.size() == boxes; });
     };
