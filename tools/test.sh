@@ -58,20 +58,16 @@ cat >build/displays.json <<EOF
 {"version": {"major": 1, "minor": 0},
  "local": [{"display": [{"id": "${displays[0]}", "slots": 1}, {"id": "${displays[1]}", "slots": 1}]}]}
 EOF
-# The benchmarks are built at the lowest priority beside the suite, from
-# what the GUI tests leave of the processors; a third test slot lets the
-# core tests fill in between the GUI tests of the two displays.
-(nice -n 19 cmake --build build -j"$jobs" --target benches >/dev/null && echo "benchmarks: built") >build/beside.log 2>&1 &
-beside=$!
+# Two test slots: the GUI tests of the two displays, or one of them and a
+# core test. A third slot, or building beside them, loaded the machine
+# more than the GUI tests' waits for the window manager allow.
 echo "== all tests"
-(cd build && DISPLAY=:${displays[0]} ctest -j"$((jobs + 1))" --resource-spec-file displays.json --output-on-failure)
+(cd build && DISPLAY=:${displays[0]} ctest -j"$jobs" --resource-spec-file displays.json --output-on-failure)
 phase "all tests"
-if ! wait "$beside"; then
-  cat build/beside.log
-  exit 1
-fi
-cat build/beside.log
-phase "rest of the benchmarks' build"
+
+# The benchmarks are built last: they only have to compile.
+cmake --build build -j"$jobs" --target benches >/dev/null
+phase "benchmarks built"
 
 bash tools/package.sh build
 phase "package checks"

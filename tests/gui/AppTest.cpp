@@ -1429,10 +1429,12 @@ TEST(App, ALongSearchForAStepCanBeCancelled)
     ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == frame->GetTitle().utf8_string(); }, 5000));
     std::atomic<bool> pressed{false};
     std::thread user = UserKeys::EscapeWhenShown("Подсказка хода", pressed);
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }, 5000));
     PressOn(canvas, WXK_F2); // the reader's key; the search runs behind its window until Escape
-    EXPECT_TRUE(WaitFor([&] {
-        return frame->tutor()->Text() == wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова");
-    })) << frame->tutor()->Text();
+    EXPECT_TRUE(WaitFor(
+        [&] { return frame->tutor()->Text() == wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова"); },
+        10000))
+        << frame->tutor()->Text();
     const bool escaped = pressed;
     pressed = true;
     user.join();
