@@ -36,7 +36,7 @@ cmake --build build -j"$jobs" >/dev/null
 phase "release build"
 
 # Full-HD screens with a light window manager: windows get sizes, focus and
-# titles as on a desktop. Two of them, so two GUI tests run at once; each
+# titles as on a desktop. Two of them, so two tests run at once; each
 # display's tests start once its manager answers (one that takes over windows
 # already shown moves them under a test reading the screen).
 displays=()
@@ -54,15 +54,23 @@ for i in 1 2; do
   for _ in $(seq 100); do DISPLAY=:$number wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
   displays+=("$number")
 done
-cat >build/displays.json <<EOF
-{"version": {"major": 1, "minor": 0},
- "local": [{"display": [{"id": "${displays[0]}", "slots": 1}, {"id": "${displays[1]}", "slots": 1}]}]}
-EOF
-# Two test slots: the GUI tests of the two displays, or one of them and a
-# core test. A third slot, or building beside them, loaded the machine
-# more than the GUI tests' waits for the window manager allow.
+# Half of the tests on each display, one at a time: two run at once, as
+# many as the processors take without slowing the GUI tests' waits on the
+# window manager. Each half prints its own summary.
 echo "== all tests"
-(cd build && DISPLAY=:${displays[0]} ctest -j"$jobs" --resource-spec-file displays.json --output-on-failure)
+status=0
+for i in 1 2; do
+  (cd build && DISPLAY=:${displays[i - 1]} ctest -I "$i,,2" --output-on-failure >"half$i.log" 2>&1) &
+  halves[i]=$!
+done
+for i in 1 2; do
+  wait "${halves[i]}" || status=1
+done
+for i in 1 2; do
+  if [ "$status" -ne 0 ]; then cat "build/half$i.log"; fi
+  grep -E "tests passed|tests failed" "build/half$i.log" || true
+done
+[ "$status" -eq 0 ]
 phase "all tests"
 
 # The benchmarks are built last: they only have to compile.

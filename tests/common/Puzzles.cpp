@@ -31,7 +31,7 @@ bool Puzzles::FromNon(const std::string& path, NGPage& page)
     return true;
 }
 
-std::string Puzzles::RandomElement(std::mt19937& rng, int width, int height, int colours, const std::string& lineSpecs)
+std::string Puzzles::RandomElement(std::mt19937& rng, int width, int height, int colours, const std::string& lineElements)
 {
     // Blobs of colour rather than noise, so that lines have runs of several cells.
     std::vector<int> cells(size_t(width) * height, 0);
@@ -46,7 +46,7 @@ std::string Puzzles::RandomElement(std::mt19937& rng, int width, int height, int
     for (int v : cells) text += char('0' + v);
     std::string attrs = "sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) +
                         "\" usedcolcount=\"" + std::to_string(colours) + "\"";
-    return PageXml(attrs, text, lineSpecs);
+    return PageXml(attrs, text, lineElements);
 }
 
 NGPage Puzzles::FromElement(const std::string& xml)

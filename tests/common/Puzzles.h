@@ -13,9 +13,9 @@ class wxString;
 struct Puzzles {
     static std::vector<std::string> SharedFiles();
     static bool FromNon(const std::string& path, NGPage& page);
-    // A random picture of the given colours; lineSpecs: extra <line> children.
+    // A random picture of the given colours; lineElements: extra <line> children.
     static std::string RandomElement(std::mt19937& rng, int width, int height, int colours,
-                                     const std::string& lineSpecs = "");
+                                     const std::string& lineElements = "");
     static NGPage FromElement(const std::string& xml);
     // A clue-only 40 × 40 .non puzzle, titled "Hard", that the solver does not
     // decide in minutes (Knotty of the solver survey; with its goal image on request).

@@ -179,13 +179,13 @@ TEST(HintEngine, MixedLinesAndHiddenNumbers)
     for (int i = 0; i < 40; ++i) {
         const int w = 8 + rng() % 15, h = 6 + rng() % 15, colours = 1 + i % 3;
         const bool hidden = i % 2 == 1;
-        std::string specs;
+        std::string lineElements;
         for (int s = 0; s < 4; ++s) {
             const int dest = int(rng() % 2), number = int(rng() % (dest ? h : w));
-            specs += "<line number=\"" + std::to_string(number) + "\" dest=\"" + std::to_string(dest) + "\"" +
+            lineElements += "<line number=\"" + std::to_string(number) + "\" dest=\"" + std::to_string(dest) + "\"" +
                      (hidden ? " aster=\"00\"" : " mixed=\"1\"") + "/>";
         }
-        NGPage page = Puzzles::FromElement(Puzzles::RandomElement(rng, w, h, colours, specs));
+        NGPage page = Puzzles::FromElement(Puzzles::RandomElement(rng, w, h, colours, lineElements));
         SCOPED_TRACE(i);
         // Hidden numbers keep their block's end open until the user marks it:
         // only the safety properties hold then.

@@ -230,14 +230,14 @@ TEST(Tutor, NeverLiesOnRandomBoardsOfEveryLineKind)
     int lines = 0;
     for (int i = 0; i < 120; ++i) {
         const int w = 5 + int(rng() % 14), h = 5 + int(rng() % 12), colours = 1 + i % 3;
-        std::string specs;
+        std::string lineElements;
         if (i % 3 != 0)
             for (int s = 0; s < 4; ++s) {
                 const int dest = int(rng() % 2), number = int(rng() % (dest ? h : w));
-                specs += "<line number=\"" + std::to_string(number) + "\" dest=\"" + std::to_string(dest) + "\"" +
+                lineElements += "<line number=\"" + std::to_string(number) + "\" dest=\"" + std::to_string(dest) + "\"" +
                          (i % 3 == 1 ? " aster=\"00\"" : " mixed=\"1\"") + "/>";
             }
-        NGPage page = Puzzles::FromElement(Puzzles::RandomElement(rng, w, h, colours, specs));
+        NGPage page = Puzzles::FromElement(Puzzles::RandomElement(rng, w, h, colours, lineElements));
         page.rotate = i % 4 == 0;
         page.wide = page.wide || page.rotate;
         Tutor::Board board = Tutor::FromPage(page);
