@@ -12,7 +12,9 @@
 #include "common/ExpectBox.h"
 #include "common/GuiWait.h"
 #include "common/TempDir.h"
+#include "common/UserKeys.h"
 #include "common/UserScript.h"
+#include "common/OpenDialogs.h"
 #include "contest/SendDlg.h"
 #include "library/NGPageDlg.h"
 #include "model/NGNumber.h"
@@ -302,6 +304,52 @@ TEST(SendDlg, ExportWritesOneAnswerElementAndCancelChangesNothing)
         EXPECT_EQ(root->GetAttribute("a1"), Ru("Ответ1"));
         EXPECT_EQ(root->GetAttribute("type"), "ord");
         EXPECT_EQ(root->GetAttribute("address"), Ru("Омск, ул. \"Мира\" <1> & 2")); // escaped and read back
+    }
+    frame->Destroy();
+}
+
+// The export as a reader makes it: the real pointer on "Экспорт", GTK's own
+// save chooser (the path typed over the offered name, Enter), and the
+// program's real message box; the file holds the form in its order.
+TEST(SendDlg, ExportThroughTheRealChooserAndBox)
+{
+    OptionsGuard guard;
+    TempDir dir;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));
+    frame->Show();
+    MessageBoxSink sink(frame);
+    NGNumber issue(sink, GetOptions().UserDir());
+    MakeIssue(issue, 3, 0);
+    {
+        SendDlg dlg(frame, issue, sink);
+        dlg.fio->SetValue(Ru("Сидоров"));
+        dlg.address->SetValue(Ru("Омск, ул. \"Мира\" <1> & 2"));
+        const std::string path = dir / "answers.xml"; // xdotool types Latin letters only
+        RealBoxAnswerer boxes;
+        UserScript script;
+        script.Then("the form", [] { return Innermost("Форма заявки на конкурс"); },
+                    [&] { UserScript::Click(dlg.FindWindow(5003)); });
+        script.Then("GTK's chooser of a file to write",
+                    [] { return UserKeys::ActiveTitle() == "Укажите, куда сохранить файл экспорта"; }, [&] {
+                        UserKeys::Run("xdotool key ctrl+a");
+                        UserKeys::Run("xdotool type --delay 5 '" + path + "'");
+                        UserKeys::Run("xdotool key Return");
+                    });
+        script.Start();
+        EXPECT_EQ(dlg.ShowModal(), wxID_OK); // the box answered, the form closes
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(script.Failed());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Экспорт выполнен успешно");
+        EXPECT_EQ(boxes.shown[0].message, "Ответы на номер сохранены в файл " + path);
+        wxXmlDocument doc;
+        ASSERT_TRUE(doc.Load(wxString::FromUTF8(path)));
+        const wxXmlNode* root = doc.GetRoot();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetName(), "answer");
+        EXPECT_EQ(root->GetAttribute("fio"), Ru("Сидоров"));
+        EXPECT_EQ(root->GetAttribute("address"), Ru("Омск, ул. \"Мира\" <1> & 2"));
+        EXPECT_EQ(root->GetAttributes()->GetName(), "a1"); // the form's order
     }
     frame->Destroy();
 }
