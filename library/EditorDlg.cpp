@@ -270,8 +270,8 @@ wxString EditorDlg::StatusText(const NonogramSolver::Result& r)
 
 void EditorDlg::Changed()
 {
+    // The check of the picture before is no longer wanted: its verdict never comes.
     if (m_cancel) m_cancel->Cancel();
-    const uint64_t generation = ++m_generation;
     m_checking = true;
     // The verdict before belongs to another picture: never shown as the current one.
     m_status->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
@@ -283,20 +283,20 @@ void EditorDlg::Changed()
             NonogramSolver solver;
             return solver.Solve(clues, &control.cancelFlag());
         },
-        [this, generation](NonogramSolver::Result& r) { CheckDone(generation, r); },
-        [this](const std::string& failure) {
-            m_checking = false;
-            m_status->SetForegroundColour(wxNullColour);
-            m_status->SetLabel(Ru("Не проверен: ") + wxString::FromUTF8(failure));
-        });
+        [this](NonogramSolver::Result& r) { CheckDone(r); },
+        [this](const std::string& failure) { ShowVerdict(Ru("Не проверен: ") + wxString::FromUTF8(failure)); });
 }
 
-void EditorDlg::CheckDone(uint64_t generation, const NonogramSolver::Result& r)
+void EditorDlg::ShowVerdict(const wxString& text)
 {
-    if (generation != m_generation) return;
     m_checking = false;
     m_status->SetForegroundColour(wxNullColour);
-    m_status->SetLabel(StatusText(r));
+    m_status->SetLabel(text);
+}
+
+void EditorDlg::CheckDone(const NonogramSolver::Result& r)
+{
+    ShowVerdict(StatusText(r));
     std::vector<uint8_t> differ;
     if (r.outcome == NonogramSolver::Outcome::Several && r.solution.size() == r.second.size())
         for (size_t i = 0; i < r.solution.size(); ++i) differ.push_back(r.solution[i] != r.second[i]);

@@ -67,7 +67,8 @@ public:
 
 private:
     void Changed();
-    void CheckDone(uint64_t generation, const NonogramSolver::Result& result);
+    void CheckDone(const NonogramSolver::Result& result);
+    void ShowVerdict(const wxString& text);
     void ShowColours();
     void ShowTargets();
     void ColoursChanged();
@@ -90,7 +91,6 @@ private:
     Target m_kept; // where the crossword is kept now (opened from, or saved to)
     std::vector<wxString> m_changed;
     std::shared_ptr<LongWork::Control> m_cancel; // of the check under way
-    uint64_t m_generation = 0;
     bool m_checking = false;
     wxString m_saved;
     wxString m_savedTitle, m_savedAuthor;

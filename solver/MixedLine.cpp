@@ -100,7 +100,8 @@ bool MixedLine::Placed(size_t state, int kind, int s, int e) const
 void MixedLine::Narrow(uint16_t* cells)
 {
     const int n = m_n;
-    std::vector<uint16_t> mask(static_cast<size_t>(n), 0);
+    std::vector<uint16_t>& mask = m_mask;
+    mask.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i)
         if (cells[i] & 1)
             for (size_t state = 0; state < m_states && !mask[i]; ++state)
@@ -111,7 +112,10 @@ void MixedLine::Narrow(uint16_t* cells)
             colours |= uint16_t(1u << k.colour);
             m_cover[k.colour].assign(size_t(n) + 1, 0);
         }
-    std::vector<uint8_t> front(static_cast<size_t>(n)), back(static_cast<size_t>(n));
+    std::vector<uint8_t>& front = m_front;
+    std::vector<uint8_t>& back = m_back;
+    front.assign(static_cast<size_t>(n), 0);
+    back.assign(static_cast<size_t>(n), 0);
     for (int j = 0; j < int(m_kinds.size()); ++j) {
         const Kind& k = m_kinds[j];
         std::vector<int>& cover = m_cover[k.colour];

@@ -68,4 +68,7 @@ private:
     std::vector<uint8_t> m_run;
     std::vector<int> m_bad[16]; // per colour: cells before i that cannot take it
     std::vector<int> m_cover[16];
+    // Narrow's buffers, kept between lines: the solver narrows a line many times.
+    std::vector<uint16_t> m_mask;
+    std::vector<uint8_t> m_front, m_back;
 };
