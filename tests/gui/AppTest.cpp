@@ -873,11 +873,19 @@ TEST(App, TheRealStartShowsTheColumnAndRestoresTheMainWindow)
         const std::string spyPid = UserKeys::Run("stdbuf -oL xprop -spy -id " + window + " _NET_WM_STATE >'" + spy +
                                                  "' 2>/dev/null & echo $!");
         ASSERT_TRUE(WaitFor([&] { return !TempDir::ReadFile(spy).empty(); }, 5000));
-        UserKeys::Run("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz");
+        // A request the manager drops while it is still taking the window in
+        // (as on a busy machine) is made again, as a reader clicks again.
+        const std::string maximize = "wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz";
+        UserKeys::Run(maximize);
+        wxLongLong asked = wxGetLocalTimeMillis();
         const bool maximizedThenBack = WaitFor(
             [&] {
                 const std::string log = TempDir::ReadFile(spy);
                 const size_t maximized = log.find("MAXIMIZED");
+                if (maximized == std::string::npos && wxGetLocalTimeMillis() - asked > 1000) {
+                    UserKeys::Run(maximize);
+                    asked = wxGetLocalTimeMillis();
+                }
                 return maximized != std::string::npos && log.rfind("MAXIMIZED") < log.rfind('\n', log.size() - 2);
             },
             10000);
