@@ -104,14 +104,19 @@ NGFrm* OpenSample()
     // The dialogs gone, the window manager hands the keyboard back to the
     // main window; on a busy machine that takes a moment, and keys sent
     // before it go elsewhere.
-    frame->Raise();
-    WaitFor([&] { return frame->IsActive(); }, 5000);
+    for (int tries = 0; tries < 3 && !frame->IsActive(); ++tries) {
+        frame->Raise();
+        WaitFor([&] { return frame->IsActive(); }, 3000);
+    }
+    EXPECT_TRUE(frame->IsActive()) << "the main window never took the keyboard back";
     return frame;
 }
 
 void Drag(NGCanvas* canvas, int x0, int y, int x1)
 {
     DrawBase* r = canvas->renderer();
+    WaitFor([&] { return canvas->IsShownOnScreen(); });
+    Painted(canvas); // the pointer's place is read from the drawn window
     auto at = [&](int x) {
         const wxPoint view = canvas->GetViewStart() * r->cellSize();
         return canvas->ClientToScreen(r->gridOrigin() +
@@ -219,8 +224,9 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 
     BoxLog log;
     auto pressCtrlS = [&](size_t boxes) {
+        frame->Raise();
         frame->canvas()->SetFocus();
-        WaitFor([&] { return wxWindow::FindFocus() == frame->canvas(); });
+        WaitFor([&] { return frame->IsActive() && wxWindow::FindFocus() == frame->canvas(); });
         wxUIActionSimulator().Char('s', wxMOD_CONTROL);
         WaitFor([&] { return log.shown.size() == boxes; });
     };
