@@ -10,7 +10,7 @@
 #include "app/TutorPanel.h"
 #include "app/Watch.h"
 #include "board/Assets.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "board/NGCanvas.h"
 #include "contest/KeywordDlg.h"
 #include "library/NGFileDlg.h"
@@ -21,7 +21,7 @@
 #include "settings/NGOptions.h"
 #include "settings/OptionsDlg.h"
 #include "settings/UserFolders.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <wx/filename.h>
 #include <algorithm>
@@ -485,7 +485,7 @@ bool NGFrm::ReloadIssue()
     tcNumberInfo info;
     tcNumberInfo::FromFileName(path, info);
     m_issue.reset();
-    if (!fresh->LoadFrom(path, info, true) || !fresh->OpenForPlay(EditCommands::Kit(digital, GetOptions().Rotate)))
+    if (!fresh->LoadFrom(path, info, true) || !fresh->OpenForPlay(PlayKit{digital, GetOptions().Rotate}))
         return false;
     fresh->currentPage = &fresh->pages[std::min(current, fresh->pages.size() - 1)];
     m_issue = std::move(fresh);

@@ -3,7 +3,7 @@
 #include "board/DrawBase.h"
 #include "board/NGCanvas.h"
 #include "gui/Toolkit.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

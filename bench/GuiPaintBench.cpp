@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 #include "base/XmlReader.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 
 #include "board/BoardWindow.h"
 #include "board/NGDraw.h"
@@ -44,7 +44,7 @@ NGPage MakePage()
     XmlReader::Parse(xml, doc);
     NGPage page;
     page.ReadElement(doc.document_element(), 1);
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     // Half the board filled, some marks: a board in the middle of solving.
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n / 2; ++y) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;

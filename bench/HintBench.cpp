@@ -9,7 +9,7 @@
 #include <wx/log.h>
 
 #include "base/XmlReader.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 
 #include "model/NGPage.h"
 #include "model/NonPuzzle.h"
@@ -23,7 +23,7 @@ NGPage PageFrom(const std::string& xml)
     pugi::xml_document doc;
     NGPage page;
     if (XmlReader::Parse(xml, doc) && doc.document_element()) page.ReadElement(doc.document_element(), 1);
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return page;
 }
 

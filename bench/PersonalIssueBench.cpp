@@ -10,7 +10,7 @@
 #include <wx/log.h>
 
 #include "base/SilentSink.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "library/PersonalIssue.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
@@ -49,7 +49,7 @@ struct FullIssue {
         tcNumberInfo info;
         tcNumberInfo::FromFileName(path, info);
         issue.LoadFrom(path, info, true);
-        issue.OpenForPlay(EditCommands::Kit(false, false));
+        issue.OpenForPlay(PlayKit{false, false});
         for (NGPage& page : issue.pages) {
             for (int x = 0; x < 25; ++x) page.board.grid.At(x, 0) = 1;
             page.modified = true;

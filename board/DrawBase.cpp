@@ -4,7 +4,7 @@
 #include "board/BoardWindow.h"
 #include "board/ColourRules.h"
 #include "settings/NGOptions.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/dcmemory.h>

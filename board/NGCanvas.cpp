@@ -8,7 +8,7 @@
 #include "board/X3Draw.h"
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

@@ -3,7 +3,7 @@
 #include "board/ColourRules.h"
 #include "settings/NGOptions.h"
 #include "solver/NGCalc.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/dcmemory.h>

@@ -1,5 +1,5 @@
 #include "board/PDraw.h"
-#include "board/NGPathCommand.h"
+#include "model/NGPathCommand.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "board/Assets.h"
 #include "board/DrawBase.h"
 #include "gui/MessageBoxSink.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 KeywordDlg::KeywordDlg(wxWindow* parent, int result, const wxString& name, const wxString& title,
                        const wxBitmap& picture)

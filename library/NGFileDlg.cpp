@@ -1,5 +1,5 @@
 #include "library/NGFileDlg.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "library/IssueLibrary.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
@@ -14,7 +14,7 @@ void NGFileDlg::PrepareOpenedIssue(const tcNumberInfo&)
 {
     GetOptions().CurType = m_digital ? 1 : 0;
     auto* issue = static_cast<NGNumber*>(m_issue.get());
-    if (!issue->OpenForPlay(EditCommands::Kit(m_digital, GetOptions().Rotate))) m_issue.reset();
+    if (!issue->OpenForPlay(PlayKit{m_digital, GetOptions().Rotate})) m_issue.reset();
 }
 
 void NGFileDlg::DeleteCompanionFiles(const wxString& path)

@@ -5,7 +5,7 @@
 #include "library/PageCanvas.h"
 #include "library/PersonalIssue.h"
 #include "model/NGNumber.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 #include "settings/NGOptions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "library/PageCanvas.h"
 #include "base/RussianText.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 #include "gui/Toolkit.h"
 #include "board/Assets.h"
 #include "contest/KeywordEntry.h"

@@ -11,7 +11,7 @@
 #include "model/NGPage.h"
 #include "model/ProgressFile.h"
 #include "model/SolvedStatus.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 #include <algorithm>
 #include <filesystem>

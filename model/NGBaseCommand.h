@@ -8,8 +8,8 @@ class NGBoard;
 
 // An undoable change of a board: executed when made, reverted by undo,
 // executed again by redo, and kept in the progress history as XML. The
-// model keeps commands through this interface; the commands themselves are
-// the board's (board/EditCommands makes them).
+// board keeps its history through this interface (NGDotCommand,
+// NGPathCommand).
 class NGBaseCommand {
 public:
     NGBaseCommand(NGBoard& board, int8_t value) : board(board), value(value) {}

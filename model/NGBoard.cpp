@@ -1,12 +1,16 @@
 #include "model/NGBoard.h"
-#include "model/NGBaseCommand.h"
+#include "model/NGDotCommand.h"
+#include "model/NGPathCommand.h"
+#include "base/TextNumber.h"
 
 #include <algorithm>
+#include <cstring>
+#include <pugixml.hpp>
 
 NGBoard::NGBoard(const NGBoard& other)
     : modified(other.modified), paths(other.paths), clueSides(other.clueSides), grid(other.grid),
       emptyLine(other.emptyLine), lineSpecs(other.lineSpecs), startMoment(other.startMoment),
-      revision(other.revision), commands(other.commands)
+      revision(other.revision), playable(other.playable)
 {
 }
 
@@ -20,7 +24,7 @@ NGBoard& NGBoard::operator=(const NGBoard& other)
     emptyLine = other.emptyLine;
     lineSpecs = other.lineSpecs;
     startMoment = other.startMoment;
-    commands = other.commands;
+    playable = other.playable;
     // Changed as a whole: drawings of either board are stale for it.
     revision = std::max(revision, other.revision) + 1;
     DropHistory();
@@ -59,8 +63,8 @@ ClueNumber* NGBoard::NumberAt(int x, int y)
 
 void NGBoard::ApplyCell(int x, int y, int8_t value)
 {
-    if (!commands) return;
-    auto command = commands->Dot(*this, x, y, value);
+    if (!playable) return;
+    auto command = std::make_shared<NGDotCommand>(*this, x, y, value);
     command->Execute();
     if (command->IsNoChange()) return;
     ++revision;
@@ -82,10 +86,10 @@ void NGBoard::ApplyCell(int x, int y, int8_t value)
     }
 }
 
-void NGBoard::ApplyPath(const CommandFactory::Points& points, int8_t colour)
+void NGBoard::ApplyPath(const CellPath& points, int8_t colour)
 {
-    if (!commands) return;
-    auto command = commands->Path(*this, points, colour);
+    if (!playable) return;
+    auto command = std::make_shared<NGPathCommand>(*this, points, colour);
     command->Execute();
     AppendCommand(std::move(command));
 }
@@ -163,4 +167,19 @@ bool NGBoard::Redo()
     for (auto& command : step.commands) command->Execute();
     undoStack.push_back(std::move(step));
     return true;
+}
+
+std::shared_ptr<NGBaseCommand> NGBoard::ReadCommand(const pugi::xml_node& element)
+{
+    auto number = [](const pugi::xml_node& node, const char* name) {
+        return int32_t(TextNumber::LeadingSigned(node.attribute(name).value()));
+    };
+    if (std::strcmp(element.name(), "dotcommand") == 0)
+        return std::make_shared<NGDotCommand>(*this, number(element, "x"), number(element, "y"),
+                                              int8_t(number(element, "color")), int8_t(number(element, "back")));
+    CellPath points;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) points.emplace_back(number(child, "x"), number(child, "y"));
+    if (points.empty()) return nullptr; // a path without cells would never go away again
+    return std::make_shared<NGPathCommand>(*this, std::move(points), int8_t(number(element, "color")));
 }

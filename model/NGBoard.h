@@ -6,8 +6,10 @@
 #include <vector>
 #include <wx/datetime.h>
 
+namespace pugi { class xml_node; }
+class NGBaseCommand;
+
 #include "model/ClueLine.h"
-#include "model/CommandFactory.h"
 #include "model/EditStep.h"
 #include "model/Grid.h"
 #include "model/LineSpec.h"
@@ -30,9 +32,9 @@ public:
     // Grows with every change of cells, marks or paths, so that drawings
     // prepared from the board know when they are stale.
     uint64_t revision = 0;
-    // Makes the commands of this board's history (set when the page is
-    // prepared for play); without it the board takes no change.
-    const CommandFactory* commands = nullptr;
+    // Set when the page is prepared for play; before that the board takes
+    // no change and reads no history.
+    bool playable = false;
 
     NGBoard() = default;
     // Steps hold commands bound to the board they were made on: a copy
@@ -45,7 +47,11 @@ public:
     void ApplyCell(int x, int y, int8_t value);
     void AppendCommand(std::shared_ptr<NGBaseCommand> command); // never merged
     // Executes a path command (add or remove) and appends it to the step.
-    void ApplyPath(const CommandFactory::Points& points, int8_t colour);
+    void ApplyPath(const CellPath& points, int8_t colour);
+    // Builds (without executing) the command an element of a history
+    // describes: "dotcommand" a dot command, any other name a path command;
+    // null when it describes none.
+    std::shared_ptr<NGBaseCommand> ReadCommand(const pugi::xml_node& element);
     void CommitStep();
     bool Undo();
     bool Redo();

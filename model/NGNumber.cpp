@@ -3,6 +3,7 @@
 #include "base/Cp1251.h"
 #include "base/MessageSink.h"
 #include "model/ProgressFile.h"
+#include "model/SolutionCheck.h"
 #include "base/RawDeflate.h"
 #include "base/TextNumber.h"
 #include "base/SiteHost.h"
@@ -161,12 +162,11 @@ bool NGNumber::ReadBody(const std::string& data, int pageCount)
 bool NGNumber::OpenForPlay(const PlayKit& kit)
 {
     const wxString ext = ".ngrm";
-    if (!FolderNames::HasExtension(filePath, ext) || pages.empty() || !kit.commands) return false;
-    m_kit = kit;
+    if (!FolderNames::HasExtension(filePath, ext) || pages.empty()) return false;
     digital = kit.digital;
     // The progress file as it is there ("1-2-3.PJS" from the Windows version), else a new one.
     progressPath = FolderNames::Existing(filePath.Left(filePath.length() - ext.length()) + (digital ? ".xjs" : ".pjs"));
-    for (NGPage& page : pages) page.PrepareForPlay(*kit.commands);
+    for (NGPage& page : pages) page.PrepareForPlay();
     SetRotation(kit.rotate);
     ProgressFile::Restore(*this);
     currentPage = &pages.front();
@@ -183,12 +183,9 @@ void NGNumber::SetRotation(bool rotate)
 bool NGNumber::SaveProgress()
 {
     lastSaveFailure = SaveFailure();
-    wxString solved;
-    if (m_kit.countSolved) {
-        int count = 0, total = 0;
-        m_kit.countSolved(*this, count, total);
-        solved = wxString::Format(wxString::FromUTF8("решено: %d из %d"), count, total);
-    }
+    int count = 0, total = 0;
+    SolutionCheck::SolvedCount(*this, count, total);
+    const wxString solved = wxString::Format(wxString::FromUTF8("решено: %d из %d"), count, total);
     return ProgressFile::Save(*this, solved, lastSaveFailure.file, lastSaveFailure.why);
 }
 

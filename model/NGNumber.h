@@ -91,5 +91,4 @@ private:
 
     MessageSink& m_sink;
     wxString m_userDir;
-    PlayKit m_kit;
 };

@@ -189,9 +189,8 @@ bool NGPage::Validate() const
 
 // ---- Prepare for play -------------------------------------------------------
 
-void NGPage::PrepareForPlay(const CommandFactory& commands)
+void NGPage::PrepareForPlay()
 {
-    board.commands = &commands;
     currentColour = 1;
     colours[0] = 239 | 239 << 8 | 239 << 16;
     if (colourCount == 1) colours[1] = 0;
@@ -201,6 +200,7 @@ void NGPage::PrepareForPlay(const CommandFactory& commands)
                      uint32_t(ComponentForDisplay(c >> 16 & 0xFF)) << 16;
     }
     PrepareBoard();
+    board.playable = true;
 }
 
 void NGPage::PrepareBoard()

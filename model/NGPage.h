@@ -78,9 +78,9 @@ public:
     bool ReadElement(const pugi::xml_node& element, int number);
     bool ReadRecord(const uint8_t*& data, const uint8_t* end, int number);
 
-    // Builds the display colours, the board and the clue lines; the board
-    // makes its edit commands with `commands`.
-    void PrepareForPlay(const CommandFactory& commands);
+    // Builds the display colours, the board and the clue lines, and lets
+    // the board take changes.
+    void PrepareForPlay();
     // Only the empty board and its clue lines: what the progress records of
     // the page are read into.
     void PrepareBoard();

@@ -49,7 +49,7 @@ bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)
         const int64_t index = TextNumber::LeadingSigned(pageNode.attribute("number").value());
         if (index < 0 || size_t(index) >= pages.size()) continue;
         NGBoard& board = pages[size_t(index)].board;
-        if (!board.commands) continue; // not prepared for play: nothing to make its commands with
+        if (!board.playable) continue; // not prepared for play: its history is not read
         wxDateTime moment;
         const wxString time = wxString::FromUTF8(pageNode.attribute("time").value());
         wxString::const_iterator end;
@@ -60,7 +60,7 @@ bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)
             step.elapsed = uint32_t(TextNumber::LeadingSigned(stepNode.attribute("time").value()));
             for (pugi::xml_node command : stepNode.children())
                 if (command.type() == pugi::node_element)
-                    if (auto read = board.commands->Read(command, board)) step.commands.push_back(std::move(read));
+                    if (auto read = board.ReadCommand(command)) step.commands.push_back(std::move(read));
             if (step.commands.empty()) continue;
             (std::strcmp(stepNode.name(), "undo") == 0 ? board.undoStack : board.redoStack).push_back(std::move(step));
         }

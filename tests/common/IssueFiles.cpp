@@ -1,5 +1,5 @@
 #include "common/IssueFiles.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
 #include "settings/NGOptions.h"
@@ -54,7 +54,7 @@ tcNumberInfo IssueFiles::Install(const std::string& source)
 
 PlayKit IssueFiles::OptionsKit()
 {
-    return EditCommands::Kit(GetOptions().CurType != 0, GetOptions().Rotate);
+    return PlayKit{GetOptions().CurType != 0, GetOptions().Rotate};
 }
 
 bool IssueFiles::OpenForPlay(NGNumber& issue, const wxString& path, const PlayKit& kit)

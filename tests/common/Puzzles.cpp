@@ -2,7 +2,7 @@
 
 #include <sstream>
 #include <gtest/gtest.h>
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/PageXml.h"
 #include "common/TempDir.h"
 #include "model/NGPage.h"
@@ -27,7 +27,7 @@ bool Puzzles::FromNon(const std::string& path, NGPage& page)
     wxString why;
     if (!NonPuzzle::Parse(TempDir::ReadFile(path), puzzle, why)) return false;
     if (!PageFromXml(puzzle.PageElement(), page)) return false;
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return true;
 }
 
@@ -53,7 +53,7 @@ NGPage Puzzles::FromElement(const std::string& xml)
 {
     NGPage page;
     PageFromXml(xml, page);
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return page;
 }
 

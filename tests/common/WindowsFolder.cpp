@@ -1,6 +1,6 @@
 #include "common/WindowsFolder.h"
 #include "settings/NGOptions.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 
 #include <filesystem>
 
@@ -42,7 +42,7 @@ void WindowsFolder::Make(const std::string& folder, Ini ini)
         NGNumber issue(sink, GetOptions().UserDir());
         tcNumberInfo info;
         issue.LoadFrom(wxString::FromUTF8(folder + "/1-101-2801.NGRM"), info, true);
-        for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
+        for (NGPage& page : issue.pages) page.PrepareForPlay();
         NGPage& page = issue.pages[0];
         for (int x = 0; x < page.width; ++x) page.SetCell(x, page.height - 1, 1);
         page.SetCell(0, 0, -1);

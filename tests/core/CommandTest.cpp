@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "board/NGDotCommand.h"
-#include "board/EditCommands.h"
-#include "board/NGPathCommand.h"
+#include "model/NGDotCommand.h"
+#include "model/PlayKit.h"
+#include "model/NGPathCommand.h"
 #include "common/PageXml.h"
 #include "model/NGPage.h"
 
@@ -13,7 +13,7 @@ NGPage SmallPage()
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(PageXml("sizex=\"4\" sizey=\"3\"", "110101100011"), page));
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return page;
 }
 
@@ -27,12 +27,12 @@ std::string Xml(const NGBaseCommand& c)
 std::shared_ptr<NGBaseCommand> Parse(const std::string& xml, NGBoard& board, pugi::xml_document& doc)
 {
     EXPECT_TRUE(doc.load_string(xml.c_str()));
-    return EditCommands::Instance().Read(doc.first_child(), board);
+    return board.ReadCommand(doc.first_child());
 }
 
 } // namespace
 
-TEST(EditCommands, DotCommandsWriteTheirExactFragment)
+TEST(BoardCommands, DotCommandsWriteTheirExactFragment)
 {
     NGPage page = SmallPage();
     const std::tuple<int, int, int8_t, const char*> cases[] = {
@@ -50,7 +50,7 @@ TEST(EditCommands, DotCommandsWriteTheirExactFragment)
     EXPECT_EQ(Xml(path), "<pathcommand color=\"5\">\n<dot x=\"1\" y=\"2\" />\n<dot x=\"3\" y=\"0\" />\n</pathcommand>\n");
 }
 
-TEST(EditCommands, ReadCommandBuildsWithoutExecuting)
+TEST(BoardCommands, ReadCommandBuildsWithoutExecuting)
 {
     NGPage page = SmallPage();
     pugi::xml_document doc;
@@ -83,7 +83,7 @@ TEST(EditCommands, ReadCommandBuildsWithoutExecuting)
     EXPECT_TRUE(page.board.paths.empty());
 }
 
-TEST(EditCommands, ToggleReadBackReplaysAsAPlainSet)
+TEST(BoardCommands, ToggleReadBackReplaysAsAPlainSet)
 {
     NGPage page = SmallPage();
     page.ToggleNumberMark(1, 0, 0);
@@ -112,7 +112,7 @@ TEST(EditCommands, ToggleReadBackReplaysAsAPlainSet)
     EXPECT_EQ(other.board.Line(1, 0), before);
 }
 
-TEST(EditCommands, PathCommandsAddAndRemovePaths)
+TEST(BoardCommands, PathCommandsAddAndRemovePaths)
 {
     NGPage page = SmallPage();
     NGBoard& b = page.board;

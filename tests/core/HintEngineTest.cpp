@@ -6,7 +6,7 @@
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
 #include "solver/NGCalc.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 namespace {
 

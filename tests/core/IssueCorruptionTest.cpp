@@ -8,7 +8,7 @@
 
 #include "common/IssueFiles.h"
 #include "settings/NGOptions.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"

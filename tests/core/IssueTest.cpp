@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/IssueFiles.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"

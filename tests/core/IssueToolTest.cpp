@@ -9,12 +9,12 @@
 #include "common/TestPictures.h"
 #include "common/Puzzles.h"
 #include "settings/NGOptions.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/RecordingSink.h"
 #include "common/TempDir.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 #include "model/NGPage.h"
 #include "common/PageXml.h"
 #include "solver/NonogramSolver.h"
@@ -79,7 +79,7 @@ TEST(IssueTool, FromNonNamesItsOutputAndHidesLetters)
     ASSERT_EQ(issue.pages.size(), 2u);
     EXPECT_EQ(issue.pages[0].name.utf8_string(), "Gnome"); // no Russian letter to hide
     int solved = -1, total = 0;
-    for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
+    for (NGPage& page : issue.pages) page.PrepareForPlay();
     SolutionCheck::SolvedCount(issue, solved, total);
     EXPECT_EQ(solved, 0); // nothing is solved before it is played
     EXPECT_EQ(total, 2);
@@ -96,7 +96,7 @@ TEST(IssueTool, SolvedMeansTheKeywordOrTheBoard)
     tcNumberInfo info;
     ASSERT_TRUE(issue.LoadFrom(wxString::FromUTF8(dir / "3-1-3000.ngrm"), info, true));
     NGPage& page = issue.pages[0];
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     // A Russian name hides its letters.
     page.name = page.title = NonPuzzle::HiddenLetters(wxString::FromUTF8("Гном"));
     EXPECT_FALSE(SolutionCheck::PageSolved(page));

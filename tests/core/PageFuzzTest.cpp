@@ -4,7 +4,7 @@
 #include <random>
 
 #include "common/PageXml.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "model/NGPage.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string RandomChildren(std::mt19937& rng)
 
 void Exercise(NGPage& page)
 {
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     page.SetCell(0, 0, 1);
     page.FloodFill(page.DisplayWidth() / 2, page.DisplayHeight() / 2, -1);
     for (int side = 0; side < 2; ++side)

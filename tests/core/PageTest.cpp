@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/NGBaseCommand.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/PageXml.h"
 #include "base/Cp1251.h"
 #include "model/NGPage.h"
@@ -13,7 +13,7 @@ NGPage Prepared(const std::string& xml)
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(xml, page)) << xml;
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return page;
 }
 

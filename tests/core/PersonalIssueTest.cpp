@@ -8,7 +8,7 @@
 
 #include "base/FileSet.h"
 #include "base/RussianText.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/IssueFiles.h"
 #include "common/Puzzles.h"
 #include "common/RecordingSink.h"
@@ -17,7 +17,7 @@
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
 #include "model/SolvedStatus.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +37,7 @@ struct Opened {
     Opened(const wxString& path, bool digital)
     {
         issue = std::make_unique<NGNumber>(sink, wxFileName(path).GetPath());
-        PlayKit kit = EditCommands::Kit(digital, false);
-        kit.countSolved = SolutionCheck::SolvedCount;
+        PlayKit kit = PlayKit{digital, false};
         EXPECT_TRUE(IssueFiles::OpenForPlay(*issue, path, kit));
     }
     NGPage& page(size_t i) { return issue->pages.at(i); }

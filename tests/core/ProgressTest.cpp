@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/NGBaseCommand.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/IssueFiles.h"
 #include "common/PageXml.h"
 #include "common/RecordingSink.h"
@@ -21,7 +21,7 @@ NGPage Prepared(const std::string& xml)
 {
     NGPage page;
     EXPECT_TRUE(PageFromXml(xml, page));
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     return page;
 }
 

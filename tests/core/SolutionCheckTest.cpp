@@ -6,7 +6,7 @@
 #include "common/Puzzles.h"
 #include "common/RecordingSink.h"
 #include "model/NGNumber.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 
 namespace {
 

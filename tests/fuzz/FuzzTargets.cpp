@@ -1,5 +1,5 @@
 #include "FuzzTargets.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +66,7 @@ void Issue(const uint8_t* data, size_t size)
     NGNumber issue(sink, GetOptions().UserDir());
     tcNumberInfo info;
     if (!issue.LoadFrom(path, info, true)) return;
-    for (NGPage& page : issue.pages) page.PrepareForPlay(EditCommands::Instance());
+    for (NGPage& page : issue.pages) page.PrepareForPlay();
     if (!issue.pages.empty()) Play(issue.pages.front());
 }
 
@@ -76,7 +76,7 @@ void Body(const uint8_t* data, size_t size)
     wxString why;
     if (!IssueWriter::ReadXmlPages(Bytes(data, size), pages, why)) return;
     for (size_t i = 0; i < pages.size() && i < 4; ++i) {
-        pages[i].PrepareForPlay(EditCommands::Instance());
+        pages[i].PrepareForPlay();
         Play(pages[i]);
     }
 }
@@ -92,7 +92,7 @@ std::vector<NGPage> ProgressPages()
     std::vector<NGPage> pages;
     wxString why;
     IssueWriter::ReadXmlPages(body, pages, why);
-    for (NGPage& page : pages) page.PrepareForPlay(EditCommands::Instance());
+    for (NGPage& page : pages) page.PrepareForPlay();
     return pages;
 }
 

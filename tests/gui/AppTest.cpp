@@ -47,7 +47,7 @@
 #include "library/IssueLibrary.h"
 #include "library/PageCanvas.h"
 #include "library/PersonalIssue.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/OpenDialogs.h"
 #include "common/RecordingSink.h"
 #include "library/NGFileDlg.h"
@@ -55,7 +55,7 @@
 #include "library/tcNumberTree.h"
 #include "model/NGNumber.h"
 #include "model/NonPuzzle.h"
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 #include "model/SolvedStatus.h"
 #include "settings/NGOptions.h"
 
@@ -1274,7 +1274,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
     {
         RecordingSink quiet;
         NGNumber issue(quiet, o.UserDir());
-        ASSERT_TRUE(IssueFiles::OpenForPlay(issue, path, EditCommands::Kit(false, false)));
+        ASSERT_TRUE(IssueFiles::OpenForPlay(issue, path, PlayKit{false, false}));
         issue.pages[0].board.grid.At(2, 0) = 1;
         issue.pages[1].board.grid = issue.pages[1].solution;
         issue.pages[1].title = wxString::FromUTF8("Кот");
@@ -1405,7 +1405,7 @@ TEST(App, MyOwnCrosswordIsChangedAndAddedToItsIssueKeepingThePlay)
 
     RecordingSink quiet;
     NGNumber reread(quiet, o.UserDir());
-    ASSERT_TRUE(IssueFiles::OpenForPlay(reread, path, EditCommands::Kit(false, false)));
+    ASSERT_TRUE(IssueFiles::OpenForPlay(reread, path, PlayKit{false, false}));
     ASSERT_EQ(reread.pages.size(), 4u);
     EXPECT_EQ(reread.pages[0].board.grid.At(2, 0), 1);
     EXPECT_EQ(reread.pages[3].width, 15);

@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/MessageBoxSink.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "board/NGCanvas.h"
 #include "board/NGDraw.h"
 #include "common/Artifacts.h"
@@ -239,7 +239,7 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
     ASSERT_TRUE(issue.Load(info, true) && issue.OpenForPlay(IssueFiles::OptionsKit()));
     issue.loaded = false;
     page = issue.pages[0]; // the house, 13 x 15
-    page.PrepareForPlay(EditCommands::Instance());
+    page.PrepareForPlay();
     Show(24);
 
     // Undo and redo from the keyboard.

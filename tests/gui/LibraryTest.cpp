@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "gui/MessageBoxSink.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/Artifacts.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"

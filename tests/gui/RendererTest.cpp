@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "gui/MessageBoxSink.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "board/DrawBase.h"
 #include "board/NGDraw.h"
 #include "board/PDraw.h"

@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 
 #include "board/DrawBase.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "board/NGCanvas.h"
 #include "common/FakeBoardWindow.h"
 #include "common/GuiWait.h"

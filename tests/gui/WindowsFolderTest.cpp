@@ -5,7 +5,7 @@
 #include <wx/utils.h>
 
 #include "common/GuiWait.h"
-#include "board/EditCommands.h"
+#include "model/PlayKit.h"
 #include "common/TempDir.h"
 #include "common/UserKeys.h"
 #include "common/WindowsFolder.h"

@@ -1,4 +1,4 @@
-#include "solver/SolutionCheck.h"
+#include "model/SolutionCheck.h"
 #include "base/MessageSink.h"
 #include "model/NGNumber.h"
 

@@ -1,4 +1,4 @@
-#include "board/NGDotCommand.h"
+#include "model/NGDotCommand.h"
 #include "model/NGBoard.h"
 
 int8_t NGDotCommand::Execute()

@@ -1,4 +1,4 @@
-#include "board/NGPathCommand.h"
+#include "model/NGPathCommand.h"
 #include "model/NGBoard.h"
 
 #include <algorithm>
