@@ -196,7 +196,7 @@ void NGFrm::Command(int id)
     if (const ToolTable::Tool* tool = ToolTable::Find(id)) return (this->*tool->run)(id);
     DrawBase* r = m_canvas->renderer();
     if (id >= NGCanvas::kFirstPaletteId && id < NGCanvas::kFirstPaletteId + 15 && r) {
-        r->SetColour(id - NGCanvas::kFirstPaletteId + 1);
+        r->play().SetColour(id - NGCanvas::kFirstPaletteId + 1);
         m_canvas->UpdateCursor();
     }
 }
@@ -206,7 +206,7 @@ void NGFrm::RunSettingsTool(int)
     if (!RunSettings()) return;
     if (m_issue) m_issue->SetRotation(GetOptions().Rotate);
     if (DrawBase* r = m_canvas->renderer()) {
-        r->Hint(CellRect{});
+        r->play().Hint(CellRect{});
         r->Layout();
         m_canvas->Refresh();
     }
@@ -217,7 +217,7 @@ void NGFrm::RunMarks(int)
 {
     DrawBase* r = m_canvas->renderer();
     if (!r) return;
-    r->SetMarksMode(true);
+    r->play().SetMarksMode(true);
     SetToolMode(2);
 }
 
@@ -225,7 +225,7 @@ void NGFrm::RunClear(int)
 {
     DrawBase* r = m_canvas->renderer();
     if (!r) return;
-    r->ClearAll();
+    r->play().ClearAll();
     r->Layout();
     m_tutor->Forget();
     m_canvas->Refresh();
@@ -236,9 +236,9 @@ void NGFrm::RunUndo(int)
     DrawBase* r = m_canvas->renderer();
     if (!r) return;
     if (wxGetKeyState(WXK_SHIFT))
-        r->Redo();
+        r->play().Redo();
     else
-        r->Undo();
+        r->play().Undo();
     m_tutor->Forget();
     m_canvas->Refresh();
 }
@@ -275,11 +275,11 @@ void NGFrm::RunAccept(int)
 {
     SetToolMode(0);
     DrawBase* r = m_canvas->renderer();
-    if (!r || !r->IsMarksMode()) return;
-    r->AcceptMarks();
+    if (!r || !r->play().marksMode()) return;
+    r->play().AcceptMarks();
     m_tutor->Forget();
     m_canvas->Refresh();
-    if (r->Check() != 2) m_canvas->ShowKeyword(false);
+    if (r->play().Finished()) m_canvas->ShowKeyword(false);
 }
 
 void NGFrm::RunBack(int)
@@ -287,7 +287,7 @@ void NGFrm::RunBack(int)
     if (m_toolMode == 0) m_tutor->Forget();
     DrawBase* r = m_canvas->renderer();
     if (m_toolMode == 2 && r) {
-        r->DropMarks();
+        r->play().DropMarks();
         m_canvas->Refresh();
     }
     SetToolMode(0);
@@ -345,8 +345,7 @@ void NGFrm::CountTime()
     DrawBase* r = m_canvas->renderer();
     // Time in the crossword selection or another dialog, with the board
     // put away, is not solving time.
-    if (!r || !m_canvas->IsShown() || r->page().IsLink()) return;
-    r->page().CountPlayTime(seconds, SolutionCheck::Strict(r->page()) == SolutionCheck::Solved);
+    if (r && m_canvas->IsShown()) r->play().CountTime(seconds);
 }
 
 void NGFrm::StopAutosave()

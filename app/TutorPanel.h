@@ -3,7 +3,7 @@
 #include <functional>
 #include <wx/panel.h>
 
-#include "solver/Tutor.h"
+#include "play/TutorCoach.h"
 
 class NGCanvas;
 class wxButton;
@@ -26,15 +26,9 @@ public:
     void Place();
     wxString Text() const;
     wxButton* returnButton() const { return m_return; }
-    int stage() const { return m_stage; }
+    int stage() const { return m_coach.stage(); }
     // Seconds the reader has spent on the crossword (the stopwatch's).
     std::function<long()> elapsedSeconds;
-
-    // "Решено за 12:31, подсказок: 3" (with hours when it took them); a
-    // negative time is not known.
-    static wxString SolvedText(long seconds, int steps);
-    // What the first press says: where to look.
-    static wxString WhereText(const Tutor::Step& step);
     // A search for a step longer than this shows the progress window.
     static constexpr int kQuietMs = 100;
 
@@ -46,9 +40,5 @@ private:
     NGCanvas* m_canvas;
     wxStaticText* m_text = nullptr;
     wxButton* m_return = nullptr;
-    Tutor m_tutor;
-    Tutor::Step m_step;
-    int m_stage = 0; // presses of the current step so far
-    uint64_t m_revision = 0;
-    const void* m_page = nullptr;
+    TutorCoach m_coach;
 };

@@ -58,7 +58,7 @@ void BM_PaintSheet(benchmark::State& state)
     NGDraw draw(page, "bench", window);
     draw.SetFixedCellSize(int(state.range(0)));
     draw.Layout();
-    if (state.range(1)) draw.MovePointer(50, 50); // cursor on the board: highlight and corner
+    if (state.range(1)) draw.play().PointTo(50, 50); // cursor on the board: highlight and corner
     wxBitmap target(window.virt.x, window.virt.y);
     wxMemoryDC dc(target);
     for (auto _ : state) draw.PaintSheet(dc, wxPoint(0, 0), window.virt);

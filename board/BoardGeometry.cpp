@@ -90,41 +90,6 @@ int BoardGeometry::FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, 
     return std::max(cs, 1);
 }
 
-CellRect BoardGeometry::StrokeRect(std::pair<int, int> anchor, std::pair<int, int> cursor, bool shift, int W, int H)
-{
-    auto [ax, ay] = anchor;
-    auto [qx, qy] = cursor;
-    if (!shift) {
-        if (std::abs(qy - ay) < std::abs(qx - ax))
-            qy = ay;
-        else
-            qx = ax;
-    }
-    int x0 = std::max(std::min(ax, qx), 0), y0 = std::max(std::min(ay, qy), 0);
-    int x1 = std::min(std::max(ax, qx) + 1, W), y1 = std::min(std::max(ay, qy) + 1, H);
-    CellRect r;
-    if (x1 > x0 && y1 > y0) r = {x0, y0, x1 - x0, y1 - y0};
-    return r;
-}
-
-void BoardGeometry::ExtendPath(std::vector<std::pair<int, int>>& path, int x, int y)
-{
-    if (path.empty()) {
-        path.emplace_back(x, y);
-        return;
-    }
-    auto [cx, cy] = path.back();
-    while (cx != x) path.emplace_back(cx += (x > cx ? 1 : -1), cy);
-    while (cy != y) path.emplace_back(cx, cy += (y > cy ? 1 : -1));
-    for (size_t i = path.size(); i-- > 1;) {
-        auto earlier = std::find(path.begin(), path.begin() + i, path[i]);
-        if (earlier != path.begin() + i) {
-            path.erase(earlier, path.begin() + i);
-            break;
-        }
-    }
-}
-
 int BoardGeometry::RunLength(const std::vector<int>& line, int at, int v)
 {
     if (at < 0 || at >= int(line.size())) return 0;

@@ -6,9 +6,9 @@
 #include "model/NGPage.h"
 #include "settings/NGOptions.h"
 
-// The board's pure geometry: cell positions, hit tests, layout figures,
-// stroke rectangles, the pointer path and the corner strips. The renderers
-// turn these numbers into pixels; tests call them directly.
+// The board's pure geometry: cell positions, hit tests, layout figures and
+// the corner strips. The renderers turn these numbers into pixels; tests
+// call them directly.
 class BoardGeometry {
 public:
     // Pixel offset of line i from the grid origin; with groups one extra
@@ -49,13 +49,6 @@ public:
     // The largest cell that shows the whole sheet in one direction; a scroll
     // bar the other direction then needs (`scrollbar` thick) is allowed for.
     static int FitCell(bool vertical, int W, int H, int Wt, int Ht, int cw, int ch, bool groups, int scrollbar = 0);
-
-    // From the anchor to the cursor, straightened unless Shift is held,
-    // clipped to the grid.
-    static CellRect StrokeRect(std::pair<int, int> anchor, std::pair<int, int> cursor, bool shift, int W, int H);
-    // Extends the pointer path to (x, y) cell by cell (x first, then y) and
-    // cuts the first loop found from its end.
-    static void ExtendPath(std::vector<std::pair<int, int>>& path, int x, int y);
 
     // Length of the run of value v through position at along a line: 1 plus
     // the equal cells on both sides.

@@ -4,7 +4,6 @@
 #include "board/BoardWindow.h"
 #include "board/ColourRules.h"
 #include "settings/NGOptions.h"
-#include "model/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/dcmemory.h>
@@ -15,9 +14,16 @@ const wxColour kText(63, 63, 63);
 
 } // namespace
 
-DrawBase::DrawBase(NGPage& page, const wxString& caption, BoardWindow& window)
-    : m_page(page), m_caption(caption), m_window(window)
+DrawBase::DrawBase(NGPage& page, const wxString& caption, BoardWindow& window, PlaySession::Kind kind)
+    : m_page(page), m_play(page, kind), m_caption(caption), m_window(window)
 {
+}
+
+PlaySession& DrawBase::play()
+{
+    const NGOptions& o = GetOptions();
+    m_play.SetRules({o.TipLevel, o.ActiveEmptyPomet != 0});
+    return m_play;
 }
 
 DrawBase::~DrawBase() = default;
@@ -90,32 +96,6 @@ wxPoint DrawBase::HitCell(int px, int py) const
 wxSize DrawBase::TotalSize() const
 {
     return {W(), H()};
-}
-
-int DrawBase::Check() const
-{
-    return SolutionCheck::Common(m_page);
-}
-
-int8_t DrawBase::AnchorValue() const
-{
-    if (m_path.empty()) return 0;
-    return m_page.BoardCell(m_path.front().first, m_path.front().second);
-}
-
-bool DrawBase::Undo()
-{
-    return m_page.Undo();
-}
-
-bool DrawBase::Redo()
-{
-    return m_page.Redo();
-}
-
-int DrawBase::HitArea(int x, int y) const
-{
-    return x >= 0 && y >= 0 && x < W() && y < H() ? 0 : 3;
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -421,16 +401,7 @@ void DrawBase::DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, 
     DrawBox(dc, colour, n, marked, GetOptions().CloseType != 0, x, y, s, framed);
 }
 
-// ---- Strokes and the plain grid -----------------------------------------------------
-
-CellRect DrawBase::ApplyStroke(int8_t value)
-{
-    const CellRect r = StrokeRect();
-    if (r.IsEmpty()) return r;
-    if (r.width == 1 && r.height == 1 && Held(WXK_ALT)) return m_page.FloodFill(r.x, r.y, value);
-    m_page.FillRect(value, r.x, r.y, r.width, r.height);
-    return r;
-}
+// ---- The plain grid ----------------------------------------------------------------
 
 void DrawBase::DrawGrid(wxDC& dc)
 {
@@ -442,58 +413,35 @@ void DrawBase::DrawGrid(wxDC& dc)
 
 // ---- Pointer input ------------------------------------------------------------------------
 
-bool DrawBase::MovePointer(int x, int y)
-{
-    if (x < 0 || y < 0 || x >= W() || y >= H()) {
-        if (!m_cursorShown) return false;
-        m_cursorShown = false;
-        return true;
-    }
-    if (!m_cursorShown) {
-        m_cursorShown = true;
-    } else if (!m_path.empty() && m_path.back() == std::pair{x, y}) {
-        return false;
-    }
-    BoardGeometry::ExtendPath(m_path, x, y);
-    return true;
-}
-
 CellRect DrawBase::StrokeRect() const
 {
-    if (m_path.empty()) return {};
-    return BoardGeometry::StrokeRect(m_path.front(), m_path.back(), Held(WXK_SHIFT), W(), H());
+    return m_play.StrokeRect(Held(WXK_SHIFT));
 }
 
 int DrawBase::MouseDown(const wxPoint& viewStart, bool left, const wxPoint& pixel)
 {
     const wxPoint cell = HitCell(pixel.x, pixel.y);
-    m_path.assign(1, {cell.x, cell.y});
-    const int area = HitArea(cell.x, cell.y);
-    if (area == 3) {
+    if (play().AreaAt(cell.x, cell.y) == PlaySession::Area::Outside) {
+        m_play.Press(cell.x, cell.y, left, false);
         const wxPoint virt(pixel.x + viewStart.x * std::max(m_cellSize, 1), pixel.y + viewStart.y * std::max(m_cellSize, 1));
         return headerRect().Contains(virt) ? 1 : 0;
     }
-    if (area == 0) {
-        const int8_t v = AnchorValue();
-        if (Held(WXK_CONTROL)) {
-            SetColour(v);
-            return 0;
-        }
-        if (left)
-            m_strokeTool = v < 1 ? 1 : 2;
-        else
-            m_strokeTool = v != -1 ? 3 : 2;
-        return 0;
-    }
-    ClickClue(area);
+    m_play.Press(cell.x, cell.y, left, Held(WXK_CONTROL));
     return 0;
 }
 
 bool DrawBase::FinishStroke()
 {
-    if (m_strokeTool == 0) return false;
-    const int8_t value = m_strokeTool == 1 ? int8_t(m_page.currentColour) : m_strokeTool == 2 ? 0 : -1;
-    m_strokeTool = 0;
-    const CellRect r = ApplyStroke(value);
-    return !r.IsEmpty() && value != 0 && Check() != 2;
+    return play().Release(Held(WXK_SHIFT), Held(WXK_ALT));
+}
+
+void DrawBase::ColourKey(int code)
+{
+    const int colours = m_page.colourCount;
+    if (code >= '1' && code <= '0' + colours)
+        m_play.SetColour(code - '0');
+    else if (code >= WXK_NUMPAD1 && code < WXK_NUMPAD1 + colours)
+        m_play.SetColour(code - WXK_NUMPAD0);
+    else if (code == WXK_SPACE)
+        m_play.StepColour(!Held(WXK_SHIFT));
 }

@@ -9,14 +9,17 @@
 
 #include "board/BoardGeometry.h"
 #include "model/NGPage.h"
+#include "play/PlaySession.h"
+#include "play/TutorMarks.h"
 
 class BoardWindow;
 
 // The common renderer of every board: layout, the sheet with its header,
-// the clue and cell boxes, the plain grid, strokes and pointer input.
+// the clue and cell boxes, the plain grid. The play itself is the session's;
+// the renderer turns pixels and held keys into its calls and paints it.
 class DrawBase {
 public:
-    DrawBase(NGPage& page, const wxString& caption, BoardWindow& window);
+    DrawBase(NGPage& page, const wxString& caption, BoardWindow& window, PlaySession::Kind kind);
     virtual ~DrawBase();
     DrawBase(const DrawBase&) = delete;
     DrawBase& operator=(const DrawBase&) = delete;
@@ -25,27 +28,11 @@ public:
     virtual wxPoint HitCell(int px, int py) const;
     virtual void Layout();
     virtual wxSize TotalSize() const;
-    virtual int Check() const;
-    virtual int8_t AnchorValue() const;
-    virtual void SetColour(int) {}
-    virtual void ColourKey(int) {}
-    virtual void StepColour(bool) {}
-    virtual void SetMarksMode(bool) {}
-    virtual bool IsMarksMode() const { return false; }
-    virtual void AcceptMarks() {}
-    virtual void DropMarks() {}
-    virtual void Hint(const CellRect&) {}
-    virtual void ClearAll() = 0;
-    virtual bool Undo();
-    virtual bool Redo();
     virtual void PrintBoard(wxDC& dc, int cellSize, int x, int y) = 0;
-    virtual CellRect ApplyStroke(int8_t value);
-    virtual void ClickClue(int) {}
     virtual void DrawCells(wxDC& dc, const wxRect& visible) = 0;
     virtual void DrawStroke(wxDC& dc) = 0;
     virtual void DrawGrid(wxDC& dc);
     virtual void Paint(wxDC&, const wxRect&) {}
-    virtual int HitArea(int x, int y) const;
 
     void PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& window);
     void FitDirection(bool vertical);
@@ -53,17 +40,7 @@ public:
     void DrawBox(wxDC& dc, uint32_t colour, uint8_t n, bool marked, bool hide, int x, int y, int s, bool framed);
     void DrawClueBox(wxDC& dc, uint8_t b, uint8_t n, int x, int y, int s, bool framed);
 
-    // What the tutor shows on the board: the line (or the cell) a step is
-    // about, and on the second press its reasoning: the cells it decides and,
-    // for one block, the block at its leftmost and its rightmost place.
-    struct TutorMarks {
-        int side = -1, index = -1;  // the outlined line: 0 column, 1 row
-        int cellX = -1, cellY = -1; // the outlined cell
-        bool reasons = false;
-        int leftmost = -1, rightmost = -1, length = 0;
-        std::vector<std::pair<int, int>> cells;
-        uint64_t revision = 0; // shown only while the board is as it was
-    };
+    using TutorMarks = ::TutorMarks;
     static const wxColour kTutorColour;
     void SetTutorMarks(const TutorMarks& marks) { m_tutor = marks; }
     void ClearTutorMarks() { m_tutor = TutorMarks(); }
@@ -71,11 +48,21 @@ public:
     // The rectangle (virtual pixels) of cells [from, to] of a display line.
     wxRect LineRect(int side, int index, int from, int to) const;
 
-    // Pointer input (called by the canvas).
-    bool MovePointer(int x, int y);
-    CellRect StrokeRect() const;
+    // The crossword being played, by the settings as they are now.
+    PlaySession& play();
+    const PlaySession& play() const { return m_play; }
+    // Pointer input (called by the canvas): a button pressed at a pixel of
+    // the window; 1 when it was on the header (the keyword is asked for).
     int MouseDown(const wxPoint& viewStart, bool left, const wxPoint& pixel);
+    // The button released: see PlaySession::Release.
     bool FinishStroke();
+    // The current stroke's cells, as the held Shift shapes them.
+    CellRect StrokeRect() const;
+    PlaySession::Stroke Stroke() const { return m_play.stroke(); }
+    std::pair<int, int> Cursor() const { return m_play.Cursor(); }
+    bool CursorShown() const { return m_play.onBoard(); }
+    // A key for the colours: a digit picks one, Space steps on (back with Shift).
+    void ColourKey(int code);
 
     // A font of size s on a 96-dpi screen at this screen's resolution.
     const wxFont& Font(int size, bool bold) const;
@@ -93,8 +80,6 @@ public:
     int cellSize() const { return m_cellSize; }
     int fixedCellSize() const { return m_fixedCellSize; }
     void SetFixedCellSize(int size) { m_fixedCellSize = size; }
-    int strokeTool() const { return m_strokeTool; }
-    const std::vector<std::pair<int, int>>& pointerPath() const { return m_path; }
     wxPoint gridOrigin() const { return {m_gridX, m_gridY}; }
     wxRect headerRect() const;
     const wxBitmap& headerImage() const { return m_header; }
@@ -103,7 +88,6 @@ protected:
     int W() const { return m_page.DisplayWidth(); }
     int H() const { return m_page.DisplayHeight(); }
     bool Held(int key) const;
-    std::pair<int, int> Cursor() const { return m_path.empty() ? std::pair{-1, -1} : m_path.back(); }
     virtual bool HasGroups() const { return false; } // cells in groups of five
     // Parts of the board's inside that Paint does not cover completely: they
     // get the frame's background first.
@@ -115,19 +99,17 @@ protected:
     int m_left = 0, m_top = 0;
     int m_gridWidth = 0, m_gridHeight = 0;
     int m_rowAreaWidth = 0, m_columnAreaHeight = 0;
-    uint8_t m_strokeTool = 0;
     wxBitmap m_header;
     int m_rulerMargin = 0;
     NGPage& m_page;
+    PlaySession m_play;
     int m_fixedCellSize = 0;
     int m_cellSize = 0;
     int m_resolution = 96;
     wxString m_caption;
     BoardWindow& m_window;
-    bool m_cursorShown = false;
     std::unordered_map<uint64_t, wxBitmap> m_boxCache;
     std::unordered_map<int, wxSize> m_numberSizes; // text extents at the cell size
-    std::vector<std::pair<int, int>> m_path;
     mutable std::unordered_map<int, wxFont> m_fonts; // by size and weight, at the current resolution
     mutable std::unordered_map<wxString, wxFont> m_fitted; // fonts fitted to their boxes
 

@@ -222,7 +222,7 @@ void NGCanvas::OnButtonDown(wxMouseEvent& event)
     if (!m_renderer) return;
     const bool left = event.LeftDown() || event.LeftDClick();
     const int result = m_renderer->MouseDown(GetViewStart(), left, event.GetPosition());
-    if (m_renderer->strokeTool() != 0 && !HasCapture()) CaptureMouse();
+    if (m_renderer->Stroke() != PlaySession::Stroke::None && !HasCapture()) CaptureMouse();
     Refresh();
     UpdateCursor();
     if (result == 1) ShowKeyword(true);
@@ -235,12 +235,12 @@ void NGCanvas::ReleaseMouse()
 
 void NGCanvas::FinishStroke()
 {
-    if (!m_renderer || m_renderer->strokeTool() == 0) return;
+    if (!m_renderer || m_renderer->Stroke() == PlaySession::Stroke::None) return;
     ReleaseMouse();
     const bool complete = m_renderer->FinishStroke();
     if (onEdited) onEdited();
     if (complete) {
-        m_renderer->MovePointer(-1, -1);
+        m_renderer->play().PointTo(-1, -1);
         Refresh();
         // Not from inside the button handler: a modal loop there would keep
         // the toolkit in the middle of the release.
@@ -263,7 +263,7 @@ void NGCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
 void NGCanvas::OnEnter(wxMouseEvent& event)
 {
     // A button released outside the window ends the stroke on return.
-    if (m_renderer && m_renderer->strokeTool() != 0 && !event.LeftIsDown() && !event.RightIsDown()) FinishStroke();
+    if (m_renderer && m_renderer->Stroke() != PlaySession::Stroke::None && !event.LeftIsDown() && !event.RightIsDown()) FinishStroke();
 }
 
 void NGCanvas::OnMotion(wxMouseEvent& event)
@@ -271,7 +271,7 @@ void NGCanvas::OnMotion(wxMouseEvent& event)
     SetFocus();
     if (!m_renderer) return;
     m_scrollStep = wxPoint(0, 0);
-    if (GetOptions().AutoScroll || m_renderer->strokeTool() != 0) {
+    if (GetOptions().AutoScroll || m_renderer->Stroke() != PlaySession::Stroke::None) {
         const wxSize client = GetClientSize();
         const wxPoint p = event.GetPosition();
         const int cs = m_renderer->cellSize();
@@ -282,7 +282,7 @@ void NGCanvas::OnMotion(wxMouseEvent& event)
         AutoScrollStep();
     }
     const wxPoint cell = m_renderer->HitCell(event.GetX(), event.GetY());
-    if (m_renderer->MovePointer(cell.x, cell.y)) Refresh();
+    if (m_renderer->play().PointTo(cell.x, cell.y)) Refresh();
 }
 
 void NGCanvas::OnLeave(wxMouseEvent&)
@@ -297,9 +297,9 @@ void NGCanvas::AutoScrollStep()
     Freeze();
     const wxPoint view = GetViewStart();
     Scroll(view.x + m_scrollStep.x, view.y + m_scrollStep.y);
-    if (!m_renderer->pointerPath().empty()) {
-        const auto cur = m_renderer->pointerPath().back();
-        m_renderer->MovePointer(cur.first + m_scrollStep.x, cur.second + m_scrollStep.y);
+    if (!m_renderer->play().path().empty()) {
+        const auto cur = m_renderer->play().path().back();
+        m_renderer->play().PointTo(cur.first + m_scrollStep.x, cur.second + m_scrollStep.y);
     }
     Refresh();
     Thaw();
@@ -315,7 +315,7 @@ void NGCanvas::OnWheel(wxMouseEvent& event)
 {
     if (!m_renderer) return;
     if (event.ControlDown()) {
-        m_renderer->StepColour(event.GetWheelRotation() < 0);
+        m_renderer->play().StepColour(event.GetWheelRotation() < 0);
         UpdateCursor();
         Refresh();
         return;
@@ -329,7 +329,7 @@ void NGCanvas::OnWheel(wxMouseEvent& event)
         view.y -= lines;
     Scroll(view);
     const wxPoint cell = m_renderer->HitCell(event.GetX(), event.GetY());
-    m_renderer->MovePointer(cell.x, cell.y);
+    m_renderer->play().PointTo(cell.x, cell.y);
     Refresh();
 }
 
@@ -351,14 +351,14 @@ void NGCanvas::OnKeyDown(wxKeyEvent& event)
         case '0': case WXK_NUMPAD0: case WXK_NUMPAD_INSERT: size = 0; break;
         case '9': case WXK_NUMPAD9: case WXK_NUMPAD_PAGEUP: size = GetOptions().ComfortSize; break;
         case 'Y':
-            m_renderer->Redo();
+            m_renderer->play().Redo();
             if (onEdited) onEdited();
             break;
         case 'Z':
             if (event.ShiftDown())
-                m_renderer->Redo();
+                m_renderer->play().Redo();
             else
-                m_renderer->Undo();
+                m_renderer->play().Undo();
             if (onEdited) onEdited();
             break;
         default: break;
@@ -393,7 +393,7 @@ void NGCanvas::OnKeyUp(wxKeyEvent& event)
 void NGCanvas::OnPalette(wxCommandEvent& event)
 {
     if (!m_renderer) return;
-    m_renderer->SetColour(event.GetId() - (kFirstPaletteId - 1));
+    m_renderer->play().SetColour(event.GetId() - (kFirstPaletteId - 1));
     UpdateCursor();
     Refresh();
 }

@@ -2,8 +2,6 @@
 #include "board/BoardWindow.h"
 #include "board/ColourRules.h"
 #include "settings/NGOptions.h"
-#include "solver/NGCalc.h"
-#include "model/SolutionCheck.h"
 
 #include <algorithm>
 #include <wx/dcmemory.h>
@@ -12,14 +10,10 @@ namespace {
 
 const wxColour kRulerBack(0, 63, 63), kRulerText(127, 175, 175), kMarkPen(127, 175, 175);
 
-uint16_t Key(int x, int y)
-{
-    return uint16_t(x + 256 * y);
-}
-
 } // namespace
 
-NGDraw::NGDraw(NGPage& page, const wxString& caption, BoardWindow& window) : DrawBase(page, caption, window)
+NGDraw::NGDraw(NGPage& page, const wxString& caption, BoardWindow& window)
+    : DrawBase(page, caption, window, PlaySession::Kind::Ordinary)
 {
     m_rulerMargin = BoardGeometry::kRulerMargin;
 }
@@ -28,14 +22,7 @@ NGDraw::~NGDraw() = default;
 
 wxSize NGDraw::TotalSize() const
 {
-    const bool rotated = m_page.IsRotated();
-    const int rd = rotated ? m_page.columnDepth : m_page.rowDepth, cd = rotated ? m_page.rowDepth : m_page.columnDepth;
-    return {W() + rd, H() + cd};
-}
-
-int NGDraw::Check() const
-{
-    return SolutionCheck::Strict(m_page);
+    return {W() + RowDepth(), H() + ColumnDepth()};
 }
 
 void NGDraw::Layout()
@@ -45,130 +32,6 @@ void NGDraw::Layout()
     BuildRulers();
     BuildCrosses();
     BuildClueImages();
-}
-
-int8_t NGDraw::ValueAt(int x, int y) const
-{
-    if (m_marksMode) {
-        auto found = m_marks.find(Key(x, y));
-        if (found != m_marks.end() && found->second != 0) return int8_t(found->second);
-    }
-    return m_page.BoardCell(x, y);
-}
-
-int8_t NGDraw::AnchorValue() const
-{
-    if (m_path.empty()) return 0;
-    return m_marksMode ? ValueAt(m_path.front().first, m_path.front().second) : DrawBase::AnchorValue();
-}
-
-void NGDraw::SetColour(int k)
-{
-    if (k >= 1 && k <= m_page.colourCount) m_page.currentColour = k;
-}
-
-void NGDraw::StepColour(bool forward)
-{
-    int& c = m_page.currentColour;
-    c = forward ? (c >= m_page.colourCount ? 1 : c + 1) : (c <= 1 ? m_page.colourCount : c - 1);
-}
-
-void NGDraw::ColourKey(int code)
-{
-    if (code >= 49 && code <= 48 + m_page.colourCount) SetColour(code - 48);
-    else if (code >= WXK_NUMPAD1 && code < WXK_NUMPAD1 + m_page.colourCount) SetColour(code - WXK_NUMPAD0);
-    else if (code == WXK_SPACE) StepColour(!Held(WXK_SHIFT));
-}
-
-void NGDraw::AcceptMarks()
-{
-    m_page.HoldCommits();
-    const auto marks = m_marks;
-    for (const auto& [key, value] : marks) {
-        const int x = key % 256, y = key / 256;
-        if (value == 255) {
-            if (GetOptions().ActiveEmptyPomet) m_page.SetCell(x, y, -1);
-        } else if (value != 0) {
-            m_page.SetCell(x, y, int8_t(value));
-        }
-    }
-    DropMarks();
-    Hint(CellRect{});
-    m_page.ReleaseCommits();
-}
-
-void NGDraw::DropMarks()
-{
-    m_marks.clear();
-    m_marksMode = false;
-}
-
-void NGDraw::Hint(const CellRect& rect)
-{
-    if (GetOptions().TipLevel == 0 || !m_page.hintsAllowed) return;
-    NGCalc engine(m_page);
-    engine.Run(rect.IsEmpty() ? nullptr : &rect, GetOptions().TipLevel);
-    BuildClueImages();
-}
-
-void NGDraw::ClearAll()
-{
-    m_page.ClearAll();
-    BuildClueImages();
-}
-
-bool NGDraw::Undo()
-{
-    if (m_marksMode) return false;
-    const bool done = m_page.Undo();
-    BuildClueImages();
-    return done;
-}
-
-bool NGDraw::Redo()
-{
-    if (m_marksMode) return false;
-    const bool done = m_page.Redo();
-    BuildClueImages();
-    return done;
-}
-
-CellRect NGDraw::ApplyStroke(int8_t value)
-{
-    if (m_marksMode) {
-        const CellRect r = StrokeRect();
-        for (int x = r.x; x < r.x + r.width; ++x)
-            for (int y = r.y; y < r.y + r.height; ++y) m_marks[Key(x, y)] = uint8_t(value);
-        return r;
-    }
-    m_page.HoldCommits();
-    const CellRect r = DrawBase::ApplyStroke(value);
-    Hint(r);
-    m_page.ReleaseCommits();
-    return r;
-}
-
-void NGDraw::ClickClue(int area)
-{
-    if (m_path.empty()) return;
-    auto [cx, cy] = m_path.front();
-    const int side = area == 1 ? 0 : 1, line = area == 1 ? cx : cy, index = area == 1 ? -cy - 1 : -cx - 1;
-    const ClueLine clue = m_page.GetClueLine(side, line);
-    if (GetOptions().TipLevel == 0) {
-        if (index >= 0 && index < int(clue.numbers.size())) m_page.ToggleNumberMark(side, line, index);
-        BuildClueImages();
-        return;
-    }
-    if (m_page.colourCount >= 2 && index >= 0 && index < int(clue.numbers.size()) && clue.numbers[index].colour >= 1)
-        m_page.currentColour = clue.numbers[index].colour;
-}
-
-int NGDraw::HitArea(int x, int y) const
-{
-    if (x >= 0 && y >= 0 && x < W() && y < H()) return 0;
-    if (x >= 0 && x < W() && y < 0 && y >= -ColumnDepth()) return 1;
-    if (y >= 0 && y < H() && x < 0 && x >= -RowDepth()) return 2;
-    return 3;
 }
 
 // ---- Prepared images ---------------------------------------------------------------------
@@ -230,6 +93,7 @@ uint8_t NGDraw::ClueByte(const ClueLine& line, const ClueNumber& n) const
 void NGDraw::BuildClueImages()
 {
     m_boardValid = false;
+    m_clueRevision = m_page.board.revision;
     const int cd = ColumnDepth(), rd = RowDepth(), cs = m_cellSize;
     const wxSize sizes[2] = {{m_gridWidth - 1, m_columnAreaHeight}, {m_rowAreaWidth, m_gridHeight - 1}};
     for (int side = 0; side < 2; ++side) {
@@ -268,6 +132,8 @@ void NGDraw::Paint(wxDC& dc, const wxRect& visible)
     // is drawn over them in the order of a full paint; the grid lines under
     // the only drawings that reach them (stroke boxes, contest labels) are
     // drawn again, so every pixel ends as a full paint would leave it.
+    // Strokes, hints, undo and crossed-out numbers all change the board.
+    if (m_clueRevision != m_page.board.revision) BuildClueImages();
     if (!m_boardValid || m_boardRevision != m_page.board.revision) BuildBoardImage();
     if (m_boardImage.IsOk()) {
         const wxRect part = BoardImageRect().Intersect(visible);
@@ -276,19 +142,19 @@ void NGDraw::Paint(wxDC& dc, const wxRect& visible)
         if (!part.IsEmpty()) dc.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
     }
     DrawCells(dc, visible);
-    if (m_marksMode) DrawMarks(dc);
+    if (m_play.marksMode()) DrawMarks(dc);
     DrawCrosses(dc, visible);
     DrawStroke(dc);
     DrawContestLabels(dc);
     std::vector<wxRect> over;
-    if (m_strokeTool != 0) {
+    if (Stroke() != PlaySession::Stroke::None) {
         const CellRect r = StrokeRect();
         if (!r.IsEmpty())
             over.emplace_back(m_gridX + CellPos(r.x) - 1, m_gridY + CellPos(r.y) - 1,
                               CellPos(r.x + r.width) - CellPos(r.x) + m_cellSize + 3,
                               CellPos(r.y + r.height) - CellPos(r.y) + m_cellSize + 3);
     }
-    if (m_cursorShown && GetOptions().HighlightCurrent) {
+    if (CursorShown() && GetOptions().HighlightCurrent) {
         // The lightened cells of the cursor's row and column reach over the
         // grid lines beside them.
         const auto cur = Cursor();
@@ -368,7 +234,7 @@ void NGDraw::DrawCells(wxDC& dc, const wxRect& visible)
 {
     // The plain cells are in the board image; here the cursor's row and
     // column, lightened.
-    if (!m_cursorShown || !GetOptions().HighlightCurrent) return;
+    if (!CursorShown() || !GetOptions().HighlightCurrent) return;
     const auto cur = Cursor();
     dc.SetPen(*wxTRANSPARENT_PEN);
     auto show = [&](int x, int y) {
@@ -393,11 +259,11 @@ void NGDraw::Circle(wxDC& dc, int x, int y, const wxColour& fill)
 void NGDraw::DrawMarks(wxDC& dc)
 {
     const auto cur = Cursor();
-    for (const auto& [key, value] : m_marks) {
+    for (const auto& [key, value] : m_play.marks()) {
         if (value == 0) continue;
         const int x = key % 256, y = key / 256;
         uint32_t colour = m_page.colours[std::max<int>(int8_t(value), 0)];
-        if (m_cursorShown && (x == cur.first || y == cur.second)) colour = ColourRules::Lighter(colour);
+        if (CursorShown() && (x == cur.first || y == cur.second)) colour = ColourRules::Lighter(colour);
         Circle(dc, m_gridX + CellPos(x) + 2, m_gridY + CellPos(y) + 2, Colour(colour));
     }
 }
@@ -409,8 +275,8 @@ void NGDraw::DrawCrosses(wxDC& dc, const wxRect&)
     const auto cur = Cursor();
     const bool highlight = GetOptions().HighlightCurrent;
     auto lit = [&](int x, int y) { return highlight && (x == cur.first || y == cur.second); };
-    if (m_marksMode)
-        for (const auto& [key, value] : m_marks)
+    if (m_play.marksMode())
+        for (const auto& [key, value] : m_play.marks())
             if (value != 0) DrawCross(dc, key % 256, key / 256, lit(key % 256, key / 256));
     if (!highlight) return;
     if (cur.second >= 0 && cur.second < H())
@@ -421,18 +287,18 @@ void NGDraw::DrawCrosses(wxDC& dc, const wxRect&)
 
 void NGDraw::DrawStroke(wxDC& dc)
 {
-    if (m_strokeTool == 0) return;
+    if (Stroke() == PlaySession::Stroke::None) return;
     const CellRect r = StrokeRect();
     for (int col = r.x; col < r.x + r.width; ++col)
         for (int row = r.y; row < r.y + r.height; ++row) {
             const int x = m_gridX + CellPos(col), y = m_gridY + CellPos(row);
-            if (m_marksMode && m_strokeTool != 2) {
+            if (m_play.marksMode() && Stroke() != PlaySession::Stroke::Clear) {
                 Circle(dc, x + 2, y + 2,
-                       m_strokeTool == 1 ? Colour(m_page.colours[m_page.currentColour & 15]) : *wxWHITE);
-            } else if (m_strokeTool == 3) {
+                       Stroke() == PlaySession::Stroke::Paint ? Colour(m_page.colours[m_page.currentColour & 15]) : *wxWHITE);
+            } else if (Stroke() == PlaySession::Stroke::Cross) {
                 Put(dc, m_crossLit, x + (m_cellSize + 3) / 4, y + (m_cellSize + 3) / 4);
             } else {
-                const uint32_t colour = m_strokeTool == 1 ? m_page.colours[m_page.currentColour & 15] : m_page.colours[0];
+                const uint32_t colour = Stroke() == PlaySession::Stroke::Paint ? m_page.colours[m_page.currentColour & 15] : m_page.colours[0];
                 DrawBox(dc, colour, 0, false, false, x, y, m_cellSize + 1, false);
             }
         }
@@ -481,10 +347,10 @@ int NGDraw::LineLength(int side, int line, int at) const
     // side 1: the cursor row, read left to right; side 0: the cursor column.
     const int n = side == 1 ? W() : H();
     std::vector<int> values(n);
-    for (int i = 0; i < n; ++i) values[i] = side == 1 ? ValueAt(i, line) : ValueAt(line, i);
-    if (m_strokeTool == 0) return BoardGeometry::RunLength(values, at, values[at]);
+    for (int i = 0; i < n; ++i) values[i] = side == 1 ? m_play.ValueAt(i, line) : m_play.ValueAt(line, i);
+    if (Stroke() == PlaySession::Stroke::None) return BoardGeometry::RunLength(values, at, values[at]);
     const CellRect r = StrokeRect();
-    const int value = m_strokeTool == 1 ? m_page.currentColour : -1;
+    const int value = Stroke() == PlaySession::Stroke::Paint ? m_page.currentColour : -1;
     return side == 1 ? BoardGeometry::StrokeRunLength(values, r.x, r.x + r.width - 1, value)
                      : BoardGeometry::StrokeRunLength(values, r.y, r.y + r.height - 1, value);
 }
@@ -548,22 +414,22 @@ wxBitmap NGDraw::MakeStrip(int side, int line, int length, uint32_t runColour, b
 void NGDraw::DrawCorner(wxDC& dc)
 {
     const NGOptions& o = GetOptions();
-    if (!(m_cursorShown || m_strokeTool != 0) || Held(WXK_CONTROL) || !o.ShowPods || m_path.empty()) return;
+    if (!(CursorShown() || Stroke() != PlaySession::Stroke::None) || Held(WXK_CONTROL) || !o.ShowPods || m_play.path().empty()) return;
     const auto cur = Cursor();
     if (cur.first < 0 || cur.second < 0 || cur.first >= W() || cur.second >= H()) return;
     const bool show = Held(WXK_SHIFT) != o.ShowLen;
     int runValue = 0;
     int rowLength = 0, columnLength = 0;
     if (show) {
-        if (m_strokeTool == 0) {
-            const int8_t v = ValueAt(cur.first, cur.second);
-            if (v > 0 || (v == -1 && m_marksMode) || o.ShowEmpty) {
+        if (Stroke() == PlaySession::Stroke::None) {
+            const int8_t v = m_play.ValueAt(cur.first, cur.second);
+            if (v > 0 || (v == -1 && m_play.marksMode()) || o.ShowEmpty) {
                 runValue = v;
                 rowLength = LineLength(1, cur.second, cur.first);
                 columnLength = LineLength(0, cur.first, cur.second);
             }
-        } else if (m_strokeTool == 1 || (m_strokeTool == 3 && m_marksMode)) {
-            runValue = m_strokeTool == 1 ? m_page.currentColour : -1;
+        } else if (Stroke() == PlaySession::Stroke::Paint || (Stroke() == PlaySession::Stroke::Cross && m_play.marksMode())) {
+            runValue = Stroke() == PlaySession::Stroke::Paint ? m_page.currentColour : -1;
             rowLength = LineLength(1, cur.second, cur.first);
             columnLength = LineLength(0, cur.first, cur.second);
         }
@@ -574,7 +440,7 @@ void NGDraw::DrawCorner(wxDC& dc)
     const wxSize client = m_window.ClientSize();
     const int vx = view.x * m_cellSize, vy = view.y * m_cellSize;
     bool rows = true, columns = true;
-    if (m_strokeTool != 0 && !Held(WXK_SHIFT)) {
+    if (Stroke() != PlaySession::Stroke::None && !Held(WXK_SHIFT)) {
         const CellRect r = StrokeRect();
         if (r.width > 1) columns = false;
         else if (r.height > 1) rows = false;

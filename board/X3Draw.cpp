@@ -1,34 +1,9 @@
 #include "board/X3Draw.h"
 #include "settings/NGOptions.h"
 
-X3Draw::X3Draw(NGPage& page, const wxString& caption, BoardWindow& window) : DrawBase(page, caption, window)
+X3Draw::X3Draw(NGPage& page, const wxString& caption, BoardWindow& window)
+    : DrawBase(page, caption, window, PlaySession::Kind::Digital)
 {
-    BuildLayout();
-}
-
-void X3Draw::BuildLayout()
-{
-    m_layout = DigitalLayout::Build(m_page);
-    m_page.RevealCells(m_layout.revealed);
-}
-
-void X3Draw::ClearAll()
-{
-    m_page.ClearAll();
-    BuildLayout();
-}
-
-CellRect X3Draw::ApplyStroke(int8_t value)
-{
-    m_page.HoldCommits();
-    const CellRect r = DrawBase::ApplyStroke(value);
-    // A painted cell always holds its own colour from the layout.
-    for (int x = r.x; x < r.x + r.width; ++x)
-        for (int y = r.y; y < r.y + r.height; ++y)
-            if (m_page.BoardCell(x, y) == 1 && m_layout.Colour(x, y) != 1)
-                m_page.SetCell(x, y, int8_t(m_layout.Colour(x, y)));
-    m_page.ReleaseCommits();
-    return r;
 }
 
 void X3Draw::DrawCells(wxDC& dc, const wxRect& visible)
@@ -40,19 +15,19 @@ void X3Draw::DrawCells(wxDC& dc, const wxRect& visible)
             const int left = m_gridX + CellPos(x) + (x % 5 == 0 ? 1 : 0), top = m_gridY + CellPos(y) + (y % 5 == 0 ? 1 : 0);
             if (!visible.Contains(left, top)) continue;
             if (m_page.BoardCell(x, y) > 0)
-                DrawBox(dc, m_page.colours[m_layout.Colour(x, y) & 15], 0, false, hide, left, top, m_cellSize, false);
+                DrawBox(dc, m_page.colours[layout().Colour(x, y) & 15], 0, false, hide, left, top, m_cellSize, false);
             else
-                DrawBox(dc, m_page.colours[0], m_layout.Digit(x, y), false, hide, left, top, m_cellSize, false);
+                DrawBox(dc, m_page.colours[0], layout().Digit(x, y), false, hide, left, top, m_cellSize, false);
         }
 }
 
 void X3Draw::DrawStroke(wxDC& dc)
 {
-    if (m_strokeTool == 0) return;
+    if (Stroke() == PlaySession::Stroke::None) return;
     const CellRect r = StrokeRect();
     for (int x = r.x; x < r.x + r.width; ++x)
         for (int y = r.y; y < r.y + r.height; ++y) {
-            const uint32_t colour = m_strokeTool == 1 ? m_page.colours[m_layout.Colour(x, y) & 15] : m_page.colours[0];
+            const uint32_t colour = Stroke() == PlaySession::Stroke::Paint ? m_page.colours[layout().Colour(x, y) & 15] : m_page.colours[0];
             DrawBox(dc, colour, 0, false, false, m_gridX + CellPos(x), m_gridY + CellPos(y), m_cellSize + 1, false);
         }
 }
@@ -66,12 +41,12 @@ void X3Draw::Paint(wxDC& dc, const wxRect& visible)
 
 void X3Draw::PrintBoard(wxDC& dc, int s, int x0, int y0)
 {
-    if (Check() != 2 || s <= 0) return;
+    if (m_play.Finished() || s <= 0) return;
     for (int x = 0; x < W(); ++x)
         for (int y = 0; y < H(); ++y) {
             if (m_page.BoardCell(x, y) != 0) continue;
-            const wxString digit = wxString::Format("%d", int(m_layout.Digit(x, y)));
-            dc.SetTextForeground(Colour(m_page.colours[m_layout.Colour(x, y) & 15]));
+            const wxString digit = wxString::Format("%d", int(layout().Digit(x, y)));
+            dc.SetTextForeground(Colour(m_page.colours[layout().Colour(x, y) & 15]));
             const wxSize e = dc.GetTextExtent(digit);
             dc.DrawText(digit, x0 + s * x + (s - e.x) / 2, y0 + s * y + (s - e.y) / 2);
         }

@@ -1,5 +1,5 @@
 #pragma once
-#include "board/DigitalLayout.h"
+#include "play/DigitalLayout.h"
 #include "board/DrawBase.h"
 
 // The digital mode: a digit in every cell instead of clue lines; a painted
@@ -8,15 +8,9 @@ class X3Draw : public DrawBase {
 public:
     X3Draw(NGPage& page, const wxString& caption, BoardWindow& window);
 
-    void ClearAll() override;
     void PrintBoard(wxDC& dc, int cellSize, int x, int y) override;
-    CellRect ApplyStroke(int8_t value) override;
     void DrawCells(wxDC& dc, const wxRect& visible) override;
     void DrawStroke(wxDC& dc) override;
     void Paint(wxDC& dc, const wxRect& visible) override;
-    const DigitalLayout& layout() const { return m_layout; }
-
-private:
-    void BuildLayout();
-    DigitalLayout m_layout;
+    const DigitalLayout& layout() const { return m_play.layout(); }
 };

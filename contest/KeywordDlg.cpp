@@ -18,7 +18,7 @@ bool KeywordDlg::Ask(wxWindow* parent, DrawBase& renderer, const std::function<i
 {
     NGPage& page = renderer.page();
     const wxBitmap picture(Assets::ToImage(page.Thumbnail()));
-    KeywordDlg dialog(parent, renderer.Check(), page.name, page.title, picture);
+    KeywordDlg dialog(parent, renderer.play().Verdict(), page.name, page.title, picture);
     const int code = run ? run(dialog) : dialog.ShowModal();
     if (code != kAccepted) return false;
     if (!page.name.Contains(wxUniChar(0x0402))) return true; // nothing was to be typed

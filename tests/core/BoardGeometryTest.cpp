@@ -127,43 +127,6 @@ TEST(BoardGeometry, CellSizeIsBoundedByTheImageBudget)
     EXPECT_EQ(BoardGeometry::Layout(13, 15, 18, 19, 1920, 1080, 40, true).cellSize, 40); // below the bound: as asked
 }
 
-TEST(BoardGeometry, StrokeRectangles)
-{
-    struct Case {
-        std::pair<int, int> anchor, cursor;
-        bool shift;
-        CellRect want;
-    };
-    const Case cases[] = {
-        {{2, 2}, {2, 2}, false, {2, 2, 1, 1}},
-        {{2, 2}, {6, 3}, false, {2, 2, 5, 1}}, // longer leg horizontal
-        {{2, 2}, {3, 6}, false, {2, 2, 1, 5}},
-        {{2, 2}, {4, 4}, false, {2, 2, 1, 3}}, // a tie is vertical
-        {{5, 5}, {2, 3}, false, {2, 5, 4, 1}},
-        {{2, 2}, {4, 5}, true, {2, 2, 3, 4}},  // Shift: the rectangle
-        {{8, 1}, {12, 1}, false, {8, 1, 2, 1}}, // clipped to a 10-wide grid
-        {{-3, 1}, {-1, 1}, false, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        const CellRect r = BoardGeometry::StrokeRect(c.anchor, c.cursor, c.shift, 10, 10);
-        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(c.want.x, c.want.y, c.want.width, c.want.height))
-            << c.anchor.first << "," << c.anchor.second << " -> " << c.cursor.first << "," << c.cursor.second;
-    }
-}
-
-TEST(BoardGeometry, PointerPathGrowsCellByCellAndCutsLoops)
-{
-    std::vector<std::pair<int, int>> path;
-    BoardGeometry::ExtendPath(path, 1, 1);
-    BoardGeometry::ExtendPath(path, 3, 2); // x first, then y
-    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}}));
-    BoardGeometry::ExtendPath(path, 2, 2);
-    BoardGeometry::ExtendPath(path, 2, 1); // back onto the path: the loop goes
-    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
-    BoardGeometry::ExtendPath(path, 1, 1);
-    EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}}));
-}
-
 TEST(BoardGeometry, CornerLengthsAndPlacement)
 {
     const std::vector<int> line = {0, 1, 1, 1, 0, 2, 2, -1, -1, 1};

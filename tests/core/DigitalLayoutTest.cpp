@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/DigitalLayout.h"
+#include "play/DigitalLayout.h"
 #include "common/PageXml.h"
 #include "common/Puzzles.h"
 #include "model/NGPage.h"

@@ -126,10 +126,10 @@ void Drag(NGCanvas* canvas, int x0, int y, int x1)
     PointerTo(at(x0) + wxPoint(1, 1));
     PointerTo(at(x0));
     sim.MouseDown();
-    WaitFor([&] { return r->strokeTool() != 0; });
+    WaitFor([&] { return r->Stroke() != PlaySession::Stroke::None; });
     PointerTo(at(x1));
     sim.MouseUp();
-    WaitFor([&] { return r->strokeTool() == 0; });
+    WaitFor([&] { return r->Stroke() == PlaySession::Stroke::None; });
     InputTaken();
 }
 
@@ -468,7 +468,7 @@ TEST(App, TheTutorsWordsForASolvedCrossword)
                  {751, 3, "Решено за 12:31, подсказок: 3"},
                  {3723, 1, "Решено за 1:02:03, подсказок: 1"},
                  {-1, 2, "Решено, подсказок: 2"}};
-    for (const Case& c : cases) EXPECT_EQ(TutorPanel::SolvedText(c.seconds, c.steps), wxString::FromUTF8(c.text));
+    for (const Case& c : cases) EXPECT_EQ(TutorCoach::SolvedText(c.seconds, c.steps), c.text);
     // The help names the command and its key.
     const std::string help = TempDir::ReadFile(std::string(NG_SOURCE_DIR) + "/assets/help/solving.html");
     EXPECT_NE(help.find("Подсказать ход"), std::string::npos);
@@ -494,12 +494,12 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     };
     press(WXK_TAB);
     EXPECT_EQ(frame->toolMode(), 2);
-    EXPECT_TRUE(r->IsMarksMode());
+    EXPECT_TRUE(r->play().marksMode());
     Drag(canvas, 0, 14, 2); // marks on the last row
     EXPECT_EQ(page.BoardCell(1, 14), 0);
     press(WXK_RETURN);
     EXPECT_EQ(frame->toolMode(), 0);
-    EXPECT_FALSE(r->IsMarksMode());
+    EXPECT_FALSE(r->play().marksMode());
     EXPECT_EQ(page.BoardCell(1, 14), 1); // accepted
     const Grid before = page.board.grid;
     press(WXK_TAB);
@@ -543,10 +543,11 @@ TEST(App, ToolModesMarksAndAutosave)
     EXPECT_EQ(r->page().board.undoStack.size(), steps);
 
     frame->Command(NGFrm::ID_MARKS);
-    ASSERT_TRUE(r->IsMarksMode());
-    static_cast<NGDraw*>(r)->ApplyStroke(1); // nothing on the path: no marks
+    ASSERT_TRUE(r->play().marksMode());
+    EXPECT_FALSE(r->FinishStroke()); // no stroke under way: no marks
+    EXPECT_TRUE(r->play().marks().empty());
     frame->Command(NGFrm::ID_BACK); // Esc in mode 2 drops the marks
-    EXPECT_FALSE(r->IsMarksMode());
+    EXPECT_FALSE(r->play().marksMode());
     EXPECT_EQ(frame->toolMode(), 0);
     frame->Command(NGFrm::ID_SCALE);
     frame->Command(NGFrm::ID_BACK); // Esc in mode 1: back, the board untouched

@@ -77,11 +77,11 @@ protected:
         PointerTo(At(x0, y0) + wxPoint(1, 1)); // a real move, also when the pointer is already there
         PointerTo(At(x0, y0));
         sim.MouseDown(button);
-        WaitFor([&] { return canvas->renderer()->strokeTool() != 0; });
+        WaitFor([&] { return canvas->renderer()->Stroke() != PlaySession::Stroke::None; });
         PointerTo(At(x1, y0));
         PointerTo(At(x1, y1));
         sim.MouseUp(button);
-        WaitFor([&] { return canvas->renderer()->strokeTool() == 0; });
+        WaitFor([&] { return canvas->renderer()->Stroke() == PlaySession::Stroke::None; });
         InputTaken();
     }
     static void Key(wxWindow& target, int key)
@@ -253,10 +253,10 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
     ASSERT_TRUE(WaitFor([&] { return page.BoardCell(0, 14) == 1; }));
 
     // Marks mode through the renderer: provisional, then accepted.
-    canvas->renderer()->SetMarksMode(true);
+    canvas->renderer()->play().SetMarksMode(true);
     Drag(1, 5, 12, 5); // the eaves: row 5, columns 1 to 12
     EXPECT_EQ(page.BoardCell(5, 5), 0);
-    canvas->renderer()->AcceptMarks();
+    canvas->renderer()->play().AcceptMarks();
     EXPECT_EQ(page.BoardCell(5, 5), 1);
 
     // Every other run of the picture, row by row, with hints after each.
@@ -273,7 +273,7 @@ TEST_F(CanvasFixture, ASampleCrosswordSolvedWithMouseAndKeys)
             x = end + 1;
         }
     }
-    EXPECT_EQ(canvas->renderer()->Check(), 0);
+    EXPECT_EQ(canvas->renderer()->play().Verdict(), SolutionCheck::Solved);
     EXPECT_EQ(keywordDialogs, 1);
     EXPECT_EQ(page.title, wxString::FromUTF8("ДиМЂК"));
 

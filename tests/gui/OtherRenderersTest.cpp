@@ -21,8 +21,8 @@ struct Board {
     bool Stroke(std::vector<std::pair<int, int>> cells, bool left = true)
     {
         draw.MouseDown(wxPoint(0, 0), left, Pixel(cells[0].first, cells[0].second));
-        draw.MovePointer(cells[0].first, cells[0].second);
-        for (auto [x, y] : cells) draw.MovePointer(x, y);
+        draw.play().PointTo(cells[0].first, cells[0].second);
+        for (auto [x, y] : cells) draw.play().PointTo(x, y);
         return draw.FinishStroke();
     }
     NGPage page;
@@ -51,7 +51,7 @@ TEST(LinkPuzzle, PathsOfExactlyTheirNumber)
     EXPECT_EQ(b.page.BoardCell(4, 2), 1);
     b.Stroke({{4, 0}, {3, 0}, {2, 0}}); // over a painted cell: refused
     EXPECT_EQ(b.page.board.paths.size(), 2u);
-    EXPECT_FALSE(b.draw.Undo()); // no undo for link puzzles
+    EXPECT_FALSE(b.draw.play().Undo()); // no undo for link puzzles
     EXPECT_EQ(b.page.board.paths.size(), 2u);
     b.Stroke({{1, 0}}, false); // the right button erases the path through the cell
     EXPECT_EQ(b.page.board.paths.size(), 1u);
@@ -74,11 +74,11 @@ TEST(DigitalMode, PaintingShowsTheLayoutColour)
                 b.Stroke({{x, y}});
                 EXPECT_EQ(b.page.BoardCell(x, y), b.page.SolutionCell(x, y));
             }
-    EXPECT_EQ(b.draw.Check(), 0);
+    EXPECT_EQ(b.draw.play().Verdict(), SolutionCheck::Solved);
     b.Stroke({{3, 0}});
     EXPECT_EQ(b.page.BoardCell(3, 0), b.draw.layout().Colour(3, 0)); // a background cell: a neighbour's colour
-    EXPECT_EQ(b.draw.Check(), 1);                                     // now with an error
-    b.draw.ClearAll();
+    EXPECT_EQ(b.draw.play().Verdict(), SolutionCheck::SolvedWithErrors);                                     // now with an error
+    b.draw.play().ClearAll();
     for (auto [x, y] : revealed) EXPECT_GT(b.page.BoardCell(x, y), 0); // the same cells again
     EXPECT_EQ(b.page.BoardCell(3, 0), 0);
     GetOptions().CurType = 0;

@@ -24,7 +24,7 @@ struct Board {
     void Move(int x, int y)
     {
         const wxPoint cell = draw.HitCell(Pixel(x, y).x, Pixel(x, y).y);
-        draw.MovePointer(cell.x, cell.y);
+        draw.play().PointTo(cell.x, cell.y);
     }
     bool Stroke(int x0, int y0, int x1, int y1, bool left = true)
     {
@@ -79,10 +79,10 @@ TEST(RendererInput, CtrlClickPicksAColourAndFinishingReportsCompletion)
     b.Press(0, 0);
     b.window.held.clear();
     EXPECT_EQ(b.page.currentColour, 2);
-    EXPECT_EQ(b.draw.strokeTool(), 0); // no stroke with Ctrl
+    EXPECT_EQ(b.draw.Stroke(), PlaySession::Stroke::None); // no stroke with Ctrl
     EXPECT_FALSE(b.draw.FinishStroke());
     EXPECT_TRUE(b.Stroke(1, 0, 1, 0));  // the last cell: the board is finished (wrongly)
-    EXPECT_EQ(b.draw.Check(), 1);
+    EXPECT_EQ(b.draw.play().Verdict(), SolutionCheck::SolvedWithErrors);
     b.page.currentColour = 1;
     b.window.held.insert(WXK_CONTROL);
     b.Press(1, 0);
@@ -99,8 +99,8 @@ TEST(RendererInput, HintsRunAfterEachStrokeAndUndoWithIt)
     EXPECT_EQ(b.Row(0), "x111x");
     EXPECT_EQ(b.Row(1), "0xxx0"); // lines without numbers are left to the user
     EXPECT_EQ(b.page.board.undoStack.size(), 1u);
-    EXPECT_EQ(b.draw.Check(), 2);
-    b.draw.Undo();
+    EXPECT_EQ(b.draw.play().Verdict(), SolutionCheck::NotFinished);
+    b.draw.play().Undo();
     EXPECT_EQ(b.Row(0), "00000");
 }
 
@@ -108,20 +108,20 @@ TEST(RendererInput, MarksModeKeepsProvisionalMarksUntilAccepted)
 {
     TipLevel none(0);
     Board b(PageXml("sizex=\"4\" sizey=\"1\"", "1100"));
-    b.draw.SetMarksMode(true);
+    b.draw.play().SetMarksMode(true);
     b.Stroke(0, 0, 1, 0);
     b.Stroke(2, 0, 3, 0, false);
     EXPECT_EQ(b.Row(0), "0000");
-    EXPECT_EQ(b.draw.provisionalMarks().size(), 4u);
-    EXPECT_FALSE(b.draw.Undo()); // refused in marks mode
-    b.draw.AcceptMarks();
+    EXPECT_EQ(b.draw.play().marks().size(), 4u);
+    EXPECT_FALSE(b.draw.play().Undo()); // refused in marks mode
+    b.draw.play().AcceptMarks();
     EXPECT_EQ(b.Row(0), "11xx");
-    EXPECT_FALSE(b.draw.IsMarksMode());
+    EXPECT_FALSE(b.draw.play().marksMode());
     EXPECT_EQ(b.page.board.undoStack.size(), 1u); // one step for all of them
 
-    b.draw.SetMarksMode(true);
+    b.draw.play().SetMarksMode(true);
     b.Stroke(0, 0, 0, 0, false);
-    b.draw.DropMarks();
+    b.draw.play().DropMarks();
     EXPECT_EQ(b.Row(0), "11xx");
 }
 

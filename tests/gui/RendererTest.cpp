@@ -100,9 +100,9 @@ TEST(Renderer, HighlightKeepsTheGridLines)
         draw.SetFixedCellSize(size);
         const Rendered plain = Render(draw, window);
         for (auto [cx, cy] : {std::pair{0, 0}, {5, 5}, {10, 7}, {3, 10}, {19, 15}}) {
-            draw.MovePointer(cx, cy);
+            draw.play().PointTo(cx, cy);
             const Rendered lit = Render(draw, window);
-            draw.MovePointer(-1, -1);
+            draw.play().PointTo(-1, -1);
             for (int i = 0; i <= 20; ++i)
                 for (int d : {-1, 0, 1}) {
                     if (d != 0 && i % 5 != 0) continue; // a thin line is one pixel; beside it the cell
@@ -256,8 +256,8 @@ TEST(Renderer, SampleIssuePagesRenderAsArtifacts)
         for (int x = 0; x < page.width; ++x)
             for (int y = 0; y < page.height / 2; ++y) page.board.grid.At(x, y) = page.solution.At(x, y) ? page.solution.At(x, y) : -1;
         NGDraw draw(page, info.DisplayTitle(), window);
-        draw.Hint(CellRect{});
-        draw.MovePointer(page.DisplayWidth() / 2, page.DisplayHeight() / 2);
+        draw.play().Hint(CellRect{});
+        draw.play().PointTo(page.DisplayWidth() / 2, page.DisplayHeight() / 2);
         const Rendered r = Render(draw, window);
         EXPECT_GT(r.cell, 5) << page.pageNumber;
         EXPECT_TRUE(r.image.SaveFile(file + ".png", wxBITMAP_TYPE_PNG));
@@ -339,9 +339,9 @@ TEST(Renderer, TheHelpPictureShowsACrosswordInProgress)
     NGDraw draw(page, info.DisplayTitle(), window);
     for (int y : {5, page.height - 1})
         for (int x = 0; x < page.width; ++x) page.SetCell(x, y, page.solution.At(x, y) ? 1 : -1);
-    draw.Hint(CellRect{});
+    draw.play().Hint(CellRect{});
     GetOptions().TipLevel = saved;
-    EXPECT_EQ(draw.Check(), 2); // not finished
+    EXPECT_EQ(draw.play().Verdict(), SolutionCheck::NotFinished); // not finished
     EXPECT_EQ(page.title, page.name); // no letter of the keyword shown
     const Rendered r = Render(draw, window);
     const wxString made = wxString::FromUTF8(ArtifactDir() + "/help-board.png");

@@ -127,11 +127,10 @@ TEST(Situations, Scale2TheBoardIsSharpAndFullSize)
     NGPage copy = page;
     struct Draw : DrawBase {
         using DrawBase::DrawBase;
-        void ClearAll() override {}
         void PrintBoard(wxDC&, int, int, int) override {}
         void DrawCells(wxDC&, const wxRect&) override {}
         void DrawStroke(wxDC&) override {}
-    } reference(copy, "t", plain);
+    } reference(copy, "t", plain, PlaySession::Kind::Ordinary);
     wxBitmap one(kCell, kCell);
     {
         wxMemoryDC dc(one);

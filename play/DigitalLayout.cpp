@@ -1,4 +1,4 @@
-#include "board/DigitalLayout.h"
+#include "play/DigitalLayout.h"
 #include "model/NGPage.h"
 
 namespace {
