@@ -1,8 +1,8 @@
 #include "board/DrawBase.h"
-#include "base/RussianText.h"
 #include "board/Assets.h"
 #include "board/BoardWindow.h"
 #include "board/ColourRules.h"
+#include "board/SheetHeader.h"
 #include "settings/NGOptions.h"
 
 #include <algorithm>
@@ -267,77 +267,10 @@ void DrawBase::BuildHeader()
     wxMemoryDC dc(m_header);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    dc.SetTextForeground(kText);
-    dc.DrawBitmap(wxBitmap(Assets::Logo()), 0, 4);
-    if (B - 52 > 0) dc.GradientFillLinear(wxRect(37, 4, B - 52, 15), wxColour(95, 95, 95), *wxWHITE, wxSOUTH);
-    dc.SetFont(Font(8, true));
-    const wxSize caption = dc.GetTextExtent(m_caption);
-    dc.SetPen(wxPen(wxColour(223, 223, 223)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRoundedRectangle(41, 6, caption.x + 8, 12, 4);
-    dc.DrawText(m_caption, 45, 5);
-    int labelLeft = 0;
-    DrawKeyword(dc, B, labelLeft);
-    DrawDifficulty(dc, labelLeft);
-    DrawBadge(dc, B);
-}
-
-void DrawBase::DrawKeyword(wxDC& dc, int B, int& labelLeft)
-{
-    const wxString& title = m_page.title;
-    const int x0 = B - 20 * int(title.length()) - 49;
-    dc.SetFont(Font(8, true));
-    const wxString top = wxString::FromUTF8("Ключевое"), bottom = wxString::FromUTF8("слово:");
-    labelLeft = x0 - 8 - dc.GetTextExtent(top).x;
-    if (labelLeft <= 104) return;
-    dc.SetTextForeground(kText);
-    dc.DrawText(top, labelLeft, 23);
-    dc.DrawText(bottom, x0 - 8 - dc.GetTextExtent(bottom).x, 33);
-    const wxBitmap tile(Assets::LetterTile());
-    int x = x0;
-    for (wxUniChar ch : title) {
-        const uint32_t c = ch.GetValue();
-        const wxString text(ch);
-        if (c > 127) {
-            dc.DrawBitmap(tile, x, 27);
-            if (RussianText::IsLetter(ch)) {
-                dc.SetFont(FitFont(dc, 10, true, text, wxSize(16, 18)));
-                dc.SetTextForeground(*wxBLACK);
-                const wxSize e = dc.GetTextExtent(text);
-                dc.DrawText(text, x + 9 - e.x / 2, 27 + (18 - e.y) / 2);
-            }
-        } else {
-            dc.SetFont(Font(20, true));
-            dc.SetTextForeground(kText);
-            dc.DrawText(text, x + 4, 20);
-        }
-        x += 20;
-    }
-}
-
-void DrawBase::DrawDifficulty(wxDC& dc, int labelLeft)
-{
-    dc.SetFont(Font(8, true));
-    dc.SetTextForeground(kText);
-    const wxString top = wxString::FromUTF8("Уровень"), bottom = wxString::FromUTF8("сложности:");
-    const int width = dc.GetTextExtent(bottom).x;
-    if (87 + width + 18 * m_page.difficulty >= labelLeft) return;
-    dc.DrawText(top, 87 + width - dc.GetTextExtent(top).x, 23);
-    dc.DrawText(bottom, 87, 33);
-    for (int i = 0; i < m_page.difficulty; ++i) dc.DrawBitmap(Assets::Star(), 87 + width + 8 + 18 * i, 27, true);
-}
-
-void DrawBase::DrawBadge(wxDC& dc, int B)
-{
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(175, 175, 175), 10));
-    dc.DrawEllipse(B - 37, 8, 40, 40);
-    dc.SetPen(wxPen(wxColour(95, 95, 95), 8));
-    dc.DrawEllipse(B - 37, 8, 40, 40);
-    dc.SetFont(Font(20, true));
-    dc.SetTextForeground(kText);
-    const wxString number = wxString::Format("%d", m_page.pageNumber);
-    dc.DrawText(number, B - 17 - dc.GetTextExtent(number).x / 2, 13);
+    const SheetHeader head = SheetHeader::Screen(
+        m_page, m_caption, B, dc, [this](int size) { return Font(size, true); },
+        [this, &dc](const wxString& letter, wxSize room) { return FitFont(dc, 10, true, letter, room); });
+    head.Paint(dc);
 }
 
 // ---- Boxes ----------------------------------------------------------------------------

@@ -115,9 +115,6 @@ protected:
 
 private:
     void LayoutOnce();
-    void DrawKeyword(wxDC& dc, int B, int& labelLeft);
-    void DrawDifficulty(wxDC& dc, int labelLeft);
-    void DrawBadge(wxDC& dc, int B);
     void DrawTutorMarks(wxDC& dc) const;
 
     TutorMarks m_tutor;

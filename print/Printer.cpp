@@ -1,6 +1,6 @@
 #include "print/Printer.h"
-#include "base/RussianText.h"
 #include "board/ColourRules.h"
+#include "board/SheetHeader.h"
 #include "board/DrawBase.h"
 #include "board/X3Draw.h"
 #include "model/NGPage.h"
@@ -9,7 +9,6 @@
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 
-#include "assets/print_logo.xpm"
 
 namespace {
 
@@ -28,39 +27,6 @@ void Centred(wxDC& dc, const wxString& text, int x, int y, int w, int h)
 {
     const wxSize e = dc.GetTextExtent(text);
     dc.DrawText(text, x + (w - e.x) / 2, y + (h - e.y) / 2);
-}
-
-void Header(wxDC& dc, const NGPage& page, const Geometry& g, int pageWidth)
-{
-    wxImage logo(print_logo_xpm);
-    const int L = logo.GetWidth() * g.e / std::max(logo.GetHeight(), 1);
-    if (g.e > 0 && L > 0) dc.DrawBitmap(wxBitmap(logo.Scale(L, g.e, wxIMAGE_QUALITY_HIGH)), 0, 0, false);
-    const int gradientWidth = pageWidth - 2 * g.U - L / 2;
-    if (gradientWidth > 0 && g.m / 4 > 0)
-        dc.GradientFillLinear(wxRect(L / 2, 0, gradientWidth, g.m / 4), wxColour(127, 127, 127), *wxWHITE, wxSOUTH);
-    dc.SetPen(wxPen(*wxBLACK, g.r / 144 + 1));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, std::max(g.e / 2, 1))).FaceName("Arial").Bold()));
-    dc.SetTextForeground(*wxBLACK);
-    static const int star[11][2] = {{0, 0},   {6, 18},   {24, 18},  {10, 27},  {16, 48}, {0, 33},
-                                    {-16, 48}, {-10, 27}, {-24, 18}, {-6, 18},  {0, 0}};
-    for (int i = 0; i < page.difficulty; ++i) {
-        wxPoint points[11];
-        for (int k = 0; k < 11; ++k) points[k] = wxPoint(star[k][0] * g.e / 48, star[k][1] * g.e / 48);
-        dc.DrawPolygon(11, points, L + g.m / 2 + g.e / 4 + i * Printer::StarPitch(g.e), 1, wxODDEVEN_RULE);
-    }
-    const wxString& title = page.title;
-    const int n = std::max<int>(int(title.length()), 1);
-    // The tiles keep clear of the stars and half a band after them.
-    const int stars = g.m / 2 + g.e / 4 + page.difficulty * Printer::StarPitch(g.e) + g.m / 2;
-    const int step = std::min((pageWidth - 2 * g.U - L - stars) / n, g.m);
-    int x = pageWidth - 2 * g.U - step * n;
-    for (wxUniChar ch : title) {
-        const uint32_t c = ch.GetValue();
-        if (c > 127) dc.DrawRoundedRectangle(x, 0, g.e, g.e, g.e / 6);
-        if (c < 127 || RussianText::IsLetter(ch)) Centred(dc, wxString(RussianText::Upper(ch)), x, 0, g.e, g.e);
-        x += step;
-    }
 }
 
 void CellText(wxDC& dc, const wxString& text, uint32_t background, bool fill, int x, int y, int U)
@@ -209,7 +175,7 @@ void Printer::PrintPage(wxDC& dc, int mode, NGPage& page, DrawBase* renderer, wx
     }
     g.U = std::max(1, std::min(size.x / (g.W + g.RD + 2), (size.y - g.m) / (g.H + g.CD + 2)));
     dc.SetLogicalOrigin(-g.U, 0); // one cell of margin on the left, in the page's own units
-    Header(dc, page, g, size.x);
+    SheetHeader::Paper(page, size.x, g.U, g.r).Paint(dc);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetFont(NumberFont(g.U));
     dc.SetTextForeground(*wxBLACK);

@@ -23,7 +23,4 @@ public:
     // The whole operation: the colour question when the picture is printed,
     // then the toolkit's print dialog printing one page.
     static void Print(wxWindow* parent, NGPage& page, DrawBase* renderer);
-    // From one difficulty star to the next: a star e wide and a quarter of
-    // it between two (half a header band apart, they overlapped).
-    static int StarPitch(int e) { return e + e / 4; }
 };

@@ -10,6 +10,7 @@
 
 #include "board/NGDraw.h"
 #include "board/PDraw.h"
+#include "board/SheetHeader.h"
 #include "board/X3Draw.h"
 #include "common/Artifacts.h"
 #include "common/ExpectBox.h"
@@ -122,7 +123,7 @@ TEST(Printing, PrintedPagesThroughThePrintFramework)
         // Tiles: right-aligned, one cell of margin left; the hidden letter's
         // tile is empty inside, "Ё" and "К" are written.
         const int L = 329 * e / 210, n = 4;
-        const int step = std::min((kPagePixels.x - 2 * U - L - (m / 2 + e / 4 + page.difficulty * Printer::StarPitch(e) + m / 2)) / n, m);
+        const int step = std::min((kPagePixels.x - 2 * U - L - (m / 2 + e / 4 + page.difficulty * SheetHeader::StarPitch(e) + m / 2)) / n, m);
         auto inked = [&](int tile) {
             const int x0 = U + kPagePixels.x - 2 * U - step * n + tile * step;
             int dark = 0;
