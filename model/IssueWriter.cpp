@@ -3,6 +3,7 @@
 #include "model/NGPage.h"
 #include "base/RawDeflate.h"
 #include "base/XmlReader.h"
+#include "base/XmlWriter.h"
 
 namespace {
 
@@ -19,14 +20,14 @@ void Field(std::string& out, const wxString& text, size_t size)
     out += bytes;
 }
 
-std::string Attr(const char* name, const wxString& value)
+void Attr(pugi::xml_node& node, const char* name, const wxString& value)
 {
-    return std::string(" ") + name + "=\"" + IssueWriter::Escape(value) + "\"";
+    node.append_attribute(name) = value.utf8_string().c_str();
 }
 
-std::string Attr(const char* name, long value)
+void Attr(pugi::xml_node& node, const char* name, long value)
 {
-    return Attr(name, wxString::Format("%ld", value));
+    node.append_attribute(name) = value;
 }
 
 wxString TwoChars(int v)
@@ -35,21 +36,6 @@ wxString TwoChars(int v)
 }
 
 } // namespace
-
-std::string IssueWriter::Escape(const wxString& text)
-{
-    std::string out;
-    for (char c : std::string(text.utf8_str())) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string IssueWriter::Pack(const IssueHeader& header, const std::string& body, int pageCount)
 {
@@ -68,31 +54,48 @@ std::string IssueWriter::Pack(const IssueHeader& header, const std::string& body
 
 std::string IssueWriter::PageElement(const NGPage& page)
 {
-    std::string out = "<page";
-    out += Attr("sizex", page.width) + Attr("sizey", page.height);
-    out += Attr("name", page.name) + Attr("author", page.author);
-    out += Attr("difficult", page.difficulty) + Attr("usedcolcount", page.colourCount);
+    pugi::xml_document doc;
+    pugi::xml_node out = doc.append_child("page");
+    Attr(out, "sizex", page.width);
+    Attr(out, "sizey", page.height);
+    Attr(out, "name", page.name);
+    Attr(out, "author", page.author);
+    Attr(out, "difficult", page.difficulty);
+    Attr(out, "usedcolcount", page.colourCount);
     wxString colours;
     for (int k = 0; k <= page.colourCount && k < 16; ++k) colours << (k ? "-" : "") << long(page.colours[k]);
-    out += Attr("usedcolors", colours);
+    Attr(out, "usedcolors", colours);
     if (page.contestKind) {
         wxString ciphers;
         for (auto [x, y] : page.contestCells) ciphers << TwoChars(x) << TwoChars(y);
-        out += Attr("konkurs", page.contestKind) + Attr("ciphers", ciphers) + Attr("letters", page.contestLetters);
+        Attr(out, "konkurs", page.contestKind);
+        Attr(out, "ciphers", ciphers);
+        Attr(out, "letters", page.contestLetters);
     }
-    out += Attr("Xa3aPable", page.digitalAllowed ? 1 : 0) + Attr("helpful", page.hintsAllowed ? 1 : 0);
-    out += Attr("realtime", page.realTime ? 1 : 0) + Attr("trid", page.trid ? 1 : 0) + ">";
+    Attr(out, "Xa3aPable", page.digitalAllowed ? 1 : 0);
+    Attr(out, "helpful", page.hintsAllowed ? 1 : 0);
+    Attr(out, "realtime", page.realTime ? 1 : 0);
+    Attr(out, "trid", page.trid ? 1 : 0);
+    std::string cells;
     for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x) out += char('0' + page.solution.At(x, y));
+        for (int x = 0; x < page.width; ++x) cells += char('0' + page.solution.At(x, y));
+    out.append_child(pugi::node_pcdata).set_value(cells.c_str());
     for (const LineSpec& lineSpec : page.board.lineSpecs) {
+        pugi::xml_node line = out.append_child("line");
+        Attr(line, "number", lineSpec.number);
+        Attr(line, "dest", lineSpec.side);
+        Attr(line, "mixed", lineSpec.mixed);
         wxString aster;
         for (uint8_t p : lineSpec.hidden) aster << TwoChars(p);
-        out += "<line" + Attr("number", lineSpec.number) + Attr("dest", lineSpec.side) + Attr("mixed", lineSpec.mixed);
-        out += (aster.empty() ? std::string() : Attr("aster", aster)) + "/>";
+        if (!aster.empty()) Attr(line, "aster", aster);
     }
-    for (const LinkCell& cell : page.linkCells)
-        out += "<phil" + Attr("x", cell.x) + Attr("y", cell.y) + Attr("number", cell.number) + "/>";
-    return out + "</page>\n";
+    for (const LinkCell& cell : page.linkCells) {
+        pugi::xml_node phil = out.append_child("phil");
+        Attr(phil, "x", cell.x);
+        Attr(phil, "y", cell.y);
+        Attr(phil, "number", cell.number);
+    }
+    return XmlWriter::Element(out);
 }
 
 std::string IssueWriter::XmlBody(const std::vector<NGPage>& pages)

@@ -26,5 +26,4 @@ public:
     static bool Record(const NGPage& page, std::string& out, wxString& why);
     // Pages of an XML body, as the issue reader would read them.
     static bool ReadXmlPages(const std::string& body, std::vector<NGPage>& pages, wxString& why);
-    static std::string Escape(const wxString& text);
 };

@@ -19,7 +19,10 @@ public:
     virtual int8_t Execute() = 0; // returns the target's previous value
     virtual bool IsNoChange() const { return false; }
     virtual bool IsEmpty() const { return false; }
-    virtual void WriteXml(std::string& out) const = 0; // appends the fragment
+    // Appends the command's element of the history to `parent`.
+    virtual void WriteXml(pugi::xml_node& parent) const = 0;
+    // The element alone, as the history has it.
+    std::string Xml() const;
     // The cell or clue number the command sets, for commands that set one.
     virtual bool Cell(int& x, int& y) const
     {

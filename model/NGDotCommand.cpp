@@ -1,6 +1,8 @@
 #include "model/NGDotCommand.h"
 #include "model/NGBoard.h"
 
+#include <pugixml.hpp>
+
 int8_t NGDotCommand::Execute()
 {
     // What it finds is what undo puts back.
@@ -27,8 +29,11 @@ void NGDotCommand::Revert()
     if (ClueNumber* number = board.NumberAt(x, y)) number->marked = uint8_t(previous);
 }
 
-void NGDotCommand::WriteXml(std::string& out) const
+void NGDotCommand::WriteXml(pugi::xml_node& parent) const
 {
-    out += "<dotcommand x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" color=\"" +
-           std::to_string(int(value)) + "\" back=\"" + std::to_string(int(previous)) + "\" />\n";
+    pugi::xml_node dot = parent.append_child("dotcommand");
+    dot.append_attribute("x") = x;
+    dot.append_attribute("y") = y;
+    dot.append_attribute("color") = int(value);
+    dot.append_attribute("back") = int(previous);
 }

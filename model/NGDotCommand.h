@@ -12,7 +12,7 @@ public:
     int8_t Execute() override;
     bool IsNoChange() const override { return value == previous; }
     bool IsEmpty() const override { return value == previous; }
-    void WriteXml(std::string& out) const override;
+    void WriteXml(pugi::xml_node& parent) const override;
     bool Cell(int& cx, int& cy) const override
     {
         cx = x, cy = y;

@@ -2,6 +2,7 @@
 #include "model/NGBoard.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 void NGPathCommand::AddPath()
 {
@@ -39,10 +40,14 @@ void NGPathCommand::Revert()
         AddPath();
 }
 
-void NGPathCommand::WriteXml(std::string& out) const
+void NGPathCommand::WriteXml(pugi::xml_node& parent) const
 {
-    out += "<pathcommand color=\"" + std::to_string(int(value)) + "\">\n";
-    for (auto [x, y] : points) out += "<dot x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" />\n";
-    out += "</pathcommand>\n";
+    pugi::xml_node path = parent.append_child("pathcommand");
+    path.append_attribute("color") = int(value);
+    for (auto [x, y] : points) {
+        pugi::xml_node dot = path.append_child("dot");
+        dot.append_attribute("x") = x;
+        dot.append_attribute("y") = y;
+    }
 }
 

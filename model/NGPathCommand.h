@@ -13,7 +13,7 @@ public:
 
     void Revert() override;
     int8_t Execute() override;
-    void WriteXml(std::string& out) const override;
+    void WriteXml(pugi::xml_node& parent) const override;
 
     Points points;
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include "base/Cp1251.h"
-#include "model/IssueWriter.h"
+#include "base/XmlWriter.h"
 #include "base/TextNumber.h"
 
 #include <algorithm>
@@ -357,23 +357,25 @@ wxString NonPuzzle::HiddenLetters(const wxString& name)
 
 std::string NonPuzzle::PageElement(bool keepTitle) const
 {
-    std::string out = "<page sizex=\"" + std::to_string(width) + "\" sizey=\"" + std::to_string(height) + "\"";
-    out += " name=\"" + IssueWriter::Escape(HiddenLetters(title)) + "\" author=\"" + IssueWriter::Escape(author) + "\"";
-    if (keepTitle) out += " " + std::string(kFullName) + "=\"" + IssueWriter::Escape(title) + "\"";
-    out += " difficult=\"" + std::to_string(difficulty) + "\"";
-    out += " usedcolcount=\"" + std::to_string(m_colourCount) + "\"";
+    pugi::xml_document doc;
+    pugi::xml_node out = doc.append_child("page");
+    out.append_attribute("sizex") = width;
+    out.append_attribute("sizey") = height;
+    out.append_attribute("name") = HiddenLetters(title).utf8_string().c_str();
+    out.append_attribute("author") = author.utf8_string().c_str();
+    if (keepTitle) out.append_attribute(kFullName) = title.utf8_string().c_str();
+    out.append_attribute("difficult") = difficulty;
+    out.append_attribute("usedcolcount") = m_colourCount;
     if (m_colourCount > 1) {
-        out += " usedcolors=\"0";
-        for (int k = 1; k <= m_colourCount; ++k) out += "-" + std::to_string(m_table[k]);
-        out += "\"";
+        std::string colours = "0";
+        for (int k = 1; k <= m_colourCount; ++k) colours += "-" + std::to_string(m_table[k]);
+        out.append_attribute("usedcolors") = colours.c_str();
     }
-    out += ">";
-    // Colours 12 and 14 are written as "<" and ">", which XML must escape.
-    for (uint8_t c : m_picture) {
-        const char ch = char('0' + c);
-        out += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
-    }
-    return out + "</page>\n";
+    // Colours 12 and 14 are the digits "<" and ">": the writer escapes them.
+    std::string cells;
+    for (uint8_t c : m_picture) cells += char('0' + c);
+    out.append_child(pugi::node_pcdata).set_value(cells.c_str());
+    return XmlWriter::Element(out);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "model/NGPage.h"
 #include "base/TextNumber.h"
 #include "base/XmlReader.h"
+#include "base/XmlWriter.h"
 
 #include <cstring>
 
@@ -10,12 +11,12 @@ namespace {
 
 const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 
-void WriteSteps(std::string& out, const char* tag, const std::vector<EditStep>& steps)
+void WriteSteps(pugi::xml_node& page, const char* tag, const std::vector<EditStep>& steps)
 {
     for (const EditStep& step : steps) {
-        out += std::string("<") + tag + " time=\"" + std::to_string(step.elapsed) + "\">\n";
-        for (const auto& command : step.commands) command->WriteXml(out);
-        out += std::string("</") + tag + ">\n";
+        pugi::xml_node node = page.append_child(tag);
+        node.append_attribute("time") = std::to_string(step.elapsed).c_str();
+        for (const auto& command : step.commands) command->WriteXml(node);
     }
 }
 
@@ -23,21 +24,24 @@ void WriteSteps(std::string& out, const char* tag, const std::vector<EditStep>& 
 
 std::string RealTimeHistory::Write(std::vector<NGPage>& pages)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pages>\n";
+    pugi::xml_document doc;
+    XmlWriter::Declare(doc);
+    pugi::xml_node root = doc.append_child("pages");
     for (size_t i = 0; i < pages.size(); ++i) {
         NGPage& page = pages[i];
         page.board.EnsureStartMoment();
-        out += "<page width=\"" + std::to_string(page.width) + "\" height=\"" + std::to_string(page.height) +
-               "\" dx=\"" + std::to_string(page.rowDepth) + "\" dy=\"" + std::to_string(page.columnDepth) +
-               "\" time=\"" + std::string(page.board.startMoment.Format(kTimeFormat).utf8_str()) + "\" number=\"" +
-               std::to_string(i) + "\">\n";
-        WriteSteps(out, "undo", page.board.undoStack);
-        WriteSteps(out, "redo", page.board.redoStack);
-        out += "</page>\n";
+        pugi::xml_node node = root.append_child("page");
+        node.append_attribute("width") = page.width;
+        node.append_attribute("height") = page.height;
+        node.append_attribute("dx") = page.rowDepth;
+        node.append_attribute("dy") = page.columnDepth;
+        node.append_attribute("time") = page.board.startMoment.Format(kTimeFormat).utf8_string().c_str();
+        node.append_attribute("number") = std::to_string(i).c_str();
+        WriteSteps(node, "undo", page.board.undoStack);
+        WriteSteps(node, "redo", page.board.redoStack);
         page.board.modified = false;
     }
-    out += "</pages>\n";
-    return out;
+    return XmlWriter::Lines(doc);
 }
 
 bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)

@@ -1,7 +1,7 @@
 #include "model/XmlPuzzle.h"
 #include "base/RussianText.h"
 #include "model/RgbText.h"
-#include "model/IssueWriter.h"
+#include "base/XmlWriter.h"
 
 #include <cstdio>
 #include "model/NonPuzzle.h"
@@ -258,36 +258,47 @@ std::string XmlPuzzle::Write(const NonPuzzle& p)
     const bool colourful = p.ColourCount() > 1;
     auto name = [&](int colour) { return colourful ? "color" + std::to_string(colour) : std::string("black"); };
     auto letter = [&](int colour) { return colourful ? char('a' + colour - 1) : 'X'; };
-    std::string out = "<?xml version=\"1.0\"?>\n<!DOCTYPE pbn SYSTEM \"http://webpbn.com/pbn-0.3.dtd\">\n<puzzleset>\n";
-    out += "<puzzle type=\"grid\" defaultcolor=\"" + name(1) + "\">\n";
-    out += "<title>" + IssueWriter::Escape(p.title) + "</title>\n";
-    if (!p.author.empty()) out += "<author>" + IssueWriter::Escape(p.author) + "</author>\n";
-    out += "<color name=\"white\" char=\".\">FFFFFF</color>\n";
-    for (int k = 1; k <= p.ColourCount(); ++k)
-        out += "<color name=\"" + name(k) + "\" char=\"" + letter(k) + "\">" + RgbText::Write(p.ShownColour(k)) + "</color>\n";
+    pugi::xml_document doc;
+    XmlWriter::Declare(doc, nullptr);
+    doc.append_child(pugi::node_doctype).set_value("pbn SYSTEM \"http://webpbn.com/pbn-0.3.dtd\"");
+    pugi::xml_node puzzle = doc.append_child("puzzleset").append_child("puzzle");
+    puzzle.append_attribute("type") = "grid";
+    puzzle.append_attribute("defaultcolor") = name(1).c_str();
+    puzzle.append_child("title").text() = p.title.utf8_string().c_str();
+    if (!p.author.empty()) puzzle.append_child("author").text() = p.author.utf8_string().c_str();
+    auto colour = [&](const std::string& colourName, char ch, const std::string& rgb) {
+        pugi::xml_node node = puzzle.append_child("color");
+        node.append_attribute("name") = colourName.c_str();
+        node.append_attribute("char") = std::string(1, ch).c_str();
+        node.text() = rgb.c_str();
+    };
+    colour("white", '.', "FFFFFF");
+    for (int k = 1; k <= p.ColourCount(); ++k) colour(name(k), letter(k), RgbText::Write(p.ShownColour(k)));
     for (int side = 0; side < 2; ++side) {
-        out += side ? "<clues type=\"rows\">\n" : "<clues type=\"columns\">\n";
+        pugi::xml_node clues = puzzle.append_child("clues");
+        clues.append_attribute("type") = side ? "rows" : "columns";
         for (const PuzzleClues::Line& line : side ? p.Clues().rows : p.Clues().columns) {
-            out += "<line>";
+            pugi::xml_node node = clues.append_child("line");
             for (const PuzzleClues::Block& b : line) {
-                out += colourful ? "<count color=\"" + name(b.colour) + "\">" : "<count>";
-                out += std::to_string(b.length) + "</count>";
+                pugi::xml_node count = node.append_child("count");
+                if (colourful) count.append_attribute("color") = name(b.colour).c_str();
+                count.text() = b.length;
             }
-            out += "</line>\n";
         }
-        out += "</clues>\n";
     }
     if (p.HasPicture()) {
-        out += "<solution type=\"goal\">\n<image>\n";
+        std::string rows = "\n";
         for (int y = 0; y < p.height; ++y) {
-            out += "|";
+            rows += "|";
             for (int x = 0; x < p.width; ++x) {
                 const uint8_t c = p.Picture()[size_t(y) * p.width + x];
-                out += c == 0 ? '.' : letter(c);
+                rows += c == 0 ? '.' : letter(c);
             }
-            out += "|\n";
+            rows += "|\n";
         }
-        out += "</image>\n</solution>\n";
+        pugi::xml_node solution = puzzle.append_child("solution");
+        solution.append_attribute("type") = "goal";
+        solution.append_child("image").text() = rows.c_str();
     }
-    return out + "</puzzle>\n</puzzleset>\n";
+    return XmlWriter::Lines(doc);
 }

@@ -19,9 +19,7 @@ NGPage SmallPage()
 
 std::string Xml(const NGBaseCommand& c)
 {
-    std::string out;
-    c.WriteXml(out);
-    return out;
+    return c.Xml();
 }
 
 std::shared_ptr<NGBaseCommand> Parse(const std::string& xml, NGBoard& board, pugi::xml_document& doc)

@@ -395,7 +395,7 @@ TEST(PageModel, ClearAllRecordsCellsMarksThenPathsLastFirst)
     const EditStep& step = page.board.undoStack.back();
     ASSERT_EQ(step.commands.size(), 4u);
     std::string xml;
-    for (auto& c : step.commands) c->WriteXml(xml);
+    for (auto& c : step.commands) xml += c->Xml();
     EXPECT_EQ(xml,
               "<dotcommand x=\"0\" y=\"0\" color=\"0\" back=\"1\" />\n"
               "<dotcommand x=\"0\" y=\"-1\" color=\"0\" back=\"1\" />\n"

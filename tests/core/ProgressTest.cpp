@@ -40,7 +40,7 @@ std::string History(const NGPage& page)
         out += "|";
         for (const EditStep& step : *stack) {
             out += std::to_string(step.elapsed) + ":";
-            for (auto& c : step.commands) c->WriteXml(out);
+            for (auto& c : step.commands) out += c->Xml();
         }
     }
     return out;
