@@ -11,8 +11,9 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-// Work off the GUI thread for a window that goes on being used meanwhile
-// (the editor's check of its picture). The work runs as LongWork runs it
+// Work off the GUI thread: for a window that goes on being used meanwhile
+// (the editor's check of its picture), or waited for behind a progress
+// window (Wait). The work runs as LongWork runs it
 // behind a progress window: with a control to report to and to be
 // cancelled through, what it throws turned into words. Its result, or that
 // failure, comes back on the GUI thread to the window that asked, never to
@@ -47,6 +48,11 @@ public:
         });
         return control;
     }
+    // Runs `task` on a worker thread and waits for it here, waking as soon
+    // as it ends; meanwhile `wait` runs every `tickMs` (the progress window
+    // keeps itself alive), and answering false asks the task to stop.
+    static LongWork::Result Wait(const LongWork::Task& task, const std::function<bool(const LongWork::Control&)>& wait,
+                                 int tickMs = 20);
     // Sets every unfinished job's cancel flag and waits for its thread; no
     // result is delivered after. The program calls it as it ends, before the
     // toolkit goes.

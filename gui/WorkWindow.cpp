@@ -1,6 +1,7 @@
 #include "gui/WorkWindow.h"
 #include "gui/ProgressBox.h"
 #include "gui/ModalGuard.h"
+#include "gui/WorkService.h"
 
 #include <chrono>
 #include <memory>
@@ -11,7 +12,7 @@ LongWork::Result WorkWindow::Run(wxWindow* parent, const wxString& title, const 
 {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<wxProgressDialog> progress;
-    return LongWork::Run(task, [&](const LongWork::Control& control) {
+    return WorkService::Wait(task, [&](const LongWork::Control& control) {
         if (!progress) {
             if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(quietMs)) return true;
             progress = std::make_unique<ProgressBox>(
@@ -31,7 +32,7 @@ LongWork::Result WorkWindow::Run(wxWindow* parent, const wxString& title, const 
 LongWork::Runner WorkWindow::Pulsing(wxProgressDialog& progress)
 {
     return [&progress](const LongWork::Task& task) {
-        return LongWork::Run(task, [&progress](const LongWork::Control&) { return progress.Pulse(); });
+        return WorkService::Wait(task, [&progress](const LongWork::Control&) { return progress.Pulse(); });
     };
 }
 

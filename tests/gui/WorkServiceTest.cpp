@@ -69,3 +69,40 @@ TEST(WorkService, ResultsComeBackOnlyToAWindowStillThere)
     EXPECT_FALSE(delivered);
     frame->Destroy();
 }
+
+// A wait behind a progress window takes its worker from the service: the
+// task runs off this thread, the waiter wakes at the task's end (not at its
+// next tick), a failure comes back in words and a waiter that gives up
+// stops the task.
+TEST(WorkService, AWaitRunsOnAServiceThreadAndWakesAtItsEnd)
+{
+    const std::thread::id gui = std::this_thread::get_id();
+    bool offThread = false;
+    size_t threads = 0;
+    const auto start = std::chrono::steady_clock::now();
+    LongWork::Result done = WorkService::Wait(
+        [&](LongWork::Control&) {
+            offThread = std::this_thread::get_id() != gui;
+            threads = WorkService::Threads();
+        },
+        [](const LongWork::Control&) { return true; }, 60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "woken by the tick, not the end";
+    EXPECT_EQ(done.status, LongWork::Status::Done);
+    EXPECT_TRUE(offThread);
+    EXPECT_EQ(threads, 1u);
+
+    const LongWork::Result failed = WorkService::Wait(
+        [](LongWork::Control&) { throw std::runtime_error("сеть недоступна"); }, [](const LongWork::Control&) { return true; });
+    EXPECT_EQ(failed.status, LongWork::Status::Failed);
+    EXPECT_EQ(failed.failure, "сеть недоступна");
+
+    int ticks = 0;
+    const LongWork::Result stopped = WorkService::Wait(
+        [](LongWork::Control& control) {
+            while (!control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&](const LongWork::Control&) { return ++ticks < 3; }, 5);
+    EXPECT_EQ(stopped.status, LongWork::Status::Cancelled);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(WaitFor([] { return WorkService::Threads() == 0; }));
+}
