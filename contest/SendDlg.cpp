@@ -1,5 +1,6 @@
 #include "contest/SendDlg.h"
 #include "site/SiteExchange.h"
+#include "site/SiteLink.h"
 #include "base/RussianText.h"
 #include "gui/ProgressBox.h"
 #include "base/MessageSink.h"
@@ -163,7 +164,7 @@ void SendDlg::Send()
     {
         ProgressBox progress(Ru("Соединение с сайтом"), Ru("Отправка ответов на сайт"), 100, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
+        SiteLink::Runner wait(WorkWindow::Pulsing(progress));
         answered = SiteExchange::SendXml(request, o, m_sink, answer);
     }
     EnableButtons(true);

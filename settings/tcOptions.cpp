@@ -4,8 +4,6 @@
 #include "base/MessageSink.h"
 #include "base/XmlReader.h"
 #include "base/AtomicFile.h"
-#include "base/CurlPost.h"
-#include "base/SiteHost.h"
 #include "settings/UserFolders.h"
 #include "settings/tcOptionsItem_Bool.h"
 #include "settings/tcOptionsItem_Long.h"
@@ -69,10 +67,7 @@ tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt)
 }
 
 tcOptions::tcOptions(const wxString& iniName, const wxString& issueExt, const OptionFolders& folders)
-    : siteHost(SiteHost()),
-      answerLimit(CurlPost::kMaxAnswer),
-      silenceSeconds(CurlPost::kSilenceSeconds),
-      m_userDir(folders.userDir),
+    : m_userDir(folders.userDir),
       m_iniPath(FolderNames::Existing(folders.userDir, iniName)),
       m_issueExt(issueExt),
       m_secrets(FolderNames::Existing(folders.userDir, "ng.key"), folders.useSecretService)

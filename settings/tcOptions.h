@@ -51,30 +51,6 @@ public:
     // A file of the user folder, found whatever the case of its name.
     wxString UserPath(const wxString& name) const;
 
-    // The site's host; a build setting, changed only by tests.
-    std::string siteHost;
-    // Runs the exchanges with the site. The program runs them on a worker
-    // thread behind its progress window, whose Cancel stops them; unset,
-    // they run here.
-    LongWork::Runner runTransfer;
-    // Sets the runner while it lives.
-    class TransferRunner {
-    public:
-        TransferRunner(tcOptions& options, LongWork::Runner runner)
-            : m_options(options), m_saved(std::exchange(options.runTransfer, std::move(runner)))
-        {
-        }
-        ~TransferRunner() { m_options.runTransfer = std::move(m_saved); }
-        TransferRunner(const TransferRunner&) = delete;
-        TransferRunner& operator=(const TransferRunner&) = delete;
-
-    private:
-        tcOptions& m_options;
-        LongWork::Runner m_saved;
-    };
-    // Limits of an exchange; changed only by tests.
-    size_t answerLimit;
-    long silenceSeconds;
 
     // A stored password that cannot be opened in this session (kept in the
     // file for the session that can).

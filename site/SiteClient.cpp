@@ -1,5 +1,6 @@
 #include "site/SiteClient.h"
 #include "site/SiteExchange.h"
+#include "site/SiteLink.h"
 #include "base/RussianText.h"
 #include "gui/ProgressBox.h"
 #include "gui/ModalGuard.h"
@@ -41,7 +42,7 @@ void SiteClient::LoadSiteCatalogue(SiteBranch& tree)
     {
         ProgressBox progress(Ru("Соединение с сайтом"), Ru("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
+        SiteLink::Runner wait(WorkWindow::Pulsing(progress));
         const SiteRequest request{"/auto/price_list.php", {{"ext", "ngrm"}, {"plain", "1"}, {"lastnews", o.LastCheckedNews}}};
         // A failed request has said why in its own box: one box, not two.
         const std::string body = SiteExchange::Send(request, o, m_sink, &m_cancelled);
@@ -85,7 +86,7 @@ void SiteClient::ShowSiteNews(SiteBranch& tree)
     {
         ProgressBox progress(Ru("Соединение с сайтом"), Ru("Получение списка доступных номеров"), 100, ModalGuard::Over(m_parent),
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-        tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
+        SiteLink::Runner wait(WorkWindow::Pulsing(progress));
         body = SiteExchange::Send({"/auto/news.php", {{"from", o.LastCheckedNews}}}, o, m_sink, &m_cancelled);
     }
     if (body.empty()) return;
@@ -130,7 +131,7 @@ bool SiteClient::DownloadIssues(const std::vector<wxString>& sitePaths)
     NGOptions& o = GetOptions();
     ProgressBox progress(Ru("Загрузка"), Ru("Загрузка номеров с сайта"), std::max<int>(int(sitePaths.size()), 1),
                               ModalGuard::Over(m_parent), wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-    tcOptions::TransferRunner wait(o, WorkWindow::Pulsing(progress));
+    SiteLink::Runner wait(WorkWindow::Pulsing(progress));
     long candidate = 0;
     bool first = true;
     int done = 0;

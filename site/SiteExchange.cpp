@@ -4,15 +4,17 @@
 #include "base/MessageSink.h"
 #include "base/XmlReader.h"
 #include "settings/tcOptions.h"
+#include "site/SiteLink.h"
 
 #include <map>
 
 std::string SiteExchange::Send(const SiteRequest& request, tcOptions& settings, MessageSink& sink, bool* cancelled)
 {
     if (cancelled) *cancelled = false;
-    CurlPost post(settings.siteHost, Cp1251::Encode(request.path), sink);
-    post.maxAnswer = settings.answerLimit;
-    post.silenceSeconds = settings.silenceSeconds;
+    const SiteLink& link = SiteLink::Get();
+    CurlPost post(link.host, Cp1251::Encode(request.path), sink);
+    post.maxAnswer = link.answerLimit;
+    post.silenceSeconds = link.silenceSeconds;
     if (settings.UseProxy)
         post.SetProxy(Cp1251::Encode(settings.Proxy), Cp1251::Encode(settings.ProxyPort),
                       Cp1251::Encode(settings.ProxyLogin), Cp1251::Encode(settings.ProxyPassword));
@@ -32,7 +34,7 @@ std::string SiteExchange::Send(const SiteRequest& request, tcOptions& settings, 
         body = post.Transfer();
         post.cancel = nullptr;
     };
-    const LongWork::Result run = settings.runTransfer ? settings.runTransfer(transfer) : LongWork::RunHere(transfer);
+    const LongWork::Result run = link.runTransfer ? link.runTransfer(transfer) : LongWork::RunHere(transfer);
     if (run.status == LongWork::Status::Failed) {
         // The exchange broke down on its thread (out of memory, say): said, not lost.
         sink.Show(wxString::FromUTF8(run.failure), wxString::FromUTF8("Ошибка соединения!"));

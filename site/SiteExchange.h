@@ -7,9 +7,9 @@
 class MessageSink;
 class tcOptions;
 
-// Exchanges one request with the site: the settings give the host, the
-// proxy, the login and the runner the waiting window offers (unset: here);
-// failures are said to the reader through the sink.
+// Exchanges one request with the site: the link gives the host, the limits
+// and the runner the waiting window lends (unset: here), the settings the
+// proxy and the login; failures are said to the reader through the sink.
 class SiteExchange {
 public:
     // The answer's body; empty on failure or Cancel (`cancelled` says which).

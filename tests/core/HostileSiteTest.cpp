@@ -4,6 +4,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+#include "site/SiteLink.h"
 #include "site/SiteExchange.h"
 #include <thread>
 
@@ -18,26 +19,24 @@ namespace {
 struct HostileSite {
     HostileSite()
     {
-        NGOptions& o = GetOptions();
-        o.siteHost = server.Address();
-        o.answerLimit = size_t(1) << 20;
-        o.silenceSeconds = 1;
-        o.runTransfer = nullptr;
+        SiteLink::Get().host = server.Address();
+        SiteLink::Get().answerLimit = size_t(1) << 20;
+        SiteLink::Get().silenceSeconds = 1;
+        SiteLink::Get().runTransfer = nullptr;
     }
     ~HostileSite()
     {
-        NGOptions& o = GetOptions();
-        o.siteHost = saved;
-        o.answerLimit = CurlPost::kMaxAnswer;
-        o.silenceSeconds = CurlPost::kSilenceSeconds;
-        o.runTransfer = nullptr;
+        SiteLink::Get().host = saved;
+        SiteLink::Get().answerLimit = CurlPost::kMaxAnswer;
+        SiteLink::Get().silenceSeconds = CurlPost::kSilenceSeconds;
+        SiteLink::Get().runTransfer = nullptr;
     }
     std::string Request(RecordingSink& sink)
     {
         return SiteExchange::Send({"/auto/price_list.php"}, GetOptions(), sink, &cancelled);
     }
     bool cancelled = false;
-    std::string saved = GetOptions().siteHost;
+    std::string saved = SiteLink::Get().host;
     LocalHttpServer server{""};
 };
 
@@ -49,8 +48,8 @@ TEST(HostileSite, TheLimitsOfAnExchange)
 {
     EXPECT_EQ(CurlPost::kMaxAnswer, size_t(64) << 20);
     EXPECT_EQ(CurlPost::kSilenceSeconds, 30);
-    EXPECT_EQ(GetOptions().answerLimit, CurlPost::kMaxAnswer);
-    EXPECT_EQ(GetOptions().silenceSeconds, CurlPost::kSilenceSeconds);
+    EXPECT_EQ(SiteLink::Get().answerLimit, CurlPost::kMaxAnswer);
+    EXPECT_EQ(SiteLink::Get().silenceSeconds, CurlPost::kSilenceSeconds);
 }
 
 TEST(HostileSite, AnswersBeyondTheLimitAreRefused)
@@ -113,7 +112,7 @@ TEST(HostileSite, SilenceIsGivenUpAndATrickleCanBeCancelled)
         if (!send(std::string(kHeader) + "Content-Length: 100000\r\n\r\n")) return;
         while (send("x")) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     });
-    GetOptions().runTransfer = [](const LongWork::Task& transfer) {
+    SiteLink::Get().runTransfer = [](const LongWork::Task& transfer) {
         const auto start = std::chrono::steady_clock::now();
         return LongWork::Run(transfer, [&](const LongWork::Control&) {
             return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500);

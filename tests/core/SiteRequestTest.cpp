@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "site/SiteLink.h"
 #include "site/SiteExchange.h"
 #include <pugixml.hpp>
 
@@ -32,13 +33,13 @@ struct Options {
     explicit Options(const std::string& host)
     {
         NGOptions& o = GetOptions();
-        saved = o.siteHost;
-        o.siteHost = host;
+        saved = SiteLink::Get().host;
+        SiteLink::Get().host = host;
         o.Login = "reader";
         o.Pass = wxString::FromUTF8("пароль");
         o.UseProxy = false;
     }
-    ~Options() { GetOptions().siteHost = saved; }
+    ~Options() { SiteLink::Get().host = saved; }
     std::string saved;
 };
 
@@ -97,14 +98,14 @@ TEST(SiteRequest, FilesProxiesAndFailures)
     o.UseProxy = true;
     o.Proxy = "127.0.0.1";
     o.ProxyPort = wxString::Format("%d", server.port());
-    o.siteHost = "setchatik.example";
+    SiteLink::Get().host = "setchatik.example";
     SiteExchange::Send({"/auto/price_list.php"}, o, sink);
     EXPECT_EQ(server.Requests().back().rfind("POST http://setchatik.example/auto/price_list.php HTTP/1.1\r\n", 0), 0u);
     o.UseProxy = false;
 
     // A site that does not answer: one box, in Russian, with the code.
     sink.shown.clear();
-    o.siteHost = "127.0.0.1:1";
+    SiteLink::Get().host = "127.0.0.1:1";
     EXPECT_FALSE(SiteExchange::SendXml({"/auto/news.php"}, o, sink, doc));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Ошибка соединения!");

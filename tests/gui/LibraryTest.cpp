@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "site/SiteLink.h"
 #include "gui/MessageBoxSink.h"
 #include "model/PlayKit.h"
 #include "common/Artifacts.h"
@@ -180,9 +181,9 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     // Rebuilding the local issues must never wander onto the site root and
     // ask the site for its catalogue.
     LocalHttpServer site("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    const std::string savedHost = GetOptions().siteHost;
+    const std::string savedHost = SiteLink::Get().host;
     const wxString savedLogin = GetOptions().Login;
-    GetOptions().siteHost = site.Address();
+    SiteLink::Get().host = site.Address();
     GetOptions().Login = "reader";
     for (bool digital : {false, true}) {
         NGFileDlg dlg(frame, boxes);
@@ -255,7 +256,7 @@ TEST_F(LibraryFixture, OpeningInBothModesDeletingAndAdding)
     }
     InputTaken(); // whatever the dialog left queued has run
     EXPECT_TRUE(site.Requests().empty());
-    GetOptions().siteHost = savedHost;
+    SiteLink::Get().host = savedHost;
     GetOptions().Login = savedLogin;
 }
 
@@ -483,10 +484,8 @@ TEST_F(LibraryFixture, SolvingPuzzleFilesShowsWhichAndCanBeCancelled)
     std::thread user = UserKeys::EscapeWhenShown("Решение кроссворда", pressed);
     dlg.AddIssue(); // a message box would fail the test
     look.Stop();
-    const bool escaped = pressed;
-    pressed = true;
-    user.join();
-    EXPECT_TRUE(escaped);
+    user.join(); // it has pressed Escape (the work may end before it says so), or found no window
+    EXPECT_TRUE(pressed);
     EXPECT_TRUE(seen.StartsWith(wxString::FromUTF8("Кроссворд 1 из 255"))) << seen.utf8_string();
     for (auto& e : fs::directory_iterator(IssueFiles::UserDir())) EXPECT_NE(e.path().extension(), ".ngrm") << e.path();
 }

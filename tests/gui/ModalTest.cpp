@@ -10,6 +10,7 @@
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 
+#include "site/SiteLink.h"
 #include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
@@ -104,11 +105,11 @@ void ReachForTheMainWindow(UserScript& script, NGFrm* frame, DialogSpy& spy, con
 
 struct SiteOptions {
     NGOptions& o = GetOptions();
-    std::string host = o.siteHost;
+    std::string host = SiteLink::Get().host;
     wxString login = o.Login, pass = o.Pass, fio = o.Fio, address = o.Address, news = o.LastCheckedNews;
     ~SiteOptions()
     {
-        o.siteHost = host;
+        SiteLink::Get().host = host;
         o.Login = login;
         o.Pass = pass;
         o.Fio = fio;
@@ -146,7 +147,7 @@ TEST(Modal, TheMainWindowTakesNothingUnderADialogAfterAnyProgressBox)
         return Http("<r code=\"1\" message=\"Конкурс закрыт\"/>");
     });
     NGOptions& o = GetOptions();
-    o.siteHost = server.Address();
+    SiteLink::Get().host = server.Address();
     o.Login = "";
     o.Pass = "";
     o.LastCheckedNews = "old";

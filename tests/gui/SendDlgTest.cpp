@@ -3,6 +3,7 @@
 #include <wx/grid.h>
 #include <wx/xml/xml.h>
 
+#include "site/SiteLink.h"
 #include "gui/MessageBoxSink.h"
 #include "base/RussianText.h"
 #include "common/LocalHttpServer.h"
@@ -49,12 +50,12 @@ void MakeIssue(NGNumber& issue, int count, int firstKind)
 // Puts back the options these tests change.
 struct OptionsGuard {
     NGOptions& o = GetOptions();
-    std::string host = o.siteHost;
+    std::string host = SiteLink::Get().host;
     wxString login = o.Login, pass = o.Pass, fio = o.Fio, email = o.Email, address = o.Address, wmyd = o.Wmyd;
     long pay = o.Pay;
     ~OptionsGuard()
     {
-        o.siteHost = host;
+        SiteLink::Get().host = host;
         o.Login = login;
         o.Pass = pass;
         o.Fio = fio;
@@ -141,7 +142,7 @@ TEST(SendDlg, SendPostsFieldsInOrderAndStoresPersonalDataOnSuccess)
     TempDir dir;
     NGOptions& o = GetOptions();
     LocalHttpServer server(Http("<r code=\"3\" message=\"Войдите\"/>"));
-    o.siteHost = server.Address();
+    SiteLink::Get().host = server.Address();
     o.Login = "reader";
     o.Pass = "secret";
     o.Fio = o.Address = o.Email = o.Wmyd = "";
@@ -224,7 +225,7 @@ TEST(SendDlg, FormStaysUsableAfterEveryAnswer)
     frame->Show();
     for (const Case& c : cases) {
         LocalHttpServer server(Http(c.response ? c.response : ""));
-        o.siteHost = c.response ? server.Address() : "127.0.0.1:1";
+        SiteLink::Get().host = c.response ? server.Address() : "127.0.0.1:1";
         MessageBoxSink sink(frame);
         NGNumber issue(sink, GetOptions().UserDir());
         MakeIssue(issue, 3, 0);
@@ -358,9 +359,8 @@ TEST(SendDlg, RealTimeHistoryGoesAlongOnlyWhenItExists)
 {
     OptionsGuard guard;
     TempDir dir;
-    NGOptions& o = GetOptions();
     LocalHttpServer server(Http("<r code=\"1\" message=\"нет\"/>"));
-    o.siteHost = server.Address();
+    SiteLink::Get().host = server.Address();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
     BoxLog sink;
@@ -393,7 +393,7 @@ TEST(SendDlg, APersonalIssueOffersNoContestAndSendsNothing)
     OptionsGuard guard;
     NGOptions& o = GetOptions();
     LocalHttpServer server(Http("<r code=\"0\" message=\"Заявка принята\"/>"));
-    o.siteHost = server.Address();
+    SiteLink::Get().host = server.Address();
     o.Login = "reader";
     o.Pass = "secret";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "site/SiteLink.h"
 #include "gui/MessageBoxSink.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
@@ -32,14 +33,14 @@ std::string Http(const std::string& body)
 // The options pointed at a loopback site, signed in as a reader; the
 // site's host put back when the test ends, however it ends.
 struct SignedIn {
-    SignedIn(const std::string& host, const char* lastNews = nullptr) : o(GetOptions()), savedHost(o.siteHost)
+    SignedIn(const std::string& host, const char* lastNews = nullptr) : o(GetOptions()), savedHost(SiteLink::Get().host)
     {
-        o.siteHost = host;
+        SiteLink::Get().host = host;
         o.Login = "reader";
         o.Pass = "secret";
         if (lastNews) o.LastCheckedNews = lastNews;
     }
-    ~SignedIn() { o.siteHost = savedHost; }
+    ~SignedIn() { SiteLink::Get().host = savedHost; }
     NGOptions& o;
     const std::string savedHost;
 };
@@ -122,7 +123,7 @@ TEST(SiteClient, CatalogueInTheTreeAndDownloadOpensTheIssue)
     }
     // No site to reach: one box, in Russian (a second would fail here).
     o.Login = "reader";
-    o.siteHost = "127.0.0.1:1";
+    SiteLink::Get().host = "127.0.0.1:1";
     {
         NGFileDlg dlg(frame, boxes);
         SiteClient client(&dlg, boxes);
@@ -147,8 +148,7 @@ TEST(SiteClient, ASilentSiteIsCancelledFromTheProgressDialog)
         while (send("")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
     SignedIn site(server.Address());
-    NGOptions& o = site.o;
-    ASSERT_EQ(o.silenceSeconds, 30);
+    ASSERT_EQ(SiteLink::Get().silenceSeconds, 30);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
     MessageBoxSink boxes(frame);
