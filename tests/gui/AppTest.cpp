@@ -224,11 +224,18 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 
     BoxLog log;
     auto pressCtrlS = [&](size_t boxes) {
+        // The key goes where the X server has the keyboard: wait until the
+        // window manager has given it to this window.
+        const std::string title = frame->GetTitle().utf8_string();
         frame->Raise();
         frame->canvas()->SetFocus();
-        WaitFor([&] { return frame->IsActive() && wxWindow::FindFocus() == frame->canvas(); });
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return frame->IsActive() && wxWindow::FindFocus() == frame->canvas() && UserKeys::ActiveTitle() == title;
+            },
+            8000));
         wxUIActionSimulator().Char('s', wxMOD_CONTROL);
-        WaitFor([&] { return log.shown.size() == boxes; });
+        WaitFor([&] { return log.shown.size() == boxes; }, 10000);
     };
     wxTEST_DIALOG(pressCtrlS(1), ExpectBox(log));
     ASSERT_EQ(log.shown.size(), 1u);
