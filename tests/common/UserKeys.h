@@ -34,6 +34,10 @@ struct UserKeys {
 
     // The title of the window that has the keyboard, as the window manager says.
     static std::string ActiveTitle() { return Run("xdotool getactivewindow getwindowname 2>/dev/null"); }
+    // The title of the window the X server sends keys to. It follows the
+    // window manager's word a moment later: the toolkit takes the focus
+    // itself when asked, and keys pressed in between are lost.
+    static std::string FocusTitle() { return Run("xdotool getwindowfocus getwindowname 2>/dev/null"); }
 
     // Presses Escape in the window titled `title` once it is on screen.
     static std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)

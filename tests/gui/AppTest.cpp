@@ -115,8 +115,11 @@ NGFrm* OpenSample()
 void Drag(NGCanvas* canvas, int x0, int y, int x1)
 {
     DrawBase* r = canvas->renderer();
-    WaitFor([&] { return canvas->IsShownOnScreen(); });
-    Painted(canvas); // the pointer's place is read from the drawn window
+    // The pointer's place is read from the window on the screen: until the
+    // toolkit has made it there, its client corner maps to the screen's.
+    EXPECT_TRUE(WaitFor([&] { return canvas->IsShownOnScreen() && canvas->ClientToScreen(wxPoint(0, 0)) != wxPoint(0, 0); },
+                        8000));
+    Painted(canvas);
     auto at = [&](int x) {
         const wxPoint view = canvas->GetViewStart() * r->cellSize();
         return canvas->ClientToScreen(r->gridOrigin() +
@@ -225,13 +228,15 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
     BoxLog log;
     auto pressCtrlS = [&](size_t boxes) {
         // The key goes where the X server has the keyboard: wait until the
-        // window manager has given it to this window.
+        // window manager has given it to this window and the toolkit has
+        // taken it.
         const std::string title = frame->GetTitle().utf8_string();
         frame->Raise();
         frame->canvas()->SetFocus();
         EXPECT_TRUE(WaitFor(
             [&] {
-                return frame->IsActive() && wxWindow::FindFocus() == frame->canvas() && UserKeys::ActiveTitle() == title;
+                return frame->IsActive() && wxWindow::FindFocus() == frame->canvas() && UserKeys::ActiveTitle() == title &&
+                       UserKeys::FocusTitle() == title;
             },
             8000));
         wxUIActionSimulator().Char('s', wxMOD_CONTROL);
