@@ -547,7 +547,8 @@ std::string Tutor::Sentence(const LineRef& line, const Candidate& c) const
     case Rule::Gap: {
         const std::string between = c.edgeBefore || c.edgeAfter ? "между краем и крестиком " : "между крестиками ";
         return name + ": " + between + Count(c.gap, "клетка", "клетки", "клеток") +
-               ", а самый короткий блок \xE2\x80\x94 " + std::to_string(c.shortest);
+               ", а самый короткий блок \xE2\x80\x94 " + std::to_string(c.shortest) +
+               (c.gap == 1 ? ", значит она пуста" : ", значит они пусты");
     }
     case Rule::Reach:
         return name + ": ни один блок не достаёт до " + (empty.size() == 1 ? "клетки " : "клеток ") + Ranges(empty) +
@@ -645,7 +646,10 @@ bool Tutor::TriedCell(Step& step)
         std::string tried = failedValue < 0 ? "Если оставить эту клетку пустой"
                                             : "Если закрасить эту клетку" +
                                                   (colourful ? " " + ColourWord(failedValue) : std::string());
-        step.sentence = tried + ", в " + LineName(failSide, failIndex, true) + " не поместятся числа";
+        const int8_t left = ValueOf(survivors);
+        const std::string so = left < 0 ? "пуста"
+                                        : "закрашена" + (colourful ? " " + ColourWord(left) : std::string());
+        step.sentence = tried + ", в " + LineName(failSide, failIndex, true) + " не поместятся числа, значит она " + so;
         return true;
     }
     return false;

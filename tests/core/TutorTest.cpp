@@ -140,9 +140,9 @@ TEST(Tutor, EachRuleSaysWhyInOneSentence)
         {"..........", Clue({6}, 2), false, Rule::Overlap, "....22....",
          "Блок 6 в строке 1: при любом его положении клетки 5–6 закрашены цветом 2"},
         {"x..x......", Clue({3}), false, Rule::Gap, "xxxx......",
-         "Строка 1: между крестиками 2 клетки, а самый короткий блок — 3"},
+         "Строка 1: между крестиками 2 клетки, а самый короткий блок — 3, значит они пусты"},
         {".x........", Clue({2, 2}), false, Rule::Gap, "xx........",
-         "Строка 1: между краем и крестиком 1 клетка, а самый короткий блок — 2"},
+         "Строка 1: между краем и крестиком 1 клетка, а самый короткий блок — 2, значит она пуста"},
         {"..1111....", Clue({4, 1}), false, Rule::Complete, ".x1111x...",
          "Строка 1: закрашены 4 клетки подряд, длиннее блока в ней нет, значит клетки 2, 7 пусты"},
         {"....11....", Clue({3}), false, Rule::Reach, "xxx.11.xxx",
@@ -327,7 +327,8 @@ TEST(Tutor, ATriedCellWhenNoLineAloneAdvances)
         ASSERT_GE(step.side, 0);
         const std::string line = (step.side ? "строке " : "столбце ") + std::to_string(step.index + 1);
         const std::string tried = step.changes[0].value < 0 ? "Если закрасить эту клетку" : "Если оставить эту клетку пустой";
-        EXPECT_EQ(step.sentence, tried + ", в " + line + " не поместятся числа");
+        const std::string so = step.changes[0].value < 0 ? "пуста" : "закрашена";
+        EXPECT_EQ(step.sentence, tried + ", в " + line + " не поместятся числа, значит она " + so);
         // The board with the tried value set no longer fits that line.
         Tutor::Board wrong = board;
         wrong.picture.clear();
@@ -362,7 +363,7 @@ TEST(Tutor, SentencesAgreeWithTheirSubjects)
         {true, "..11......", Clue({2, 1}), "Столбец 1: закрашены 2 клетки подряд, длиннее блока в нём нет, значит клетки 2, 5 пусты"},
         {false, ".11111....", Clue({5}), "Строка 1: закрашено 5 клеток подряд, длиннее блока в ней нет, значит клетки 1, 7 пусты"},
         {true, ".....", Clue({}), "В столбце 1 нет чисел: все его клетки пусты"},
-        {true, "x.x.......", Clue({2}), "Столбец 1: между крестиками 1 клетка, а самый короткий блок — 2"},
+        {true, "x.x.......", Clue({2}), "Столбец 1: между крестиками 1 клетка, а самый короткий блок — 2, значит она пуста"},
     };
     Tutor tutor;
     for (const Case& c : cases) {
