@@ -251,16 +251,21 @@ Tutor::Step Tutor::Next(const Board& board)
     LineRef bestLine{};
     int bestOpen = 0;
     bool open = false;
+    std::vector<int8_t> cells;
     for (int side = 1; side >= 0; --side)
         for (int index = 0; index < (side ? board.height : board.width); ++index) {
             if (Cancelled()) return Stopped();
             const LineRef line = Line(side, index);
             int openCells = 0;
-            for (int i = 0; i < line.n; ++i) openCells += board.Cell(X(line, i), Y(line, i)) == 0;
+            cells.resize(size_t(line.n));
+            for (int i = 0; i < line.n; ++i) {
+                cells[size_t(i)] = board.Cell(X(line, i), Y(line, i));
+                openCells += cells[size_t(i)] == 0;
+            }
             open |= openCells > 0;
             Candidate c;
-            bool fits = true;
-            const bool advances = BestOfLine(line, c, fits);
+            bool fits = true, advances = false;
+            Remembered(line, cells, c, fits, advances);
             if (!fits) {
                 step.kind = Kind::Mistakes;
                 step.side = side;
@@ -304,6 +309,32 @@ void Tutor::Prepare(const Board& board)
     m_colours[1].resize(size_t(board.height));
     for (int x = 0; x < board.width; ++x) m_colours[0][x] = ColoursOf(board.clues.columns[x]);
     for (int y = 0; y < board.height; ++y) m_colours[1][y] = ColoursOf(board.clues.rows[y]);
+    const PuzzleClues& c = board.clues;
+    const PuzzleClues& kept = m_memoClues;
+    if (c.width != kept.width || c.height != kept.height || c.rows != kept.rows || c.columns != kept.columns ||
+        c.mixedRows != kept.mixedRows || c.mixedColumns != kept.mixedColumns) {
+        m_memoClues = c;
+        m_memo[0].assign(size_t(board.width), LineMemo());
+        m_memo[1].assign(size_t(board.height), LineMemo());
+    }
+}
+
+bool Tutor::Remembered(const LineRef& line, const std::vector<int8_t>& cells, Candidate& best, bool& fits,
+                       bool& advances)
+{
+    LineMemo& memo = m_memo[line.side][size_t(line.index)];
+    const bool same = memo.known && memo.cells == cells;
+    if (!same) {
+        memo.best = Candidate();
+        memo.fits = true;
+        memo.advances = BestOfLine(line, memo.best, memo.fits);
+        memo.cells = cells;
+        memo.known = true;
+    }
+    fits = memo.fits;
+    advances = memo.advances;
+    if (advances) best = memo.best;
+    return same;
 }
 
 Tutor::Step Tutor::Explain(const Board& board, int side, int index)

@@ -114,7 +114,19 @@ private:
     static Step Stopped();
     bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
+    // What a line gave when its cells were last looked at: a step changes
+    // one line and its crossings, so the others need no second look. Kept
+    // for the clues they were made with.
+    struct LineMemo {
+        std::vector<int8_t> cells;
+        bool known = false, fits = true, advances = false;
+        Candidate best;
+    };
+    bool Remembered(const LineRef& line, const std::vector<int8_t>& cells, Candidate& best, bool& fits, bool& advances);
+
     const Board* m_board = nullptr;
+    std::vector<LineMemo> m_memo[2];
+    PuzzleClues m_memoClues;
     std::vector<uint16_t> m_colours[2]; // per side and line: the colours of its blocks
     LineDeduction m_kernel;
     LinePropagator m_grid; // the tried cells' line logic over the board

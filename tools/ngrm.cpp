@@ -418,6 +418,7 @@ int Explain(const Args& args)
     board.cells.assign(size_t(board.width) * board.height, 0);
     title.Replace(wxString(wxUniChar(0x0402)), "_"); // a hidden letter, as check prints it
     std::printf("%s: %d. %dx%d, \"%s\"\n", file.c_str(), number, board.width, board.height, title.utf8_str().data());
+    std::fflush(stdout);
     Tutor tutor;
     tutor.probeWork = 50000000; // a publisher waits for a whole path
     std::map<Tutor::Rule, int> counts;
@@ -445,6 +446,7 @@ int Explain(const Args& args)
             sentence = text.utf8_string();
         }
         std::printf("%d. %s%s\n", steps, where.c_str(), sentence.c_str());
+        std::fflush(stdout); // a run stopped early keeps the steps found so far
         Tutor::Apply(board, step);
     }
     const bool solved = step.kind == Tutor::Kind::Solved;

@@ -1,5 +1,8 @@
 // The issue tool as a user runs it, and what it makes of open puzzle files.
 #include <cstdlib>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <random>
 #include <algorithm>
 #include <filesystem>
@@ -255,6 +258,39 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
     EXPECT_NE(out.find("В строке 1 числа не помещаются даже на пустом поле: в условии кроссворда ошибка"),
               std::string::npos)
         << out;
+}
+
+// A long explanation prints each step as it is found: stopped by a kill
+// in the middle, the file holds whole steps up to that point.
+TEST(IssueTool, AKilledExplanationKeepsTheStepsFoundSoFar)
+{
+    TempDir dir;
+    std::mt19937 rng(5);
+    std::vector<std::string> rows(150);
+    for (std::string& row : rows)
+        for (int x = 0; x < 150; ++x) row += rng() % 10 < 7 ? '1' : '0';
+    TempDir::WriteFile(dir / "big.non", Puzzles::Drawn(wxString::FromUTF8("Большой"), rows).NonText());
+    const std::string out = dir / "steps.txt";
+    const std::string command = "exec " + std::string(NG_NGRM) + " explain '" + (dir / "big.non") + "' > '" + out + "'";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed once a few steps are in the file (or the run ends first).
+    auto lines = [&] {
+        const std::string text = TempDir::ReadFile(out);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 3000 && lines() < 20; ++i) usleep(1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string text = TempDir::ReadFile(out);
+    ASSERT_GE(std::count(text.begin(), text.end(), '\n'), 20) << text;
+    EXPECT_NE(text.find("big.non: 1. 150x150, \"Большой\"\n1. "), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n') << "a step cut in the middle";
 }
 
 // The picture step for publishers: a grid from a picture, written as .non
