@@ -57,7 +57,7 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    if (!Consistent(clues)) return result;
+    if (!Consistent(clues, result.why)) return result;
     m_clues = &clues;
     m_w = clues.width;
     m_h = clues.height;
@@ -84,6 +84,7 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
             result.method = Method::Search; // no logic settles a puzzle with several solutions
         }
         result.outcome = m_cancelled ? m_stopped : outcome;
+        if (result.outcome != Outcome::NoSolution) result.why.clear();
         if (result.outcome == Outcome::Unique) result.solution = Solved() ? Picture() : m_found[0];
         if (result.outcome == Outcome::Several) {
             result.solution = m_found[0];
@@ -92,7 +93,10 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
         result.probes = m_probes;
         return result;
     };
-    if (!Propagate()) return finish(Outcome::NoSolution);
+    if (!Propagate()) {
+        if (!m_cancelled) result.why = LineWhy(m_grid.FailedLine());
+        return finish(Outcome::NoSolution);
+    }
     if (Solved()) return finish(Outcome::Unique);
     // Most puzzles with several solutions show two at once; no logic could
     // settle those, so they need not wait for probing.
@@ -101,7 +105,15 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
     if (m_found.size() >= 2) return finish(Outcome::Several);
     result.method = Method::Probing;
     int branch = -1;
-    if (!ProbeNode(branch)) return finish(Outcome::NoSolution);
+    m_probeCell = m_probeLine = -1;
+    if (!ProbeNode(branch)) {
+        if (m_probeCell >= 0)
+            result.why = "клетка (строка " + std::to_string(m_probeCell / m_w + 1) + ", столбец " +
+                         std::to_string(m_probeCell % m_w + 1) + "): при любом её значении числа где-то не помещаются";
+        else if (m_probeLine >= 0)
+            result.why = LineWhy(m_probeLine) + " (после проб)";
+        return finish(Outcome::NoSolution);
+    }
     if (branch < 0) return finish(Outcome::Unique);
     result.method = Method::Search;
     // A search that meets a long run of dead ends starts again with other
@@ -132,12 +144,14 @@ NonogramSolver::Result NonogramSolver::Solve(const PuzzleClues& clues, const std
             if (r.outcome == SatSearch::Outcome::Cancelled) m_cancelled = true;
             m_found = r.solutions;
             result.nodes = m_nodes;
+            if (r.outcome == SatSearch::Outcome::NoSolution) result.why = "полный перебор не нашёл ни одного решения";
             return finish(r.outcome == SatSearch::Outcome::NoSolution ? Outcome::NoSolution : Outcome::Unique);
         }
         if (Search(result, true, budget, budget == kFirstRun ? branch : -1) || m_cancelled) break;
         m_shuffle = true;
     }
     m_shuffle = false;
+    if (m_found.empty()) result.why = "полный перебор не нашёл ни одного решения";
     return finish(m_found.empty() ? Outcome::NoSolution : Outcome::Unique);
 }
 
@@ -147,8 +161,9 @@ void NonogramSolver::Record()
     if (m_found.empty() || (m_found.size() == 1 && picture != m_found[0])) m_found.push_back(std::move(picture));
 }
 
-bool NonogramSolver::Consistent(const PuzzleClues& clues) const
+bool NonogramSolver::Consistent(const PuzzleClues& clues, std::string& why) const
 {
+    why = "размеры поля или числа вне допустимого";
     if (clues.width < 1 || clues.height < 1 || clues.width > kMaxSide || clues.height > kMaxSide) return false;
     if (int(clues.rows.size()) != clues.height || int(clues.columns.size()) != clues.width) return false;
     // Each colour fills as many cells counted by rows as by columns (unless
@@ -163,8 +178,21 @@ bool NonogramSolver::Consistent(const PuzzleClues& clues) const
                 open[b.colour] |= b.hidden;
             }
     for (int c = 0; c < 16; ++c)
-        if (total[c] != 0 && !open[c]) return false;
+        if (total[c] != 0 && !open[c]) {
+            why = "числа строк и столбцов дают разное число закрашенных клеток" +
+                  (clues.ColourCount() > 1 ? " цвета " + std::to_string(c) : std::string());
+            return false;
+        }
+    why.clear();
     return true;
+}
+
+// Lines 0..h−1 are the rows, h.. the columns.
+std::string NonogramSolver::LineWhy(int line) const
+{
+    if (line < 0) return "числа не помещаются";
+    if (line < m_h) return "в строке " + std::to_string(line + 1) + " числа не помещаются";
+    return "в столбце " + std::to_string(line - m_h + 1) + " числа не помещаются";
 }
 
 bool NonogramSolver::Stopped()
@@ -244,7 +272,10 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
         }
         m_grid.Undo(mark);
     }
-    if (outcomes == 0) return false; // every value contradicts: this state has no solution
+    if (outcomes == 0) {
+        m_probeCell = cell; // every value contradicts: this state has no solution
+        return false;
+    }
     // Kept: what every value that fits agrees on.
     for (int c : m_touched) {
         const uint16_t keep = m_union[c] & m_grid.Cell(c);
@@ -254,7 +285,9 @@ bool NonogramSolver::ProbeCell(int cell, bool& changed, size_t* score)
         changed = true;
     }
     m_touched.clear();
-    return Propagate();
+    if (Propagate()) return true;
+    m_probeLine = m_grid.FailedLine();
+    return false;
 }
 
 // Probes the undecided cells next to decided ones (or the border), where a

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "solver/LinePropagator.h"
@@ -30,6 +31,9 @@ public:
         uint64_t probes = 0; // cells tried while probing
         std::vector<uint8_t> solution; // row by row: 0 empty, else the colour
         std::vector<uint8_t> second;   // another solution when there are several
+        // For NoSolution, what fails (UTF-8): the clues that cannot agree,
+        // the line whose numbers do not fit, the cell no value suits.
+        std::string why;
     };
     // Called now and then with the search nodes so far.
     using Progress = std::function<void(uint64_t nodes)>;
@@ -47,7 +51,9 @@ public:
     Result Solve(const PuzzleClues& clues, const std::atomic<bool>* cancel = nullptr, Progress progress = {});
 
 private:
-    bool Consistent(const PuzzleClues& clues) const;
+    // Whether the clues can hold a picture at all; else says why.
+    bool Consistent(const PuzzleClues& clues, std::string& why) const;
+    std::string LineWhy(int line) const;
     bool Propagate();
     bool ProbeCell(int cell, bool& changed, size_t* score = nullptr);
     bool ProbeNode(int& branch);
@@ -90,4 +96,7 @@ private:
     uint64_t m_work = 0; // lines solved, for the cancel and progress checks
     uint64_t m_probes = 0;
     uint64_t m_nodes = 0; // search nodes of this solve, for the progress callback
+    // The cell every value of which failed in the last probe, or the line
+    // that failed after it (−1: none).
+    int m_probeCell = -1, m_probeLine = -1;
 };

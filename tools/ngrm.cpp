@@ -23,6 +23,8 @@
 #include "model/NonPuzzle.h"
 #include "base/RawDeflate.h"
 #include "base/AtomicFile.h"
+#include "base/OutsideFile.h"
+#include "base/XmlReader.h"
 #include "solver/NonogramSolver.h"
 #include "solver/Tutor.h"
 #include "library/PicturePuzzle.h"
@@ -52,14 +54,17 @@ void Usage(FILE* to = stderr)
                "  ngrm unpack FILE.ngrm OUT.xml\n"
                "  ngrm from-non [--n1 N --n2 N --n3 N --name NAME --date DD.MM.YY] [--seconds S] [--memory MB]\n"
                "               OUT.ngrm|FOLDER PUZZLE.non|PUZZLE.xml...\n"
-               "  ngrm check [--need unique|lines] [--seconds S] [--memory MB] FILE.ngrm|PUZZLE.non|PUZZLE.xml...\n"
+               "  ngrm check [--need unique|lines] [--show] [--seconds S] [--memory MB] FILE.ngrm|BODY.xml|PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
                "  ngrm from-image --size WxH [--colours N] [--threshold T] PICTURE OUT.non\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
                "only when every puzzle has exactly one (--need lines: one that line logic alone finds,\n"
-               "without tried cells); --seconds gives up on a puzzle after S seconds\n"
+               "without tried cells); --show prints the solution, or two different ones, as rows\n"
+               "(0 empty, 1 or the colour's letter painted), and a verdict of no solution names what fails;\n"
+               "an issue's body (BODY.xml, as pack takes it) is read as well; --seconds gives up on a\n"
+               "puzzle after S seconds\n"
                "(from-non: 60 by default), --memory when solving it would take more than MB megabytes\n"
                "(1024 by default).\n"
                "explain prints the steps a person takes on crossword N (the first by default), one per\n"
@@ -88,8 +93,10 @@ struct Args {
         for (int i = from; i < argc; ++i) {
             std::string a = argv[i];
             if (a.rfind("--", 0) == 0) {
-                if (a.size() == 2 || i + 1 >= argc) return false;
-                if (!options.emplace(a.substr(2), argv[++i]).second) {
+                // A flag stands alone; every other option takes the next word.
+                const bool flag = a == "--show";
+                if (a.size() == 2 || (!flag && i + 1 >= argc)) return false;
+                if (!options.emplace(a.substr(2), flag ? std::string("1") : std::string(argv[++i])).second) {
                     std::fprintf(stderr, "ngrm: параметр %s указан дважды\n", a.c_str());
                     return false;
                 }
@@ -261,7 +268,7 @@ int Unpack(const Args& args)
 std::string Verdict(const NonogramSolver::Result& r, const NonogramSolver::Limits& limits)
 {
     using O = NonogramSolver::Outcome;
-    if (r.outcome == O::NoSolution) return "нет решения";
+    if (r.outcome == O::NoSolution) return r.why.empty() ? "нет решения" : "нет решения: " + r.why;
     if (r.outcome == O::Cancelled || r.outcome == O::TimedOut) return "не решён в отведённое время";
     if (r.outcome == O::OutOfMemory)
         return "не решён: не хватило памяти (" + std::to_string(limits.memoryBytes >> 20) + " МБ)";
@@ -285,10 +292,23 @@ NonogramSolver::Limits LimitsOf(const Args& args, double seconds)
     return limits;
 }
 
-// One line per puzzle; true when it has exactly one solution.
-// True when the crossword has one picture (and, with `lines`, line logic alone finds it).
+// A solution as rows of characters, as a .non goal has them: 0 empty, 1
+// painted in black and white, the letter a, b, … of colour 1, 2, … else.
+void PrintPicture(const char* caption, const std::vector<uint8_t>& cells, int width, int colours)
+{
+    std::printf("  %s:\n", caption);
+    for (size_t row = 0; row + size_t(width) <= cells.size(); row += size_t(width)) {
+        std::string line = "  ";
+        for (size_t i = row; i < row + size_t(width); ++i)
+            line += cells[i] == 0 ? '0' : colours > 1 ? char('a' + cells[i] - 1) : '1';
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+// One line per puzzle (and with `show` its solutions); true when the
+// crossword has one picture (and, with `lines`, line logic alone finds it).
 bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int colours, const wxString& title,
-              const NonogramSolver::Limits& limits, bool lines)
+              const NonogramSolver::Limits& limits, bool lines, bool show = false)
 {
     NonogramSolver solver;
     const NonogramSolver::Result r = solver.Solve(clues, nullptr, {}, limits);
@@ -296,7 +316,24 @@ bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int
     name.Replace(wxString(wxUniChar(0x0402)), "_");
     std::printf("%s: %d. %dx%d, цветов %d, \"%s\": %s\n", file.c_str(), number, clues.width, clues.height, colours,
                 name.utf8_str().data(), Verdict(r, limits).c_str());
+    if (show && r.outcome == NonogramSolver::Outcome::Unique) PrintPicture("решение", r.solution, clues.width, colours);
+    if (show && r.outcome == NonogramSolver::Outcome::Several) {
+        PrintPicture("решение 1", r.solution, clues.width, colours);
+        PrintPicture("решение 2", r.second, clues.width, colours);
+    }
     return r.outcome == NonogramSolver::Outcome::Unique && (!lines || r.method == NonogramSolver::Method::LineLogic);
+}
+
+// An issue's body as pack takes it and unpack gives it (<issue><page …>):
+// false when the file is not one.
+bool ReadBody(const std::string& file, std::vector<NGPage>& pages)
+{
+    std::string bytes;
+    wxString why;
+    if (!OutsideFile::Read(Wx(file), OutsideFile::kMaxIssueFile, bytes, why)) return false;
+    pugi::xml_document doc;
+    if (!XmlReader::Parse(bytes, doc) || std::string(doc.document_element().name()) != "issue") return false;
+    return IssueWriter::ReadXmlPages(bytes, pages, why);
 }
 
 int Check(const Args& args)
@@ -306,6 +343,7 @@ int Check(const Args& args)
     const std::string need = args.Get("need", "unique");
     if (need != "unique" && need != "lines") return Usage(), 2;
     const bool lines = need == "lines";
+    const bool show = args.options.count("show") > 0;
     int all = 0, unique = 0, failed = 0;
     for (const std::string& file : args.plain) {
         struct Puzzle {
@@ -315,7 +353,11 @@ int Check(const Args& args)
             bool link = false;
         };
         std::vector<Puzzle> puzzles;
-        if (PuzzleImport::IsPuzzleFile(Wx(file))) {
+        std::vector<NGPage> body;
+        if (ReadBody(file, body)) {
+            for (const NGPage& page : body)
+                puzzles.push_back({page.ShownClues(), int(puzzles.size() + 1), page.colourCount, page.name, page.IsLink()});
+        } else if (PuzzleImport::IsPuzzleFile(Wx(file))) {
             std::vector<NonPuzzle> read;
             wxString why;
             if (!PuzzleImport::Read(Wx(file), read, why)) {
@@ -359,7 +401,7 @@ int Check(const Args& args)
                 continue;
             }
             ++all;
-            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, limits, lines);
+            unique += CheckOne(file, p.number, p.clues, p.colours, p.title, limits, lines, show);
         }
     }
     std::printf(lines ? "решаются логикой строк: %d из %d\n" : "с единственным решением: %d из %d\n", unique, all);
@@ -538,7 +580,7 @@ int main(int argc, char** argv)
         {"unpack", {}},
         {"from-non", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
         {"from-xml", {"version", "n1", "n2", "n3", "name", "date", "seconds", "memory"}},
-        {"check", {"seconds", "memory", "need"}},
+        {"check", {"seconds", "memory", "need", "show"}},
         {"explain", {}},
         {"from-image", {"size", "colours", "threshold", "seconds", "memory"}},
     };

@@ -1,5 +1,6 @@
 // The issue tool as a user runs it, and what it makes of open puzzle files.
 #include <cstdlib>
+#include <sstream>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 
 #include "common/TestPictures.h"
 #include "common/Puzzles.h"
+#include "library/PuzzleImport.h"
+#include "model/PuzzleClues.h"
 #include "settings/NGOptions.h"
 #include "model/PlayKit.h"
 #include "common/RecordingSink.h"
@@ -258,6 +261,69 @@ TEST(IssueTool, ExplainPrintsTheStepsAPersonTakes)
     EXPECT_NE(out.find("В строке 1 числа не помещаются даже на пустом поле: в условии кроссворда ошибка"),
               std::string::npos)
         << out;
+}
+
+// Proof a reader can check: --show prints the solution, or two different
+// ones, and each fits every clue; an issue's body is checked like an issue;
+// a verdict of no solution names what fails.
+TEST(IssueTool, CheckShowsSolutionsAndSaysWhyThereIsNone)
+{
+    TempDir dir;
+    TempDir::WriteFile(dir / "two.non", "title \"Two\"\nwidth 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    TempDir::WriteFile(dir / "long.non", "width 3\nheight 2\nrows\n2,1\n0\ncolumns\n1\n1\n1\n");
+    TempDir::WriteFile(dir / "sums.non", "width 2\nheight 2\nrows\n2\n1\ncolumns\n1\n1\n");
+    // The pictures printed after the verdict lines, as rows of characters.
+    auto pictures = [](const std::string& out) {
+        std::vector<std::vector<std::string>> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  решение", 0) == 0)
+                found.emplace_back();
+            else if (line.rfind("  ", 0) == 0 && !found.empty())
+                found.back().push_back(line.substr(2));
+        }
+        return found;
+    };
+    // A picture's clues against the puzzle's.
+    auto fits = [](const std::vector<std::string>& rows, const PuzzleClues& clues) {
+        std::vector<uint8_t> cells;
+        for (const std::string& row : rows)
+            for (char c : row) cells.push_back(c == '0' ? 0 : c == '1' ? 1 : uint8_t(c - 'a' + 1));
+        if (rows.empty() || cells.size() != rows.size() * rows[0].size()) return false;
+        const PuzzleClues back = PuzzleClues::FromPicture(cells, int(rows[0].size()), int(rows.size()));
+        return back.rows == clues.rows && back.columns == clues.columns;
+    };
+    struct Case {
+        std::string file;
+        size_t solutions; // 1 unique, 2 several
+    };
+    const Case cases[] = {{Puzzle("gnonograms-spade.non"), 1}, {dir / "two.non", 2}};
+    std::string out;
+    for (const Case& c : cases) {
+        NgrmOutput("check --show '" + c.file + "'", out);
+        const auto found = pictures(out);
+        ASSERT_EQ(found.size(), c.solutions) << out;
+        std::vector<NonPuzzle> read;
+        wxString why;
+        ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(c.file), read, why)) << why;
+        for (const auto& picture : found) EXPECT_TRUE(fits(picture, read[0].Clues())) << out;
+        if (c.solutions == 2) {
+            EXPECT_NE(found[0], found[1]) << out;
+        }
+    }
+
+    // The body pack takes: its crosswords, colours with their letters.
+    EXPECT_EQ(NgrmOutput("check --show '" + std::string(NG_SOURCE_DIR) + "/tests/data/old-format.xml'", out), 1) << out;
+    const size_t second = out.find("old-format.xml: 2. 5x5, цветов 2, \"КУБ\": единственное решение");
+    ASSERT_NE(second, std::string::npos) << out;
+    EXPECT_NE(out.find("  aaaaa\n  abbba\n", second), std::string::npos) << out;
+    EXPECT_NE(out.find("old-format.xml: 1. 10x5"), std::string::npos) << out;
+
+    EXPECT_EQ(NgrmOutput("check '" + (dir / "long.non") + "' '" + (dir / "sums.non") + "'", out), 1) << out;
+    EXPECT_NE(out.find("нет решения: в строке 1 числа не помещаются"), std::string::npos) << out;
+    EXPECT_NE(out.find("нет решения: числа строк и столбцов дают разное число закрашенных клеток"), std::string::npos)
+        << out;
+    EXPECT_EQ(NgrmOutput("check --show --show '" + (dir / "two.non") + "'", out), 2) << out;
 }
 
 // A long explanation prints each step as it is found: stopped by a kill
