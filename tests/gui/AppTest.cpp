@@ -1462,10 +1462,8 @@ TEST(App, ALongSearchForAStepCanBeCancelled)
         [&] { return frame->tutor()->Text() == wxString::FromUTF8("Поиск хода остановлен. F2 — искать снова"); },
         10000))
         << frame->tutor()->Text();
-    const bool escaped = pressed;
-    pressed = true;
-    user.join();
-    EXPECT_TRUE(escaped);
+    user.join(); // it has pressed Escape (the work may end before it says so), or found no window
+    EXPECT_TRUE(pressed);
     EXPECT_EQ(page.board.undoStack.size(), steps);
     frame->Destroy();
 }

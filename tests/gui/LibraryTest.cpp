@@ -447,10 +447,8 @@ TEST_F(LibraryFixture, LongWorkShowsItsProgressAndStopsOnCancel)
                                                    }
                                                });
     look.Stop();
-    const bool escaped = pressed;
-    pressed = true;
-    user.join();
-    EXPECT_TRUE(escaped);
+    user.join(); // it has pressed Escape (the work may end before it says so), or found no window
+    EXPECT_TRUE(pressed);
     EXPECT_EQ(r.status, LongWork::Status::Cancelled);
     EXPECT_TRUE(seen.StartsWith(wxString::FromUTF8("шаг "))) << seen.utf8_string();
 
