@@ -58,6 +58,9 @@ done
 # many as the processors take without slowing the GUI tests' waits on the
 # window manager. Each half prints its own summary.
 echo "== all tests"
+# The GUI tests are listed when ctest first reads them: list them once
+# here, so that the two halves do not both write that list at once.
+(cd build && DISPLAY=:${displays[0]} ctest -N >/dev/null)
 status=0
 for i in 1 2; do
   (cd build && DISPLAY=:${displays[i - 1]} ctest -I "$i,,2" --output-on-failure >"half$i.log" 2>&1) &
