@@ -330,7 +330,70 @@ bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cel
 bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
+    if (!hidden) {
+        bool done = false;
+        const bool fits = NarrowOpen(blocks, cells, n, done);
+        if (done) return fits;
+    }
     return n <= kWideLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+}
+
+bool LineDeduction::NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool& done)
+{
+    done = false;
+    uint16_t all = 1;
+    for (const PuzzleClues::Block& b : blocks) {
+        if (b.colour < 1 || b.colour > 15 || b.length < 1) return false;
+        all |= uint16_t(1u << b.colour);
+    }
+    for (int i = 0; i < n; ++i)
+        if ((cells[i] & all) != all) return true; // something is known: the full search decides
+    done = true;
+    const int k = int(blocks.size());
+    // Blocks of one colour need an empty cell between them.
+    auto gap = [&](int j) { return j > 0 && blocks[size_t(j - 1)].colour == blocks[size_t(j)].colour ? 1 : 0; };
+    m_left.resize(size_t(k));
+    m_right.resize(size_t(k));
+    int at = 0;
+    for (int j = 0; j < k; ++j) {
+        at += gap(j);
+        m_left[size_t(j)] = at;
+        at += blocks[size_t(j)].length;
+    }
+    if (at > n) return false;
+    at = n;
+    for (int j = k - 1; j >= 0; --j) {
+        at -= blocks[size_t(j)].length;
+        m_right[size_t(j)] = at;
+        at -= gap(j);
+    }
+    // Per colour, how many blocks may cover a cell; and the cells inside an
+    // overlap, which no placement leaves empty.
+    for (uint16_t m = uint16_t(all & ~1u); m; m &= uint16_t(m - 1)) m_open[__builtin_ctz(m)].assign(size_t(n) + 1, 0);
+    std::vector<int>& forced = m_open[0];
+    forced.assign(size_t(n) + 1, 0);
+    for (int j = 0; j < k; ++j) {
+        const int len = blocks[size_t(j)].length, lo = m_left[size_t(j)], hi = m_right[size_t(j)];
+        std::vector<int>& cover = m_open[blocks[size_t(j)].colour];
+        ++cover[size_t(lo)];
+        --cover[size_t(hi + len)];
+        if (hi < lo + len) {
+            ++forced[size_t(hi)];
+            --forced[size_t(lo + len)];
+        }
+    }
+    int run[16] = {};
+    for (int i = 0; i < n; ++i) {
+        run[0] += forced[size_t(i)];
+        uint16_t mask = run[0] > 0 ? 0 : 1;
+        for (uint16_t m = uint16_t(all & ~1u); m; m &= uint16_t(m - 1)) {
+            const int c = __builtin_ctz(m);
+            run[c] += m_open[c][size_t(i)];
+            if (run[c] > 0) mask |= uint16_t(1u << c);
+        }
+        cells[i] &= mask;
+    }
+    return true;
 }
 
 namespace {

@@ -43,6 +43,11 @@ public:
 private:
     bool NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    // A span of cells that may all still take every value of the line: the
+    // blocks packed to the left and to the right decide it exactly (a block
+    // may lie anywhere between; a cell is certain only inside a block's
+    // overlap). False when the blocks do not fit; else true with `done`.
+    bool NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool& done);
     bool NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     void ForwardHidden(int j);
     void BackwardHidden(int j);
@@ -61,6 +66,8 @@ private:
     template <class B>
     static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
+    std::vector<int> m_left, m_right; // NarrowOpen's packed starts
+    std::vector<int> m_open[16];      // NarrowOpen's cover counts per colour
     void Forward();
     void Backward();
     void Cover(uint16_t* cells);

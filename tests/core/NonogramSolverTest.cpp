@@ -209,6 +209,12 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
             const int r = int(rng() % 10);
             cells[i] = r < 5 ? all : r < 8 ? uint16_t(1u << line[i]) : uint16_t(1 + (rng() % all));
         }
+        // Every fourth line wholly open, some with one cell that lacks a
+        // value: the open lines take a path of their own.
+        if (round % 4 == 0) {
+            std::fill(cells.begin(), cells.end(), all);
+            if (round % 8 == 0) cells[rng() % size_t(n)] = uint16_t(all & ~(1u << (rng() % (colours + 1))));
+        }
         std::vector<uint16_t> a = cells, b = cells;
         const bool fitsA = words.Narrow(blocks, a.data(), n);
         const bool fitsB = tables.NarrowByTables(blocks, b.data(), n);
