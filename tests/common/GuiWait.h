@@ -5,7 +5,10 @@
 #include <wx/evtloop.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include "common/UserKeys.h"
 
 // Lets the toolkit run until the condition holds or the time is up; never a
 // fixed sleep.
@@ -51,11 +54,15 @@ inline void PointerTo(const wxPoint& at)
 }
 
 // A key pressed on the real keyboard into a window once it has the focus,
-// and handled.
+// and its top-level window the X server's keyboard (the toolkit takes it a
+// moment after the window manager activates the window), and handled.
 inline void PressOn(wxWindow* window, int key, int modifiers = wxMOD_NONE)
 {
     window->SetFocus();
     WaitFor([&] { return wxWindow::FindFocus() == window; }, 2000);
+    const wxWindow* top = wxGetTopLevelParent(window);
+    const std::string title = top ? top->GetLabel().utf8_string() : std::string();
+    if (!title.empty()) WaitFor([&] { return UserKeys::FocusTitle() == title; }, 5000);
     wxUIActionSimulator().Char(key, modifiers);
     InputTaken();
 }

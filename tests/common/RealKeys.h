@@ -17,7 +17,8 @@ inline void TypeWhenFocused(wxDialog& dialog, wxWindow* target, std::vector<int>
         const std::string title = dialog.GetTitle().utf8_string();
         const bool ready = WaitFor(
             [&] {
-                return dialog.IsShownOnScreen() && wxWindow::FindFocus() == target && UserKeys::ActiveTitle() == title;
+                return dialog.IsShownOnScreen() && wxWindow::FindFocus() == target && UserKeys::ActiveTitle() == title &&
+                       UserKeys::FocusTitle() == title;
             },
             8000);
         if (!ready) {
