@@ -112,6 +112,11 @@ bool IssueWriter::ReadXmlPages(const std::string& body, std::vector<NGPage>& pag
         why = wxString::FromUTF8("тело номера не является документом XML");
         return false;
     }
+    return ReadXmlPages(doc, pages, why);
+}
+
+bool IssueWriter::ReadXmlPages(const pugi::xml_document& doc, std::vector<NGPage>& pages, wxString& why)
+{
     pages.clear();
     size_t count = 0;
     for (pugi::xml_node child : doc.document_element().children()) count += child.type() == pugi::node_element;

@@ -4,6 +4,7 @@
 #include <vector>
 #include <wx/string.h>
 
+namespace pugi { class xml_document; }
 class NGPage;
 
 struct IssueHeader {
@@ -26,4 +27,6 @@ public:
     static bool Record(const NGPage& page, std::string& out, wxString& why);
     // Pages of an XML body, as the issue reader would read them.
     static bool ReadXmlPages(const std::string& body, std::vector<NGPage>& pages, wxString& why);
+    // The same from a body already parsed.
+    static bool ReadXmlPages(const pugi::xml_document& doc, std::vector<NGPage>& pages, wxString& why);
 };

@@ -24,6 +24,7 @@
 #include "base/RawDeflate.h"
 #include "base/AtomicFile.h"
 #include "base/OutsideFile.h"
+#include "base/FolderNames.h"
 #include "base/XmlReader.h"
 #include "solver/NonogramSolver.h"
 #include "solver/Tutor.h"
@@ -324,16 +325,17 @@ bool CheckOne(const std::string& file, int number, const PuzzleClues& clues, int
     return r.outcome == NonogramSolver::Outcome::Unique && (!lines || r.method == NonogramSolver::Method::LineLogic);
 }
 
-// An issue's body as pack takes it and unpack gives it (<issue><page …>):
-// false when the file is not one.
+// An issue's body as pack takes it and unpack gives it (BODY.xml, rooted
+// in <issue>): false when the file is not one. Other files are not read here.
 bool ReadBody(const std::string& file, std::vector<NGPage>& pages)
 {
+    if (!FolderNames::HasExtension(Wx(file), ".xml")) return false;
     std::string bytes;
     wxString why;
     if (!OutsideFile::Read(Wx(file), OutsideFile::kMaxIssueFile, bytes, why)) return false;
     pugi::xml_document doc;
     if (!XmlReader::Parse(bytes, doc) || std::string(doc.document_element().name()) != "issue") return false;
-    return IssueWriter::ReadXmlPages(bytes, pages, why);
+    return IssueWriter::ReadXmlPages(doc, pages, why);
 }
 
 int Check(const Args& args)
