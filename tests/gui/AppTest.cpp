@@ -227,19 +227,9 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
 
     BoxLog log;
     auto pressCtrlS = [&](size_t boxes) {
-        // The key goes where the X server has the keyboard: wait until the
-        // window manager has given it to this window and the toolkit has
-        // taken it.
-        const std::string title = frame->GetTitle().utf8_string();
         frame->Raise();
-        frame->canvas()->SetFocus();
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return frame->IsActive() && wxWindow::FindFocus() == frame->canvas() && UserKeys::ActiveTitle() == title &&
-                       UserKeys::FocusTitle() == title;
-            },
-            8000));
-        wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+        EXPECT_TRUE(WaitFor([&] { return frame->IsActive(); }, 8000));
+        PressOn(frame->canvas(), 's', wxMOD_CONTROL); // once the X server sends keys to the window
         WaitFor([&] { return log.shown.size() == boxes; }, 10000);
     };
     wxTEST_DIALOG(pressCtrlS(1), ExpectBox(log));
