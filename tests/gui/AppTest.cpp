@@ -226,11 +226,19 @@ TEST(App, FailedSavesAreSaidOnceAndQuittingAsks)
     std::filesystem::create_directory(progress);
 
     BoxLog log;
+    // On a loaded display a key pressed right after the window manager
+    // hands the window back is at times lost; a reader would press again,
+    // and so does the test, a box at a time.
     auto pressCtrlS = [&](size_t boxes) {
-        frame->Raise();
-        EXPECT_TRUE(WaitFor([&] { return frame->IsActive(); }, 8000));
-        PressOn(frame->canvas(), 's', wxMOD_CONTROL); // once the X server sends keys to the window
-        WaitFor([&] { return log.shown.size() == boxes; }, 10000);
+        for (int tries = 0; tries < 3 && log.shown.size() < boxes; ++tries) {
+            frame->Raise();
+            EXPECT_TRUE(WaitFor([&] { return frame->IsActive(); }, 8000));
+            PressOn(frame->canvas(), 's', wxMOD_CONTROL); // once the X server sends keys to the window
+            WaitFor([&] { return log.shown.size() == boxes; }, 4000);
+        }
+        if (log.shown.size() != boxes)
+            ADD_FAILURE() << "no box after three presses: enabled " << frame->IsEnabled() << ", active "
+                          << frame->IsActive() << ", keys to \"" << UserKeys::FocusTitle() << "\"";
     };
     wxTEST_DIALOG(pressCtrlS(1), ExpectBox(log));
     ASSERT_EQ(log.shown.size(), 1u);
