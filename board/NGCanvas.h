@@ -22,6 +22,13 @@ public:
     explicit NGCanvas(wxWindow* frame);
     ~NGCanvas() override;
 
+    // The board has no child to hand the keyboard to. A panel skips the
+    // request while the toolkit's focus is still pending on it, and a focus
+    // asked for while a closing dialog kept the window disabled stays
+    // pending for good: the keys then went nowhere until the board was
+    // clicked. The board always asks the toolkit itself.
+    void SetFocus() override { wxWindow::SetFocus(); }
+
     // The page on the board, in the digital mode when `digital` (the mode
     // its issue was opened in).
     void ShowPage(NGPage* page, const wxString& caption, bool digital = false);
