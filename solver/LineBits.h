@@ -42,24 +42,23 @@ struct LineBitsN {
         }
         return r;
     }
+    // Shifts shorter than a word (nearly every block) take no branch: the
+    // bits moving between words come through a split shift that is zero
+    // when nothing moves.
     friend LineBitsN operator<<(const LineBitsN& a, int s)
     {
+        if (s >= 64) return Shifted(a, s);
         LineBitsN r;
-        const int words = s / 64, bits = s % 64;
-        for (int i = N - 1; i >= words; --i) {
-            r.w[i] = a.w[i - words] << bits;
-            if (bits && i - words - 1 >= 0) r.w[i] |= a.w[i - words - 1] >> (64 - bits);
-        }
+        r.w[0] = a.w[0] << s;
+        for (int i = 1; i < N; ++i) r.w[i] = (a.w[i] << s) | ((a.w[i - 1] >> 1) >> (63 - s));
         return r;
     }
     friend LineBitsN operator>>(const LineBitsN& a, int s)
     {
+        if (s >= 64) return Shifted(a, -s);
         LineBitsN r;
-        const int words = s / 64, bits = s % 64;
-        for (int i = 0; i + words < N; ++i) {
-            r.w[i] = a.w[i + words] >> bits;
-            if (bits && i + words + 1 < N) r.w[i] |= a.w[i + words + 1] << (64 - bits);
-        }
+        for (int i = 0; i + 1 < N; ++i) r.w[i] = (a.w[i] >> s) | ((a.w[i + 1] << 1) << (63 - s));
+        r.w[N - 1] = a.w[N - 1] >> s;
         return r;
     }
     explicit operator bool() const
@@ -67,6 +66,27 @@ struct LineBitsN {
         uint64_t any = 0;
         for (uint64_t x : w) any |= x;
         return any != 0;
+    }
+
+private:
+    // Any shift: up by `s`, down by −`s`.
+    static LineBitsN Shifted(const LineBitsN& a, int s)
+    {
+        LineBitsN r;
+        if (s >= 0) {
+            const int words = s / 64, bits = s % 64;
+            for (int i = N - 1; i >= words; --i) {
+                r.w[i] = a.w[i - words] << bits;
+                if (bits && i - words - 1 >= 0) r.w[i] |= a.w[i - words - 1] >> (64 - bits);
+            }
+        } else {
+            const int words = -s / 64, bits = -s % 64;
+            for (int i = 0; i + words < N; ++i) {
+                r.w[i] = a.w[i + words] >> bits;
+                if (bits && i + words + 1 < N) r.w[i] |= a.w[i + words + 1] << (64 - bits);
+            }
+        }
+        return r;
     }
 };
 
