@@ -22,6 +22,15 @@ wxString Utf8(const std::string& s)
 TutorPanel::TutorPanel(wxWindow* parent, NGCanvas* canvas) : wxPanel(parent, wxID_ANY), m_canvas(canvas)
 {
     SetBackgroundColour(kPanel);
+    Hide();
+}
+
+// The text and the button come with the first words: a text control is
+// the first thing that needs the fonts, and loading them before the main
+// window first shows would hold it back for nothing.
+void TutorPanel::Build()
+{
+    if (m_text) return;
     m_text = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     m_text->SetForegroundColour(kInk);
     m_text->SetFont(m_text->GetFont().Larger());
@@ -32,16 +41,17 @@ TutorPanel::TutorPanel(wxWindow* parent, NGCanvas* canvas) : wxPanel(parent, wxI
     row->Add(m_return, 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
     SetSizer(row);
     m_return->Hide();
-    Hide();
 }
 
 wxString TutorPanel::Text() const
 {
-    return m_text->GetLabel();
+    return m_text ? m_text->GetLabel() : wxString();
 }
 
 void TutorPanel::Say(const wxString& text, bool offerReturn)
 {
+    if (text.empty() && !m_text) return; // nothing was said yet
+    Build();
     m_text->SetLabel(text);
     m_return->Show(offerReturn);
     Show(!text.empty());
@@ -51,6 +61,7 @@ void TutorPanel::Say(const wxString& text, bool offerReturn)
 
 void TutorPanel::Place()
 {
+    if (!m_text) return;
     const wxRect board = m_canvas->GetRect();
     const int height = std::max(m_return->GetBestSize().y, m_text->GetBestSize().y) + 16;
     // Along the foot of the board, unless the row or cell it speaks of lies

@@ -33,6 +33,7 @@ public:
     static constexpr int kQuietMs = 100;
 
 private:
+    void Build();
     void ReturnToLastGood();
     // Says the board is solved when it is; true then.
     bool SaySolved();
