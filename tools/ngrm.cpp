@@ -27,6 +27,7 @@
 #include "base/FolderNames.h"
 #include "base/XmlReader.h"
 #include "solver/NonogramSolver.h"
+#include "solver/PuzzleGenerator.h"
 #include "solver/Tutor.h"
 #include "library/PicturePuzzle.h"
 
@@ -58,6 +59,7 @@ void Usage(FILE* to = stderr)
                "  ngrm check [--need unique|lines] [--show] [--seconds S] [--memory MB] FILE.ngrm|BODY.xml|PUZZLE.non|PUZZLE.xml...\n"
                "  ngrm explain FILE.ngrm|PUZZLE [N]\n"
                "  ngrm from-image --size WxH [--colours N] [--threshold T] PICTURE OUT.non\n"
+               "  ngrm generate [--size WxH] [--colours N] [--level L] [--seed S] [--symmetric] OUT.non\n"
                "OUT must be named as the library names issues (N1-N2-N3.ngrm); a FOLDER gets that name itself.\n"
                "from-non (also from-xml) solves puzzles given by their clues only; check tells for every\n"
                "puzzle whether it has exactly one solution and what finding it needs; its exit code is 0\n"
@@ -73,6 +75,9 @@ void Usage(FILE* to = stderr)
                "from-image lays a PNG, JPEG or GIF picture on a grid of W x H cells (--colours 1,\n"
                "the default, is black and white by a brightness threshold T of 0-255; 2-15 colours are\n"
                "found in the picture), writes the crossword and says what check would say of it.\n"
+               "generate makes up a crossword with exactly one solution whose level is what the tutor\n"
+               "needs for it: 1 the simple rules only, 2 whole lines (the default), 3 tried cells; sizes\n"
+               "5-100, 1-6 colours; the same options and seed (1 by default) give the same crossword.\n"
                "A version below 132608 stores the pages in the old binary form.\n"
                "  ngrm --help | --version\n",
                to);
@@ -95,7 +100,7 @@ struct Args {
             std::string a = argv[i];
             if (a.rfind("--", 0) == 0) {
                 // A flag stands alone; every other option takes the next word.
-                const bool flag = a == "--show";
+                const bool flag = a == "--show" || a == "--symmetric";
                 if (a.size() == 2 || (!flag && i + 1 >= argc)) return false;
                 if (!options.emplace(a.substr(2), flag ? std::string("1") : std::string(argv[++i])).second) {
                     std::fprintf(stderr, "ngrm: параметр %s указан дважды\n", a.c_str());
@@ -536,6 +541,40 @@ int FromImage(const Args& args)
     return 0;
 }
 
+int Generate(const Args& args)
+{
+    if (args.plain.size() != 1) return Usage(), 2;
+    PuzzleGenerator::Options o;
+    const std::string size = args.Get("size", "15x15");
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &extra) != 3 || (x != 'x' && x != 'X'))
+        return Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
+    o.colours = int(args.Count("colours", 1, 1000));
+    o.level = int(args.Count("level", 2, 1000));
+    o.seed = args.Count("seed", 1);
+    o.symmetric = args.Get("symmetric") == "1";
+    const std::string bad = PuzzleGenerator::Check(o);
+    if (!bad.empty()) return Fail(wxString::FromUTF8(bad));
+    PuzzleGenerator generator;
+    const PuzzleGenerator::Result made = generator.Make(o);
+    if (!made.ok) return Fail(wxString::FromUTF8(made.why));
+    // Black first, then colours far apart on the board.
+    static const uint32_t kPalette[PuzzleGenerator::kMaxColours] = {0x000000, 0x2020D0, 0xC05010, 0x20A030, 0x10A0E0, 0x902090};
+    NonPuzzle puzzle;
+    puzzle.width = o.width;
+    puzzle.height = o.height;
+    puzzle.difficulty = made.level;
+    puzzle.title = wxString::Format(wxString::FromUTF8("Случайный %dx%d, №%llu"), o.width, o.height,
+                                    static_cast<unsigned long long>(o.seed));
+    wxString why;
+    if (!NonPuzzle::FromParts(puzzle, std::vector<uint32_t>(kPalette, kPalette + o.colours), nullptr, &made.picture, why))
+        return Fail(why);
+    const wxString out = Wx(args.plain[0]);
+    if (!AtomicFile::Write(out, puzzle.NonText(), why)) return Fail(out + ": " + why);
+    std::printf("%s: %dx%d, сложность %d\n", args.plain[0].c_str(), o.width, o.height, made.level);
+    return 0;
+}
+
 int FromNon(const Args& args)
 {
     if (args.plain.size() < 2) return Usage(), 2;
@@ -585,6 +624,7 @@ int main(int argc, char** argv)
         {"check", {"seconds", "memory", "need", "show"}},
         {"explain", {}},
         {"from-image", {"size", "colours", "threshold", "seconds", "memory"}},
+        {"generate", {"size", "colours", "level", "seed", "symmetric"}},
     };
     if (const auto found = known.find(command); found != known.end())
         for (const auto& [option, value] : args.options)
@@ -600,6 +640,7 @@ int main(int argc, char** argv)
         if (command == "check") return Check(args);
         if (command == "explain") return Explain(args);
         if (command == "from-image") return FromImage(args);
+        if (command == "generate") return Generate(args);
     } catch (const BadArgument& bad) {
         Fail(wxString::FromUTF8(bad.what()));
         return 2;

@@ -526,3 +526,28 @@ TEST(IssueTool, CheckByLinesDecidesAMixedRowOfEightNumbers)
     EXPECT_NE(out.find("решаются логикой строк: 0 из 1"), std::string::npos) << out;
     EXPECT_EQ(NgrmOutput("check --need always '" + (dir / "heart.non") + "'", out), 2) << out;
 }
+
+// What generate makes, check calls unique (by line logic alone below level
+// 3) and explain solves with the rules of its level: tried cells only at
+// level 3, whole lines not at level 1.
+TEST(IssueTool, GeneratedCrosswordsAreUniqueAndExplainedAtTheirLevel)
+{
+    TempDir dir;
+    for (const char* level : {"1", "2", "3"}) {
+        SCOPED_TRACE(level);
+        const std::string file = dir / (std::string("g") + level + ".non");
+        std::string out;
+        ASSERT_EQ(NgrmOutput(std::string("generate --size 12x10 --level ") + level + " --seed 4 '" + file + "'", out), 0) << out;
+        EXPECT_NE(out.find("12x10, сложность " + std::string(level)), std::string::npos) << out;
+        const std::string need = level[0] == '3' ? "unique" : "lines";
+        EXPECT_EQ(NgrmOutput("check --need " + need + " '" + file + "'", out), 0) << out;
+        EXPECT_EQ(NgrmOutput("explain '" + file + "'", out), 0) << out;
+        EXPECT_EQ(out.find("проба клетки") != std::string::npos, level[0] == '3') << out;
+        EXPECT_EQ(out.find("вся линия") != std::string::npos || out.find("проба клетки") != std::string::npos,
+                  level[0] != '1')
+            << out;
+    }
+    std::string out;
+    EXPECT_EQ(NgrmOutput("generate --size 4x10 '" + (dir / "x.non") + "'", out), 1);
+    EXPECT_NE(out.find("ширина и высота — от 5 до 100 клеток"), std::string::npos) << out;
+}
