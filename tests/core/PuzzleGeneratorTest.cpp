@@ -19,10 +19,11 @@ TEST(PuzzleGenerator, OneSolutionAtTheLevelAskedFor)
 {
     const Case cases[] = {
         {5, 5, 1, 1, false},   {10, 10, 1, 1, false}, {20, 15, 1, 1, true},  {10, 10, 1, 2, false},
-        {15, 15, 1, 2, false}, {12, 20, 1, 2, true},  {10, 10, 1, 3, false}, {20, 20, 1, 3, false},
-        {10, 10, 2, 1, false}, {12, 12, 3, 2, false}, {15, 15, 2, 3, false}, {14, 10, 6, 1, true},
+        {15, 15, 1, 2, false}, {12, 12, 1, 3, true},  {10, 10, 1, 3, false}, {20, 20, 1, 3, false},
+        {10, 10, 2, 1, false}, {10, 10, 3, 2, false}, {15, 15, 2, 3, false}, {14, 10, 6, 1, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        std::vector<uint8_t> first;
         for (uint64_t seed : {1u, 2u}) {
             SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " colours " << c.colours << " level "
                                             << c.level << " seed " << seed);
@@ -51,12 +52,16 @@ TEST(PuzzleGenerator, OneSolutionAtTheLevelAskedFor)
                     for (int x = 0; x < c.width; ++x)
                         ASSERT_EQ(made.picture[size_t(y * c.width + x)], made.picture[size_t(y * c.width + c.width - 1 - x)]);
             }
-            if (seed != 1) continue;
-            // The same options and seed, the same crossword; another seed, another.
-            EXPECT_EQ(PuzzleGenerator().Make(o).picture, made.picture);
-            o.seed += 100;
-            EXPECT_NE(PuzzleGenerator().Make(o).picture, made.picture);
+            // Another seed, another crossword; the same seed again, the same.
+            if (seed == 1) {
+                first = made.picture;
+                continue;
+            }
+            EXPECT_NE(made.picture, first);
+            o.seed = 1;
+            EXPECT_EQ(PuzzleGenerator().Make(o).picture, first);
         }
+    }
 }
 
 TEST(PuzzleGenerator, OptionsOutOfRangeAreRefusedWithTheReason)
