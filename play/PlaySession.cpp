@@ -70,7 +70,12 @@ bool PlaySession::PointTo(int x, int y)
         m_onBoard = true;
     else if (!m_path.empty() && m_path.back() == Cell{x, y})
         return false;
-    ExtendPath(m_path, x, y);
+    // Between strokes only the cursor counts: a press starts the path anew,
+    // and a path grown while hovering would cost each move more.
+    if (m_stroke == Stroke::None)
+        m_path.assign(1, {x, y});
+    else
+        ExtendPath(m_path, x, y);
     return true;
 }
 

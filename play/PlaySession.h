@@ -46,7 +46,7 @@ public:
     Area AreaAt(int x, int y) const;
 
     // The pointer moved to a cell (anywhere, even off the board): whether
-    // what is shown changed. On the board the path grows cell by cell.
+    // what is shown changed. During a stroke the path grows cell by cell.
     bool PointTo(int x, int y);
     bool onBoard() const { return m_onBoard; }
     const std::vector<Cell>& path() const { return m_path; }
