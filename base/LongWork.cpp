@@ -1,6 +1,7 @@
 #include "base/LongWork.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <new>
 #include <thread>
@@ -55,21 +56,40 @@ LongWork::Result LongWork::Perform(const Task& task, Control& control)
     return Outcome(failure, control);
 }
 
-LongWork::Result LongWork::Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs)
+LongWork::Result LongWork::Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs,
+                              const Launcher& launch)
 {
-    Control control;
-    std::atomic<bool> finished{false};
-    Result result;
-    std::thread worker([&] {
-        result = Perform(task, control);
-        finished = true;
-    });
-    while (!finished) {
-        if (!wait(control)) control.Cancel();
-        std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        Result result;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto control = std::make_shared<Control>();
+    // The task may hold the caller's locals: this thread waits for its end.
+    std::function<void()> body = [outcome, control, &task] {
+        Result result = Perform(task, *control);
+        std::lock_guard<std::mutex> lock(outcome->mutex);
+        outcome->result = std::move(result);
+        outcome->finished = true;
+        outcome->ended.notify_all();
+    };
+    std::thread own;
+    if (launch)
+        launch(control, std::move(body));
+    else
+        own = std::thread(std::move(body));
+    {
+        std::unique_lock<std::mutex> lock(outcome->mutex);
+        while (!outcome->ended.wait_for(lock, std::chrono::milliseconds(tickMs), [&] { return outcome->finished; })) {
+            lock.unlock();
+            if (!wait(*control)) control->Cancel();
+            lock.lock();
+        }
     }
-    worker.join();
-    return result;
+    if (own.joinable()) own.join();
+    return outcome->result;
 }
 
 LongWork::Result LongWork::RunHere(const Task& task)

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -36,9 +37,15 @@ public:
         Status status = Status::Done;
         std::string failure; // for Failed: what went wrong, for the reader (UTF-8)
     };
-    // Runs `task` on a worker thread; `wait` runs on this thread every
-    // `tickMs` until the task ends, and answering false asks it to stop.
-    static Result Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs = 20);
+    // Starts a body on a thread of the caller's (the program's work
+    // service, which joins its threads at the end).
+    using Launcher = std::function<void(const std::shared_ptr<Control>&, std::function<void()>)>;
+    // Runs `task` on a worker thread (a thread of its own without
+    // `launch`); `wait` runs on this thread every `tickMs` until the task
+    // ends, and answering false asks it to stop. The waiter wakes the
+    // moment the task ends, not at its next tick.
+    static Result Run(const Task& task, const std::function<bool(const Control&)>& wait, int tickMs = 20,
+                      const Launcher& launch = {});
     // The same without a waiter, on this thread (tools, tests).
     static Result RunHere(const Task& task);
     // Runs the task on this thread with the given control: what it throws

@@ -1,7 +1,5 @@
 #include "gui/WorkService.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -76,27 +74,7 @@ size_t WorkService::Threads()
 LongWork::Result WorkService::Wait(const LongWork::Task& task, const std::function<bool(const LongWork::Control&)>& wait,
                                    int tickMs)
 {
-    struct Outcome {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool finished = false;
-        LongWork::Result result;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    Control control = std::make_shared<LongWork::Control>();
-    // The task may hold the caller's locals: this thread waits for its end.
-    Launch(control, [outcome, control, &task] {
-        LongWork::Result result = LongWork::Perform(task, *control);
-        std::lock_guard<std::mutex> lock(outcome->mutex);
-        outcome->result = std::move(result);
-        outcome->finished = true;
-        outcome->ended.notify_all();
+    return LongWork::Run(task, wait, tickMs, [](const Control& control, std::function<void()> body) {
+        Launch(control, std::move(body));
     });
-    std::unique_lock<std::mutex> lock(outcome->mutex);
-    while (!outcome->ended.wait_for(lock, std::chrono::milliseconds(tickMs), [&] { return outcome->finished; })) {
-        lock.unlock();
-        if (!wait(*control)) control->Cancel();
-        lock.lock();
-    }
-    return outcome->result;
 }
