@@ -87,9 +87,7 @@ std::vector<uint8_t> PuzzleGenerator::Picture(const Options& o)
     std::vector<uint8_t> picture(size_t(w) * size_t(h), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < half; ++x) {
-            const bool filled = shape[size_t(y) * size_t(half) + size_t(x)] >= threshold;
-            picture[size_t(y) * size_t(w) + size_t(x)] = filled;
-            if (o.symmetric) picture[size_t(y) * size_t(w) + size_t(w - 1 - x)] = filled;
+            Flip(o, picture, y * w + x, shape[size_t(y) * size_t(half) + size_t(x)] >= threshold);
         }
     if (o.colours > 1) {
         // The filled cells in bands of a second smooth field: patches of colour.
@@ -101,17 +99,16 @@ std::vector<uint8_t> PuzzleGenerator::Picture(const Options& o)
         std::sort(values.begin(), values.end());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < half; ++x) {
-                uint8_t& cell = picture[size_t(y) * size_t(w) + size_t(x)];
-                if (!cell) continue;
+                if (!picture[size_t(y) * size_t(w) + size_t(x)]) continue;
                 const int v = tint[size_t(y) * size_t(half) + size_t(x)];
                 const size_t rank = size_t(std::lower_bound(values.begin(), values.end(), v) - values.begin());
-                cell = uint8_t(1 + rank * size_t(o.colours) / values.size());
-                if (o.symmetric) picture[size_t(y) * size_t(w) + size_t(w - 1 - x)] = cell;
+                Flip(o, picture, y * w + x, uint8_t(1 + rank * size_t(o.colours) / values.size()));
             }
     }
     return picture;
 }
 
+// A cell set, and its mirror image in a symmetric picture.
 void PuzzleGenerator::Flip(const Options& o, std::vector<uint8_t>& picture, int cell, uint8_t other)
 {
     picture[size_t(cell)] = other;
@@ -122,10 +119,10 @@ void PuzzleGenerator::Flip(const Options& o, std::vector<uint8_t>& picture, int 
 }
 
 bool PuzzleGenerator::MakeUnique(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
-                                 bool& byLines)
+                                 PuzzleClues& clues, bool& byLines)
 {
     for (int round = 0; round < 4 * (o.width + o.height); ++round) {
-        const PuzzleClues clues = PuzzleClues::FromPicture(picture, o.width, o.height);
+        clues = PuzzleClues::FromPicture(picture, o.width, o.height);
         NonogramSolver solver;
         NonogramSolver::Limits limits;
         limits.seconds = kSolveSeconds;
@@ -182,9 +179,9 @@ PuzzleGenerator::Result PuzzleGenerator::Make(const Options& o, const std::atomi
                 result.why = "остановлено";
                 return result;
             }
+            PuzzleClues clues;
             bool byLines = false;
-            if (!MakeUnique(o, picture, cancel, byLines)) break;
-            const PuzzleClues clues = PuzzleClues::FromPicture(picture, o.width, o.height);
+            if (!MakeUnique(o, picture, cancel, clues, byLines)) break;
             // The solver tells tried cells from line logic at once; the
             // tutor's path is walked only where it decides.
             const int level = byLines && o.level == 3 ? 2 : !byLines && o.level < 3 ? 3 : LevelOf(clues, picture, cancel);

@@ -49,8 +49,10 @@ private:
     std::vector<int> Field(int w, int h, int passes);
     // Changes the picture until its clues have one solution: false when
     // that takes too long or the solve is stopped.
-    // `byLines`: line logic alone found the solution.
-    bool MakeUnique(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel, bool& byLines);
+    // `clues`: the picture's, once unique; `byLines`: line logic alone found
+    // the solution.
+    bool MakeUnique(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel, PuzzleClues& clues,
+                    bool& byLines);
     void Flip(const Options& o, std::vector<uint8_t>& picture, int cell, uint8_t other);
 
     uint64_t m_state = 0;

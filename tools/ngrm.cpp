@@ -512,14 +512,21 @@ int Explain(const Args& args)
     return solved ? 0 : 1;
 }
 
+// --size WxH (or `def` when not given); false, said, when it is not that.
+bool GridSize(const Args& args, const char* def, int& width, int& height)
+{
+    const std::string size = args.Get("size", def);
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &extra) == 3 && (x == 'x' || x == 'X')) return true;
+    Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
+    return false;
+}
+
 int FromImage(const Args& args)
 {
     if (args.plain.size() != 2) return Usage(), 2;
-    const std::string size = args.Get("size", "");
     int width = 0, height = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X'))
-        return Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
+    if (!GridSize(args, "", width, height)) return 1;
     const int colours = int(args.Count("colours", 1, 1000));
     const int threshold = int(args.Count("threshold", 128, 1000));
     const wxString picture = Wx(args.plain[0]);
@@ -545,10 +552,7 @@ int Generate(const Args& args)
 {
     if (args.plain.size() != 1) return Usage(), 2;
     PuzzleGenerator::Options o;
-    const std::string size = args.Get("size", "15x15");
-    char x = 0, extra = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &extra) != 3 || (x != 'x' && x != 'X'))
-        return Fail(wxString::FromUTF8("размер сетки задаётся как --size ШИРИНАxВЫСОТА, например --size 30x20"));
+    if (!GridSize(args, "15x15", o.width, o.height)) return 1;
     o.colours = int(args.Count("colours", 1, 1000));
     o.level = int(args.Count("level", 2, 1000));
     o.seed = args.Count("seed", 1);
