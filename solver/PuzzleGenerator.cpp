@@ -179,6 +179,7 @@ PuzzleGenerator::Result PuzzleGenerator::Make(const Options& o, const std::atomi
                 result.why = "остановлено";
                 return result;
             }
+            if (progress) progress(pictures, change);
             PuzzleClues clues;
             bool byLines = false;
             if (!MakeUnique(o, picture, cancel, clues, byLines)) break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // Gives up after `maxPictures` pictures, saying the level is out of
     // reach at this size.
     Result Make(const Options& options, const std::atomic<bool>* cancel = nullptr, int maxPictures = 400);
+    // Called before each try with the pictures begun so far and the changes
+    // made to the current one: a large crossword can take a while.
+    std::function<void(int pictures, int changes)> progress;
 
 private:
     uint64_t Next();

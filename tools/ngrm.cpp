@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <cstdint>
@@ -560,7 +561,13 @@ int Generate(const Args& args)
     const std::string bad = PuzzleGenerator::Check(o);
     if (!bad.empty()) return Fail(wxString::FromUTF8(bad));
     PuzzleGenerator generator;
+    // On a terminal the tries are counted as they go: a large crossword takes a while.
+    if (isatty(STDERR_FILENO))
+        generator.progress = [](int pictures, int changes) {
+            std::fprintf(stderr, "\rкартинка %d, изменений %d ", pictures + 1, changes);
+        };
     const PuzzleGenerator::Result made = generator.Make(o);
+    if (generator.progress) std::fputs("\r\033[K", stderr);
     if (!made.ok) return Fail(wxString::FromUTF8(made.why));
     // Black first, then colours far apart on the board.
     static const uint32_t kPalette[PuzzleGenerator::kMaxColours] = {0x000000, 0x2020D0, 0xC05010, 0x20A030, 0x10A0E0, 0x902090};

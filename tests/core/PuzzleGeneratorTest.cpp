@@ -99,4 +99,25 @@ TEST(PuzzleGenerator, AStopEndsIt)
     const PuzzleGenerator::Result made = PuzzleGenerator().Make(o, &stop);
     EXPECT_FALSE(made.ok);
     EXPECT_EQ(made.why, "остановлено");
+
+    // Asked for while it works (as a progress window's Cancel does): the
+    // next try does not begin.
+    stop = false;
+    PuzzleGenerator working;
+    int calls = 0;
+    working.progress = [&](int pictures, int changes) {
+        EXPECT_GE(pictures, 0);
+        EXPECT_GE(changes, 0);
+        if (++calls == 3) stop = true;
+    };
+    o.width = o.height = 20;
+    o.level = 2;
+    const PuzzleGenerator::Result stopped = working.Make(o, &stop);
+    if (calls >= 3) {
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_EQ(stopped.why, "остановлено");
+        EXPECT_EQ(calls, 3);
+    } else {
+        EXPECT_TRUE(stopped.ok); // made before the third try
+    }
 }
