@@ -275,7 +275,11 @@ void NGFrm::RunAccept(int)
 {
     SetToolMode(0);
     DrawBase* r = m_canvas->renderer();
-    if (!r || !r->play().marksMode()) return;
+    if (!r) return;
+    if (!r->play().marksMode()) {
+        m_canvas->ShowKeyCursor(true); // Enter on the board: the keyboard's cell cursor
+        return;
+    }
     r->play().AcceptMarks();
     m_tutor->Forget();
     m_canvas->Refresh();
@@ -284,7 +288,10 @@ void NGFrm::RunAccept(int)
 
 void NGFrm::RunBack(int)
 {
-    if (m_toolMode == 0) m_tutor->Forget();
+    if (m_toolMode == 0) {
+        m_tutor->Forget();
+        m_canvas->ShowKeyCursor(false);
+    }
     DrawBase* r = m_canvas->renderer();
     if (m_toolMode == 2 && r) {
         r->play().DropMarks();

@@ -206,9 +206,37 @@ void DrawBase::PaintSheet(wxDC& dc, const wxPoint& viewStart, const wxSize& wind
     Paint(dc, wxRect(m_cellSize * (viewStart.x - 1), m_cellSize * (viewStart.y - 1), window.x + m_cellSize,
                      window.y + m_cellSize));
     DrawTutorMarks(dc);
+    DrawKeyCursor(dc);
+}
+
+wxRect DrawBase::KeyCursorRect() const
+{
+    const auto [x, y] = m_play.Cursor();
+    if (!m_play.keyCursor() || x < 0 || y < 0) return wxRect();
+    return LineRect(1, y, x, x);
+}
+
+void DrawBase::DrawKeyCursor(wxDC& dc) const
+{
+    const wxRect cell = KeyCursorRect();
+    if (cell.IsEmpty() || m_cellSize <= 0) return;
+    const int pen = std::max(2, m_cellSize / 8);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    // A colour no cell, clue or tutor frame uses, light edged so that it
+    // shows on black cells too.
+    dc.SetPen(wxPen(*wxWHITE, pen + 2));
+    dc.DrawRectangle(cell);
+    dc.SetPen(wxPen(kKeyCursorColour, pen));
+    dc.DrawRectangle(cell);
+    dc.SetPen(wxPen(kKeyCursorColour, std::max(1, pen / 2)));
+    if (m_gridX - m_left > 2)
+        dc.DrawRectangle(wxRect(m_left + 1, cell.y + 1, m_gridX - m_left - 2, cell.height - 2));
+    if (m_gridY - m_top > 2)
+        dc.DrawRectangle(wxRect(cell.x + 1, m_top + 1, cell.width - 2, m_gridY - m_top - 2));
 }
 
 const wxColour DrawBase::kTutorColour(230, 90, 0);
+const wxColour DrawBase::kKeyCursorColour(200, 0, 140);
 
 wxRect DrawBase::LineRect(int side, int index, int from, int to) const
 {
@@ -375,6 +403,6 @@ void DrawBase::ColourKey(int code)
         m_play.SetColour(code - '0');
     else if (code >= WXK_NUMPAD1 && code < WXK_NUMPAD1 + colours)
         m_play.SetColour(code - WXK_NUMPAD0);
-    else if (code == WXK_SPACE)
+    else if (code == WXK_SPACE && !m_play.keyCursor())
         m_play.StepColour(!Held(WXK_SHIFT));
 }

@@ -42,6 +42,7 @@ public:
 
     using TutorMarks = ::TutorMarks;
     static const wxColour kTutorColour;
+    static const wxColour kKeyCursorColour;
     void SetTutorMarks(const TutorMarks& marks) { m_tutor = marks; }
     void ClearTutorMarks() { m_tutor = TutorMarks(); }
     const TutorMarks& tutorMarks() const { return m_tutor; }
@@ -61,8 +62,11 @@ public:
     PlaySession::Stroke Stroke() const { return m_play.stroke(); }
     std::pair<int, int> Cursor() const { return m_play.Cursor(); }
     bool CursorShown() const { return m_play.onBoard(); }
-    // A key for the colours: a digit picks one, Space steps on (back with Shift).
+    // A key for the colours: a digit picks one; without the keyboard's cell
+    // cursor, Space steps on (back with Shift).
     void ColourKey(int code);
+    // The keyboard's cell cursor's cell (virtual pixels).
+    wxRect KeyCursorRect() const;
 
     // A font of size s on a 96-dpi screen at this screen's resolution.
     const wxFont& Font(int size, bool bold) const;
@@ -94,6 +98,9 @@ protected:
     virtual std::vector<wxRect> UncoveredInside() const;
     // The board frame with its two dividing lines; filled with its background.
     void DrawFrame(wxDC& dc, bool filled);
+    // The keyboard's cell cursor: a frame on its cell and on the clues of its
+    // row and column.
+    void DrawKeyCursor(wxDC& dc) const;
 
     int m_gridX = 0, m_gridY = 0;
     int m_left = 0, m_top = 0;

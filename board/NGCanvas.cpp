@@ -72,6 +72,15 @@ NGCanvas::NGCanvas(wxWindow* frame)
     Bind(wxEVT_MOUSEWHEEL, &NGCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &NGCanvas::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &NGCanvas::OnKeyUp, this);
+    // Shift may come up in another window: the run is made when the board
+    // loses the keys.
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (m_renderer && m_renderer->play().keyRun()) {
+            KeyStroke(PlaySession::Stroke::None);
+            Refresh();
+        }
+    });
     Bind(wxEVT_TIMER, &NGCanvas::OnTimer, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &NGCanvas::OnCaptureLost, this);
 }
@@ -220,6 +229,7 @@ void NGCanvas::OnButtonDown(wxMouseEvent& event)
 {
     SetFocus();
     if (!m_renderer) return;
+    ShowKeyCursor(false); // the pointer takes over
     const bool left = event.LeftDown() || event.LeftDClick();
     const int result = m_renderer->MouseDown(GetViewStart(), left, event.GetPosition());
     if (m_renderer->Stroke() != PlaySession::Stroke::None && !HasCapture()) CaptureMouse();
@@ -343,6 +353,7 @@ void NGCanvas::OnKeyDown(wxKeyEvent& event)
     }
     const int code = event.GetKeyCode();
     const int cs = m_renderer->cellSize();
+    if (CellKey(event)) return;
     if (event.ControlDown()) {
         int size = cs;
         switch (code) {
@@ -383,8 +394,97 @@ void NGCanvas::OnKeyDown(wxKeyEvent& event)
     Refresh();
 }
 
+// The keyboard's cell cursor: keys that only make sense on a cell show it
+// (the arrows alone scroll the view until it is shown); shown, the arrows
+// move it and Space, X, Delete and Backspace play its cell.
+bool NGCanvas::CellKey(const wxKeyEvent& event)
+{
+    PlaySession& play = m_renderer->play();
+    const int code = event.GetKeyCode();
+    int dx = 0, dy = 0;
+    switch (code) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: dx = -1; break;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: dx = 1; break;
+    case WXK_UP: case WXK_NUMPAD_UP: dy = -1; break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: dy = 1; break;
+    default: break;
+    }
+    const bool arrow = dx != 0 || dy != 0;
+    const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
+    auto stroke = PlaySession::Stroke::None;
+    bool cellKey = true;
+    switch (code) {
+    case WXK_SPACE: stroke = PlaySession::Stroke::Paint; cellKey = play.keyCursor() && !ctrl; break;
+    case 'X': case WXK_DELETE: case WXK_NUMPAD_DELETE: stroke = PlaySession::Stroke::Cross; break;
+    case WXK_BACK: stroke = PlaySession::Stroke::Clear; break;
+    case WXK_HOME: case WXK_END: case WXK_NUMPAD_HOME: case WXK_NUMPAD_END:
+    case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEUP: case WXK_NUMPAD_PAGEDOWN: break;
+    default: cellKey = arrow && (play.keyCursor() || ctrl || shift); break;
+    }
+    if (!cellKey || event.AltDown() || (ctrl && !arrow)) return false;
+    play.ShowKeyCursor();
+    bool finished = false;
+    if (arrow && ctrl)
+        play.JumpKeyCursor(dx, dy);
+    else if (arrow)
+        play.MoveKeyCursor(dx, dy, shift);
+    else if (code == WXK_HOME || code == WXK_NUMPAD_HOME || code == WXK_END || code == WXK_NUMPAD_END)
+        play.KeyCursorToEnd(false, code == WXK_END || code == WXK_NUMPAD_END);
+    else if (stroke == PlaySession::Stroke::None)
+        play.KeyCursorToEnd(true, code == WXK_PAGEDOWN || code == WXK_NUMPAD_PAGEDOWN);
+    else
+        finished = KeyStroke(stroke);
+    ShowKeyCursorCell();
+    Refresh();
+    if (finished) CallAfter([this] { ShowKeyword(false); });
+    return true;
+}
+
+bool NGCanvas::KeyStroke(PlaySession::Stroke stroke)
+{
+    PlaySession& play = m_renderer->play();
+    const bool finished = stroke == PlaySession::Stroke::None ? play.EndKeyRun() : play.KeyStroke(stroke);
+    if (onEdited) onEdited();
+    return finished;
+}
+
+void NGCanvas::ShowKeyCursorCell()
+{
+    const wxRect cell = m_renderer->KeyCursorRect();
+    int ux = 1, uy = 1;
+    GetScrollPixelsPerUnit(&ux, &uy);
+    if (cell.IsEmpty() || ux <= 0 || uy <= 0) return;
+    const wxSize client = GetClientSize();
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    wxPoint view = GetViewStart();
+    // A cell's width of room beside it, so that its neighbours show too.
+    const int room = m_renderer->cellSize();
+    if (cell.x - room < origin.x) view.x = std::max(0, (cell.x - room) / ux);
+    if (cell.GetRight() + room > origin.x + client.x) view.x = (cell.GetRight() + room - client.x) / ux + 1;
+    if (cell.y - room < origin.y) view.y = std::max(0, (cell.y - room) / uy);
+    if (cell.GetBottom() + room > origin.y + client.y) view.y = (cell.GetBottom() + room - client.y) / uy + 1;
+    if (view != GetViewStart()) Scroll(view);
+}
+
+void NGCanvas::ShowKeyCursor(bool on)
+{
+    if (!m_renderer) return;
+    if (on) {
+        m_renderer->play().ShowKeyCursor();
+        ShowKeyCursorCell();
+    } else if (m_renderer->play().keyCursor()) {
+        const bool finished = m_renderer->play().keyRun() && KeyStroke(PlaySession::Stroke::None);
+        m_renderer->play().HideKeyCursor();
+        if (finished) CallAfter([this] { ShowKeyword(false); });
+    }
+    Refresh();
+}
+
 void NGCanvas::OnKeyUp(wxKeyEvent& event)
 {
+    // Shift released: the run of cells is made.
+    if (m_renderer && event.GetKeyCode() == WXK_SHIFT && m_renderer->play().keyRun() && KeyStroke(PlaySession::Stroke::None))
+        CallAfter([this] { ShowKeyword(false); });
     Refresh();
     UpdateCursor();
     event.Skip();

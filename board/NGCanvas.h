@@ -37,6 +37,8 @@ public:
     // The keyword dialog over the open crossword; unless `manual`, only for
     // a crossword that hides a keyword.
     void ShowKeyword(bool manual);
+    // The keyboard's cell cursor shown (kept in view) or hidden.
+    void ShowKeyCursor(bool on);
     void FitDirection(bool vertical);
     void Zoom(int fixedCellSize); // 0 fits the window
     DrawBase* renderer() const { return m_renderer.get(); }
@@ -76,6 +78,10 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    bool CellKey(const wxKeyEvent& event);
+    // A key's stroke on the cursor's cell; None makes the run going on.
+    bool KeyStroke(PlaySession::Stroke stroke);
+    void ShowKeyCursorCell();
     void OnTimer(wxTimerEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPalette(wxCommandEvent& event);

@@ -212,6 +212,90 @@ CellRect PlaySession::ApplyLink(int8_t value)
     return CellRect{0, 0, 1, 1};
 }
 
+// ---- The keyboard ----------------------------------------------------------------------------
+
+void PlaySession::PlaceKeyCursor(int x, int y)
+{
+    x = std::clamp(x, 0, std::max(Width() - 1, 0));
+    y = std::clamp(y, 0, std::max(Height() - 1, 0));
+    m_onBoard = true;
+    if (m_stroke == Stroke::None)
+        m_path.assign(1, {x, y});
+    else
+        ExtendPath(m_path, x, y);
+}
+
+void PlaySession::ShowKeyCursor()
+{
+    if (m_keyCursor || Width() <= 0 || Height() <= 0) return;
+    m_keyCursor = true;
+    const Cell at = m_onBoard && !m_path.empty() ? m_path.back() : Cell{0, 0};
+    PlaceKeyCursor(at.first, at.second);
+}
+
+void PlaySession::HideKeyCursor()
+{
+    if (!m_keyCursor) return;
+    EndKeyRun();
+    m_keyCursor = false;
+}
+
+void PlaySession::MoveKeyCursor(int dx, int dy, bool run)
+{
+    if (!m_keyCursor) return;
+    const Cell at = Cursor();
+    if (run && m_stroke == Stroke::None) {
+        // The run starts on the cell the cursor leaves, as a press there would.
+        m_path.assign(1, at);
+        m_stroke = m_keyStroke;
+    }
+    PlaceKeyCursor(at.first + dx, at.second + dy);
+}
+
+void PlaySession::JumpKeyCursor(int dx, int dy)
+{
+    if (!m_keyCursor || (dx == 0 && dy == 0)) return;
+    auto [x, y] = Cursor();
+    for (int cx = x + dx, cy = y + dy; cx >= 0 && cy >= 0 && cx < Width() && cy < Height(); cx += dx, cy += dy)
+        if (ValueAt(cx, cy) == 0) {
+            PlaceKeyCursor(cx, cy);
+            return;
+        }
+}
+
+void PlaySession::KeyCursorToEnd(bool column, bool last)
+{
+    if (!m_keyCursor) return;
+    auto [x, y] = Cursor();
+    if (column)
+        y = last ? Height() - 1 : 0;
+    else
+        x = last ? Width() - 1 : 0;
+    PlaceKeyCursor(x, y);
+}
+
+bool PlaySession::KeyStroke(Stroke stroke)
+{
+    if (!m_keyCursor || stroke == Stroke::None) return false;
+    EndKeyRun();
+    m_keyStroke = stroke;
+    const Cell at = Cursor();
+    m_path.assign(1, at);
+    m_stroke = stroke;
+    const bool finished = Release(false, false);
+    m_path.assign(1, at); // a link stroke leaves no path
+    return finished;
+}
+
+bool PlaySession::EndKeyRun()
+{
+    if (m_stroke == Stroke::None) return false;
+    const Cell at = Cursor();
+    const bool finished = Release(false, false);
+    if (m_keyCursor) m_path.assign(1, at); // a link stroke leaves no path
+    return finished;
+}
+
 // ---- Colours and marks ---------------------------------------------------------------------
 
 void PlaySession::SetColour(int colour)

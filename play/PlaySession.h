@@ -70,6 +70,29 @@ public:
     // finished, so the keyword is asked for.
     bool Release(bool rectangle, bool fill);
 
+    // The keyboard's cell cursor. Shown, it is the cursor (the pointer moves
+    // it too); the keys move it over the cells and play the cell under it.
+    bool keyCursor() const { return m_keyCursor; }
+    // Shows it where the pointer last was on the board, else on the first cell.
+    void ShowKeyCursor();
+    // Hides it; a run still going on is made first.
+    void HideKeyCursor();
+    // One step; with `run` the cells passed join a run of the last key's
+    // stroke (Shift held), made as one step when EndKeyRun comes.
+    void MoveKeyCursor(int dx, int dy, bool run);
+    // To the next undecided cell that way along the line (stays put when
+    // there is none).
+    void JumpKeyCursor(int dx, int dy);
+    // To an end of the cursor's row (`column`: of its column).
+    void KeyCursorToEnd(bool column, bool last);
+    // The cell under the cursor painted with the current colour, crossed or
+    // cleared: one step of the history, hints after it. True when the
+    // crossword is finished by it (the keyword is asked for).
+    bool KeyStroke(Stroke stroke);
+    // Shift released: the run is made. The same answer as KeyStroke.
+    bool EndKeyRun();
+    bool keyRun() const { return m_keyCursor && m_stroke != Stroke::None; }
+
     // The current colour: 1..colours (ordinary crosswords only).
     void SetColour(int colour);
     void StepColour(bool forward);
@@ -120,6 +143,7 @@ private:
     CellRect ApplyCells(int8_t value, bool rectangle, bool fill);
     CellRect ApplyLink(int8_t value);
     void BuildLayout();
+    void PlaceKeyCursor(int x, int y);
 
     NGPage& m_page;
     Kind m_kind;
@@ -131,4 +155,6 @@ private:
     std::map<uint16_t, uint8_t> m_marks;
     DigitalLayout m_layout;
     std::vector<uint8_t> m_linkNumbers; // x + width * y
+    bool m_keyCursor = false;
+    Stroke m_keyStroke = Stroke::Paint; // what a run of Shift+arrows does
 };

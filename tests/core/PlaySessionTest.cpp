@@ -323,3 +323,95 @@ TEST(PlaySession, PointerPathGrowsCellByCellAndCutsLoops)
     EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
+
+// The whole game with the keys: the cursor walks the rows with Home and the
+// arrows, each block is painted by Space and a run of Shift+arrows (one
+// step of the history each), and the undecided cells left are found with
+// Ctrl+arrows and crossed with X. The cursor never leaves the board; only
+// the last key finishes the crossword.
+TEST(PlaySession, CrosswordsArePlayedToTheEndWithTheKeys)
+{
+    for (const char* file : {"gnonograms-42.non", "qnonograms-100.non"}) {
+        SCOPED_TRACE(file);
+        NGPage page;
+        ASSERT_TRUE(Puzzles::FromNon(std::string(NG_PUZZLES_DIR) + "/" + file, page));
+        PlaySession play(page, PlaySession::Kind::Ordinary);
+        play.ShowKeyCursor();
+        ASSERT_EQ(play.Cursor(), Cell(0, 0));
+        size_t steps = 0;
+        int finishing = 0;
+        for (int y = 0; y < page.height; ++y) {
+            play.KeyCursorToEnd(false, false);
+            for (auto [x0, x1] : Runs(page.width, [&](int x) { return page.SolutionCell(x, y) == 1; })) {
+                while (play.Cursor().first < x0) play.MoveKeyCursor(1, 0, false);
+                finishing += play.KeyStroke(PlaySession::Stroke::Paint);
+                for (int x = x0; x < x1; ++x) play.MoveKeyCursor(1, 0, true);
+                EXPECT_EQ(play.keyRun(), x1 > x0);
+                finishing += play.EndKeyRun();
+                steps += 1 + (x1 > x0);
+            }
+            play.KeyCursorToEnd(false, true);
+            EXPECT_EQ(play.Cursor(), Cell(page.width - 1, y));
+            play.MoveKeyCursor(1, 0, false);
+            EXPECT_EQ(play.Cursor(), Cell(page.width - 1, y)) << "the cursor stays on the board";
+            if (y + 1 < page.height) play.MoveKeyCursor(0, 1, false);
+        }
+        EXPECT_EQ(page.board.undoStack.size(), steps);
+        for (int y = page.height; y-- > 0;) {
+            play.KeyCursorToEnd(false, false);
+            if (play.ValueAt(0, y) != 0) play.JumpKeyCursor(1, 0);
+            while (play.ValueAt(play.Cursor().first, y) == 0) {
+                EXPECT_EQ(play.Verdict(), SolutionCheck::NotFinished);
+                finishing += play.KeyStroke(PlaySession::Stroke::Cross);
+                const Cell before = play.Cursor();
+                play.JumpKeyCursor(1, 0);
+                if (play.Cursor() == before) break; // none left in the row
+            }
+            play.MoveKeyCursor(0, -1, false);
+        }
+        EXPECT_EQ(finishing, 1) << "only the last key finishes the crossword";
+        EXPECT_EQ(play.Verdict(), SolutionCheck::Solved);
+    }
+}
+
+// Backspace clears, X crosses, Space paints with the current colour; a run
+// takes the last key's stroke; Escape (hiding the cursor) makes a run going
+// on; the jump skips decided cells and stays put without one; Home/End of a
+// column.
+TEST(PlaySession, KeysOnCellsRunsAndJumps)
+{
+    NGPage page = Puzzles::FromElement(PageXml("sizex=\"6\" sizey=\"3\" usedcolcount=\"2\"", "112200" "022110" "000012"));
+    PlaySession play(page, PlaySession::Kind::Ordinary);
+    play.PointTo(3, 1); // the pointer was here
+    play.ShowKeyCursor();
+    EXPECT_EQ(play.Cursor(), Cell(3, 1));
+    play.SetColour(2);
+    play.KeyStroke(PlaySession::Stroke::Paint);
+    EXPECT_EQ(page.BoardCell(3, 1), 2);
+    play.KeyStroke(PlaySession::Stroke::Cross);
+    play.MoveKeyCursor(-1, 0, true);
+    play.MoveKeyCursor(-1, 0, true);
+    EXPECT_EQ(page.BoardCell(1, 1), 0) << "a run is made at its end";
+    play.HideKeyCursor();
+    EXPECT_FALSE(play.keyCursor());
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(page.BoardCell(x, 1), -1) << x;
+    EXPECT_EQ(page.board.undoStack.size(), 3u);
+    play.ShowKeyCursor();
+    EXPECT_EQ(play.Cursor(), Cell(1, 1));
+    play.KeyStroke(PlaySession::Stroke::Clear);
+    EXPECT_EQ(page.BoardCell(1, 1), 0);
+    play.KeyCursorToEnd(false, true);
+    play.JumpKeyCursor(-1, 0);
+    EXPECT_EQ(play.Cursor(), Cell(4, 1));
+    play.JumpKeyCursor(-1, 0);
+    EXPECT_EQ(play.Cursor(), Cell(1, 1)) << "the crossed cells are skipped";
+    play.JumpKeyCursor(0, -1);
+    EXPECT_EQ(play.Cursor(), Cell(1, 0));
+    play.JumpKeyCursor(0, -1);
+    EXPECT_EQ(play.Cursor(), Cell(1, 0)) << "no undecided cell that way";
+    play.KeyCursorToEnd(true, true);
+    EXPECT_EQ(play.Cursor(), Cell(1, 2));
+    play.HideKeyCursor();
+    EXPECT_FALSE(play.KeyStroke(PlaySession::Stroke::Paint));
+    EXPECT_EQ(page.BoardCell(1, 2), 0) << "keys do nothing without the cursor";
+}

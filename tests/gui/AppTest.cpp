@@ -535,6 +535,100 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     EXPECT_TRUE(Gone(frame));
 }
 
+// The sample's house played from the first key to its keyword with real
+// key presses only: Enter shows the cell cursor, Home and the arrows walk
+// the rows, Space and a run of Shift+arrows paint each block (one step of
+// the history each), Ctrl+arrows find the cells the hints left open and X
+// crosses them; Escape hides the cursor again. No button is pressed.
+TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
+{
+    Tip tips;
+    NGFrm* frame = OpenSample();
+    NGCanvas* canvas = frame->canvas();
+    DrawBase* r = canvas->renderer();
+    ASSERT_NE(r, nullptr);
+    NGPage& page = r->page();
+    PlaySession& play = r->play();
+    int buttons = 0;
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        canvas->Bind(type, [&buttons](wxMouseEvent& event) {
+            ++buttons;
+            event.Skip();
+        });
+    frame->runKeywordDialog = [](KeywordDlg& dlg) {
+        TypeWhenFocused(dlg, dlg.panel(), {'J', 'M', WXK_RETURN});
+        return dlg.ShowModal();
+    };
+    ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
+    PressOn(canvas, WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return play.keyCursor(); })) << "Enter shows no cell cursor";
+    wxUIActionSimulator sim;
+    auto key = [&](int code, int modifiers = wxMOD_NONE) {
+        sim.Char(code, modifiers);
+        InputTaken();
+    };
+    auto cursorAt = [&](int x, int y) { return WaitFor([&] { return play.Cursor() == PlaySession::Cell(x, y); }); };
+    key(WXK_PAGEUP);
+    key(WXK_HOME);
+    ASSERT_TRUE(cursorAt(0, 0));
+    for (int y = 0; y < page.height; ++y) {
+        key(WXK_HOME);
+        ASSERT_TRUE(cursorAt(0, y));
+        for (int x = 0; x < page.width;) {
+            if (page.solution.At(x, y) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+            while (play.Cursor().first < x) {
+                const int from = play.Cursor().first;
+                key(WXK_RIGHT);
+                ASSERT_TRUE(cursorAt(from + 1, y));
+            }
+            const size_t steps = page.board.undoStack.size();
+            key(WXK_SPACE);
+            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(x, y) == 1; })) << x << "," << y;
+            if (end > x) {
+                sim.KeyDown(WXK_SHIFT);
+                for (int k = x; k < end; ++k) {
+                    sim.Char(WXK_RIGHT);
+                    ASSERT_TRUE(cursorAt(k + 1, y));
+                }
+                sim.KeyUp(WXK_SHIFT);
+                InputTaken();
+                ASSERT_TRUE(WaitFor([&] { return page.BoardCell(end, y) == 1; })) << "the run ends at " << end << "," << y;
+            }
+            EXPECT_EQ(page.board.undoStack.size(), steps + (end > x ? 2 : 1)) << "one step a key and a run";
+            x = end + 1;
+        }
+        if (y + 1 < page.height) key(WXK_DOWN);
+    }
+    // What the hints left open is crossed by hand.
+    for (int y = page.height; y-- > 0 && page.title == page.name;) {
+        key(WXK_HOME);
+        ASSERT_TRUE(cursorAt(0, y));
+        if (page.BoardCell(0, y) != 0) key(WXK_RIGHT, wxMOD_CONTROL);
+        while (page.BoardCell(play.Cursor().first, y) == 0 && page.title == page.name) {
+            const int at = play.Cursor().first;
+            key('X');
+            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(at, y) == -1 || page.title != page.name; }));
+            key(WXK_RIGHT, wxMOD_CONTROL);
+            if (play.Cursor().first == at) break;
+        }
+        if (y > 0 && page.title == page.name) key(WXK_UP);
+    }
+    ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }, 10000)) << "the keyword was never asked for";
+    EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
+    EXPECT_EQ(play.Verdict(), SolutionCheck::Solved);
+    Shot(frame, "keys-solved.png");
+    PressOn(canvas, WXK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !play.keyCursor(); })) << "Escape leaves the cursor on";
+    EXPECT_EQ(buttons, 0) << "a button was pressed";
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+}
+
 TEST(App, ToolModesMarksAndAutosave)
 {
     GetOptions().ShowShuffleMessage = false;
