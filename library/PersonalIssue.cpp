@@ -257,6 +257,20 @@ bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzz
     return true;
 }
 
+std::vector<wxString> PersonalIssue::Titles(const wxString& path)
+{
+    Opened issue;
+    wxString why;
+    std::vector<wxString> titles;
+    if (!Open(path, issue, why)) return titles;
+    const auto nodes = PageNodes(issue.doc);
+    for (size_t i = 0; i < issue.pages.size() && i < nodes.size(); ++i) {
+        const pugi::xml_attribute full = nodes[i].attribute(NonPuzzle::kFullName);
+        titles.push_back(full ? wxString::FromUTF8(full.value()) : issue.pages[i].name);
+    }
+    return titles;
+}
+
 bool PersonalIssue::Rewrite(const wxString& path, const Opened& before, const std::string& body, const NGPage& page,
                             long replaced, wxString& why)
 {

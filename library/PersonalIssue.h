@@ -49,6 +49,10 @@ public:
     // and the whole name, the hidden letters too.
     static bool ReadPage(const wxString& path, size_t index, NonPuzzle& page, wxString& why);
 
+    // The whole names of the issue's crosswords in page order (empty when
+    // the file cannot be read).
+    static std::vector<wxString> Titles(const wxString& path);
+
 private:
     struct Opened;
     static bool Open(const wxString& path, Opened& issue, wxString& why);

@@ -17,6 +17,7 @@
 #include "library/IssueLibrary.h"
 #include "library/PersonalIssue.h"
 #include "library/PuzzleImport.h"
+#include "library/RandomCrosswords.h"
 #include "base/SilentSink.h"
 #include "model/IssueWriter.h"
 #include "base/MessageSink.h"
@@ -569,17 +570,9 @@ int Generate(const Args& args)
     const PuzzleGenerator::Result made = generator.Make(o);
     if (generator.progress) std::fputs("\r\033[K", stderr);
     if (!made.ok) return Fail(wxString::FromUTF8(made.why));
-    // Black first, then colours far apart on the board.
-    static const uint32_t kPalette[PuzzleGenerator::kMaxColours] = {0x000000, 0x2020D0, 0xC05010, 0x20A030, 0x10A0E0, 0x902090};
     NonPuzzle puzzle;
-    puzzle.width = o.width;
-    puzzle.height = o.height;
-    puzzle.difficulty = made.level;
-    puzzle.title = wxString::Format(wxString::FromUTF8("Случайный %dx%d, №%llu"), o.width, o.height,
-                                    static_cast<unsigned long long>(o.seed));
     wxString why;
-    if (!NonPuzzle::FromParts(puzzle, std::vector<uint32_t>(kPalette, kPalette + o.colours), nullptr, &made.picture, why))
-        return Fail(why);
+    if (!RandomCrosswords::Puzzle(o, made, RandomCrosswords::RandomTitle(o), puzzle, why)) return Fail(why);
     const wxString out = Wx(args.plain[0]);
     if (!AtomicFile::Write(out, puzzle.NonText(), why)) return Fail(out + ": " + why);
     std::printf("%s: %dx%d, сложность %d\n", args.plain[0].c_str(), o.width, o.height, made.level);

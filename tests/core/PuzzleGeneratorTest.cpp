@@ -3,6 +3,11 @@
 #include "model/PuzzleClues.h"
 #include "solver/NonogramSolver.h"
 #include "solver/PuzzleGenerator.h"
+#include "base/RussianText.h"
+#include "common/Puzzles.h"
+#include "common/TempDir.h"
+#include "library/PersonalIssue.h"
+#include "library/RandomCrosswords.h"
 
 namespace {
 
@@ -120,4 +125,67 @@ TEST(PuzzleGenerator, AStopEndsIt)
     } else {
         EXPECT_TRUE(stopped.ok); // made before the third try
     }
+}
+
+// Random crosswords go to "Случайные кроссворды" until it holds 255, then to
+// "Случайные кроссворды, 2"; a crossword is found again by its title; other
+// personal issues are left alone.
+TEST(RandomCrosswords, AppendedUntilAnIssueIsFullThenANewOne)
+{
+    TempDir dir;
+    const wxString userDir = dir.wx();
+    wxString why;
+    NonPuzzle mine = Puzzles::Drawn(Ru("Мой"), {"10", "01"});
+    ASSERT_FALSE(PersonalIssue::Create({mine}, Ru("Мои"), userDir, why).empty()) << why;
+    PuzzleGenerator::Options o;
+    o.width = o.height = 5;
+    o.level = 1;
+    PuzzleGenerator::Result made = PuzzleGenerator().Make(o);
+    ASSERT_TRUE(made.ok) << made.why;
+    NonPuzzle puzzle;
+    ASSERT_TRUE(RandomCrosswords::Puzzle(o, made, RandomCrosswords::RandomTitle(o), puzzle, why)) << why;
+    EXPECT_EQ(puzzle.difficulty, made.level);
+    RandomCrosswords::Place first;
+    for (int i = 0; i < PersonalIssue::kMaxPages; ++i) {
+        puzzle.title = wxString::Format("R%d", i);
+        const RandomCrosswords::Place at = RandomCrosswords::Add(puzzle, RandomCrosswords::kRandomIssue, userDir, why);
+        ASSERT_EQ(at.page, i) << why;
+        if (i == 0) first = at;
+        ASSERT_EQ(at.path, first.path);
+    }
+    puzzle.title = "R255";
+    const RandomCrosswords::Place next = RandomCrosswords::Add(puzzle, RandomCrosswords::kRandomIssue, userDir, why);
+    ASSERT_EQ(next.page, 0) << why;
+    EXPECT_NE(next.path, first.path);
+    std::vector<wxString> names;
+    for (const PersonalIssue::Entry& e : PersonalIssue::List(userDir)) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<wxString>{PersonalIssue::IssueName(Ru("Мои")),
+                                            PersonalIssue::IssueName(Ru("Случайные кроссворды")),
+                                            PersonalIssue::IssueName(Ru("Случайные кроссворды, 2"))}));
+    const RandomCrosswords::Place found = RandomCrosswords::Find("R254", RandomCrosswords::kRandomIssue, userDir);
+    EXPECT_EQ(found.path, first.path);
+    EXPECT_EQ(found.page, 254);
+    EXPECT_EQ(RandomCrosswords::Find("R255", RandomCrosswords::kRandomIssue, userDir).path, next.path);
+    EXPECT_EQ(RandomCrosswords::Find(Ru("Мой"), RandomCrosswords::kRandomIssue, userDir).page, -1);
+}
+
+// The crossword of the day: the date is the seed, Monday small and simple,
+// Sunday large; its title gives the date back and nothing else does.
+TEST(RandomCrosswords, TheCrosswordOfTheDay)
+{
+    const PuzzleGenerator::Options monday = RandomCrosswords::OfDay(20261214), sunday = RandomCrosswords::OfDay(20261220);
+    EXPECT_EQ(monday.seed, 20261214u);
+    EXPECT_LT(monday.width * monday.height, sunday.width * sunday.height);
+    EXPECT_LE(monday.level, RandomCrosswords::OfDay(20261219).level);
+    EXPECT_EQ(RandomCrosswords::OfDay(20261221).width, monday.width) << "a week later the same kind";
+    for (int day = 20261214; day <= 20261220; ++day)
+        EXPECT_TRUE(PuzzleGenerator::Check(RandomCrosswords::OfDay(day)).empty()) << day;
+    EXPECT_EQ(RandomCrosswords::DayTitle(20260105), Ru("Кроссворд дня 05.01.2026"));
+    struct Case {
+        const char* title;
+        int day;
+    } cases[] = {{"Кроссворд дня 05.01.2026", 20260105}, {"Кроссворд дня 31.12.1999", 19991231},
+                 {"Кроссворд дня 5.1.2026", 0},         {"Кроссворд дня 05.13.2026", 0},
+                 {"Случайный 15x15, №3", 0},             {"Кроссворд дня 05.01.2026!", 0}};
+    for (const Case& c : cases) EXPECT_EQ(RandomCrosswords::DayOf(Ru(c.title)), c.day) << c.title;
 }
