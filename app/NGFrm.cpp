@@ -391,10 +391,12 @@ void NGFrm::ChooseIssue()
     MessageBoxSink sink(this);
     std::unique_ptr<tcNumberBase> chosen;
     bool stale = false;
+    int openPage = -1;
     {
         NGFileDlg dialog(this, sink);
         if (Run(dialog) == wxID_OK) chosen = dialog.TakeIssue();
         stale = IssueChanged(dialog.changedIssues());
+        openPage = dialog.openPage();
     }
     // Saved before the dialog; what it holds now is older than its files.
     if (stale) m_issue->loaded = false;
@@ -404,9 +406,15 @@ void NGFrm::ChooseIssue()
         m_canvas->ShowPage(nullptr, wxString());
         m_tutor->Forget();
         m_issue.reset(static_cast<NGNumber*>(chosen.release()));
-        // Closed without a choice: the new issue's current crossword is
-        // shown. A choice it refused was said once already.
-        if (!ChooseCrossword() && !m_canvas->renderer()) OpenCrossword();
+        if (openPage >= 0 && openPage < int(m_issue->pages.size())) {
+            // A crossword just made: straight to the board.
+            m_issue->currentPage = &m_issue->pages[size_t(openPage)];
+            OpenCrossword();
+        } else if (!ChooseCrossword() && !m_canvas->renderer()) {
+            // Closed without a choice: the new issue's current crossword is
+            // shown. A choice it refused was said once already.
+            OpenCrossword();
+        }
     }
     m_canvas->Show();
     Layout();

@@ -36,6 +36,7 @@ bool RandomCrosswords::Puzzle(const PuzzleGenerator::Options& options, const Puz
     p.height = options.height;
     p.difficulty = made.level;
     p.title = title;
+    p.keyword = false;
     const int colours = std::clamp(options.colours, 1, PuzzleGenerator::kMaxColours);
     if (!NonPuzzle::FromParts(p, std::vector<uint32_t>(kPalette, kPalette + colours), nullptr, &made.picture, why))
         return false;

@@ -1,6 +1,7 @@
 #include "library/tcFileDlg.h"
 #include <wx/wrapsizer.h>
 #include "library/EditorDlg.h"
+#include "library/RandomDlg.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
 #include "gui/LibraryIcons.h"
@@ -76,6 +77,8 @@ void tcFileDlg::CreateLayout()
     row->AddSpacer(8);
     button(ID_NEW, "Новый кроссворд", "add", 0);
     row->AddSpacer(8);
+    button(ID_RANDOM, "Случайный кроссворд", "random", 0);
+    row->AddSpacer(8);
     button(ID_DELETE, "Удалить", "delete", 0);
     row->AddSpacer(8);
     button(wxID_CANCEL, "Закрыть", "close", 1);
@@ -97,6 +100,7 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddIssue(); }, ID_ADD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCrossword(); }, ID_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RandomCrossword(); }, ID_RANDOM);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
     // The tree view keeps Esc for itself: the dialog closes on it wherever the focus is.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -249,6 +253,20 @@ void tcFileDlg::NewCrossword()
     else editor.ShowModal();
     m_changed.insert(m_changed.end(), editor.changedIssues().begin(), editor.changedIssues().end());
     if (!editor.savedIssue().empty()) m_tree->SelectIssueByFile(editor.savedIssue());
+}
+
+void tcFileDlg::RandomCrossword()
+{
+    RandomDlg random(this, m_sink);
+    const int answer = runRandom ? runRandom(random) : random.ShowModal();
+    if (answer != wxID_OK || random.place().page < 0) return;
+    m_tree->LoadLocalIssues();
+    m_tree->SelectIssueByFile(random.place().path);
+    const tcNumberInfo* selected = m_tree->GetSelectedIssue();
+    if (!selected || !selected->local) return;
+    m_openPage = random.place().page;
+    OpenSelected(false);
+    if (!m_issue) m_openPage = -1;
 }
 
 void tcFileDlg::AddIssue()

@@ -14,13 +14,14 @@ class MessageSink;
 class tcNumberBase;
 class tcNumberTree;
 class EditorDlg;
+class RandomDlg;
 class wxButton;
 
 // The issue selection dialog for one kind of issue file: the issue tree and
 // the buttons to open, add and delete issues.
 class tcFileDlg : public wxDialog {
 public:
-    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105, ID_NEW = 1106 };
+    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105, ID_NEW = 1106, ID_RANDOM = 1107 };
 
     tcFileDlg(wxWindow* parent, MessageSink& sink);
     ~tcFileDlg() override;
@@ -39,6 +40,12 @@ public:
     // The issue files the editor changed while the dialog was open: one of
     // them may be the issue the caller has open.
     const std::vector<wxString>& changedIssues() const { return m_changed; }
+    // Runs "Случайный кроссворд"; tests may drive it.
+    std::function<int(RandomDlg&)> runRandom;
+    void RandomCrossword();
+    // The crossword to open at once (a random one just made), or -1 for the
+    // reader's choice.
+    int openPage() const { return m_openPage; }
     // Shows the profile dialog; tests replace it.
     std::function<void(wxWindow*)> showProfile;
 
@@ -70,4 +77,5 @@ private:
     bool m_column = false; // shown as the column, the "maximized" state of this dialog
     tcNumberTree* m_tree = nullptr;
     std::vector<wxString> m_changed;
+    int m_openPage = -1;
 };

@@ -361,7 +361,7 @@ std::string NonPuzzle::PageElement(bool keepTitle) const
     pugi::xml_node out = doc.append_child("page");
     out.append_attribute("sizex") = width;
     out.append_attribute("sizey") = height;
-    out.append_attribute("name") = HiddenLetters(title).utf8_string().c_str();
+    out.append_attribute("name") = (keyword ? HiddenLetters(title) : title).utf8_string().c_str();
     out.append_attribute("author") = author.utf8_string().c_str();
     if (keepTitle) out.append_attribute(kFullName) = title.utf8_string().c_str();
     out.append_attribute("difficult") = difficulty;

@@ -53,6 +53,9 @@ public:
     int height = 0;
     int difficulty = 1; // stars on the page
     wxString title;
+    // Whether its title is the keyword guessed at the end (letters hidden
+    // on the page); a made-up crossword's title has nothing to guess.
+    bool keyword = true;
     wxString author;
 
 private:

@@ -47,6 +47,8 @@
 #include "library/IssueLibrary.h"
 #include "library/PageCanvas.h"
 #include "library/PersonalIssue.h"
+#include "library/RandomCrosswords.h"
+#include "library/RandomDlg.h"
 #include "model/PlayKit.h"
 #include "common/OpenDialogs.h"
 #include "common/RecordingSink.h"
@@ -625,6 +627,111 @@ TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
     PressOn(canvas, WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !play.keyCursor(); })) << "Escape leaves the cursor on";
     EXPECT_EQ(buttons, 0) << "a button was pressed";
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+}
+
+namespace {
+
+// Once the dialog has the keyboard, real Tab presses until `target` has
+// the focus, then a real Enter: false when Tab never reaches it.
+bool TabAndEnter(wxDialog& dialog, wxWindow* target, const std::vector<int>& typedFirst = {})
+{
+    const std::string title = dialog.GetTitle().utf8_string();
+    if (!WaitFor(
+            [&] {
+                wxWindow* focus = wxWindow::FindFocus();
+                return dialog.IsShownOnScreen() && focus && wxGetTopLevelParent(focus) == &dialog &&
+                       UserKeys::ActiveTitle() == title && UserKeys::FocusTitle() == title;
+            },
+            8000))
+        return false;
+    wxUIActionSimulator sim;
+    for (int key : typedFirst) {
+        sim.Char(key);
+        InputTaken();
+    }
+    for (int i = 0; i < 40 && wxWindow::FindFocus() != target; ++i) {
+        sim.Char(WXK_TAB);
+        InputTaken();
+    }
+    if (wxWindow::FindFocus() != target) return false;
+    sim.Char(WXK_RETURN);
+    InputTaken();
+    return true;
+}
+
+} // namespace
+
+// "Случайный кроссворд" from the issue dialog with real keys alone: Tab to
+// the button, Enter; the size typed, Tab to "Создать", Enter. The crossword
+// is made, put into "Случайные кроссворды" and is on the board at once. The
+// crossword of the day is made once: asked again, the same page opens.
+TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
+{
+    GetOptions().ShowShuffleMessage = false;
+    IssueFiles::Install(NG_SAMPLE_ISSUE);
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1100, 800);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000));
+    bool day = false, reached = false;
+    frame->runDialog = [&](wxDialog& dlg) {
+        auto* issues = dynamic_cast<NGFileDlg*>(&dlg);
+        if (!issues) {
+            ADD_FAILURE() << "an unexpected dialog: " << dlg.GetTitle();
+            dlg.CallAfter([&dlg] { dlg.EndModal(wxID_CANCEL); });
+            return dlg.ShowModal();
+        }
+        issues->runRandom = [&](RandomDlg& random) {
+            random.today = [] { return 20261214; }; // a Monday
+            random.CallAfter([&] {
+                wxWindow* make = random.FindWindow(wxID_OK);
+                wxWindow* dayButton = nullptr;
+                for (wxWindow* child : random.GetChildren())
+                    if (child->GetLabel() == wxString::FromUTF8("Кроссворд дня")) dayButton = child;
+                // The width has the keyboard first: typed over, as the toolkit selects it.
+                reached = day ? TabAndEnter(random, dayButton) : TabAndEnter(random, make, {'1', '6', WXK_TAB, '1', '2'});
+                if (!reached) random.EndModal(wxID_CANCEL);
+            });
+            return random.ShowModal();
+        };
+        dlg.CallAfter([&dlg, issues, &reached] {
+            if (!TabAndEnter(dlg, issues->FindWindow(tcFileDlg::ID_RANDOM))) {
+                reached = false;
+                dlg.EndModal(wxID_CANCEL);
+            }
+        });
+        return dlg.ShowModal();
+    };
+    auto shown = [&] { return frame->canvas()->renderer() ? &frame->canvas()->renderer()->page() : nullptr; };
+
+    frame->ChooseIssue();
+    ASSERT_TRUE(reached) << "Tab never reached the buttons";
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_TRUE(shown()->name.StartsWith(wxString::FromUTF8("Случайный 16x12, №"))) << shown()->name;
+    EXPECT_EQ(shown()->width, 16);
+    EXPECT_EQ(shown()->height, 12);
+    EXPECT_EQ(shown()->difficulty, 2);
+    const wxString randomIssue = frame->issue()->filePath;
+    EXPECT_EQ(RandomCrosswords::Find(shown()->name, RandomCrosswords::kRandomIssue, GetOptions().UserDir()).path,
+              randomIssue);
+
+    day = true;
+    frame->ChooseIssue();
+    ASSERT_TRUE(reached);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->name, wxString::FromUTF8("Кроссворд дня 14.12.2026"));
+    EXPECT_EQ(shown()->width, 10);
+    EXPECT_EQ(shown()->difficulty, 1);
+    const Grid picture = shown()->solution;
+    const size_t pages = frame->issue()->pages.size();
+    frame->ChooseIssue();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->name, wxString::FromUTF8("Кроссворд дня 14.12.2026"));
+    EXPECT_EQ(shown()->solution, picture);
+    EXPECT_EQ(frame->issue()->pages.size(), pages) << "the day's crossword was made twice";
+    Shot(frame, "day-crossword.png");
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
 }
