@@ -1,4 +1,6 @@
 #include "app/NGFrm.h"
+#include "library/RandomCrosswords.h"
+#include "model/SolveStatistics.h"
 #include "gui/PixelArt.h"
 #include "library/IssueLibrary.h"
 #include "gui/WorkWindow.h"
@@ -65,7 +67,10 @@ NGFrm::NGFrm()
         DrawBase* r = m_canvas->renderer();
         return r ? r->page().solvedSeconds : -1L;
     };
-    m_canvas->onEdited = [this] { m_tutor->Forget(); };
+    m_canvas->onEdited = [this] {
+        m_tutor->Forget();
+        CountTime(); // a crossword just finished goes into the statistics at once
+    };
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -352,7 +357,32 @@ void NGFrm::CountTime()
     DrawBase* r = m_canvas->renderer();
     // Time in the crossword selection or another dialog, with the board
     // put away, is not solving time.
-    if (r && m_canvas->IsShown()) r->play().CountTime(seconds);
+    if (!r || !m_canvas->IsShown()) return;
+    const bool open = r->page().solvedSeconds == NGPage::kUnsolved;
+    r->play().CountTime(seconds);
+    if (open && r->page().solvedSeconds >= 0) RecordSolved(*r);
+}
+
+void NGFrm::RecordSolved(DrawBase& r)
+{
+    const NGPage& page = r.page();
+    SolveStatistics::Record record;
+    record.when = wxDateTime::Now().Format("%Y-%m-%d %H:%M");
+    record.issue = m_issue ? m_issue->name : wxString();
+    record.title = page.title;
+    record.title.Replace(wxString(wxUniChar(0x0402)), "?"); // letters still to guess
+    record.width = page.width;
+    record.height = page.height;
+    record.level = page.difficulty;
+    record.seconds = page.solvedSeconds;
+    record.tutorSteps = page.tutorSteps;
+    record.undone = r.play().undone();
+    record.day = RandomCrosswords::DayOf(page.title);
+    wxString why;
+    // Statistics are not worth a box in the middle of play: a failure
+    // leaves this one crossword out.
+    if (!SolveStatistics::Append(SolveStatistics::PathIn(GetOptions().UserDir()), record, why))
+        wxLogDebug("statistics: %s", why);
 }
 
 void NGFrm::StopAutosave()

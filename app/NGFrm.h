@@ -10,6 +10,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/timer.h>
 
+class DrawBase;
+
 class KeywordDlg;
 class NGCanvas;
 class NGNumber;
@@ -90,6 +92,8 @@ private:
     int ButtonStep() const;
     // The seconds since the last count added to the crossword on the board.
     void CountTime();
+    // A crossword solved just now, into the reader's statistics.
+    void RecordSolved(DrawBase& renderer);
     void StopAutosave();
     // Saves the progress; a failure is said once (every time when the user
     // asked with `always`) until a save succeeds again.

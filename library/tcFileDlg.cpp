@@ -2,6 +2,7 @@
 #include <wx/wrapsizer.h>
 #include "library/EditorDlg.h"
 #include "library/RandomDlg.h"
+#include "library/StatsDlg.h"
 #include "gui/WorkWindow.h"
 #include "library/PuzzleImport.h"
 #include "gui/LibraryIcons.h"
@@ -79,6 +80,8 @@ void tcFileDlg::CreateLayout()
     row->AddSpacer(8);
     button(ID_RANDOM, "Случайный кроссворд", "random", 0);
     row->AddSpacer(8);
+    button(ID_STATS, "Статистика", "profile", 0);
+    row->AddSpacer(8);
     button(ID_DELETE, "Удалить", "delete", 0);
     row->AddSpacer(8);
     button(wxID_CANCEL, "Закрыть", "close", 1);
@@ -101,6 +104,11 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCrossword(); }, ID_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ID_DELETE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RandomCrossword(); }, ID_RANDOM);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        StatsDlg stats(this, m_sink);
+        if (runStats) runStats(stats);
+        else stats.ShowModal();
+    }, ID_STATS);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
     // The tree view keeps Esc for itself: the dialog closes on it wherever the focus is.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {

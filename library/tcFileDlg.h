@@ -15,13 +15,14 @@ class tcNumberBase;
 class tcNumberTree;
 class EditorDlg;
 class RandomDlg;
+class StatsDlg;
 class wxButton;
 
 // The issue selection dialog for one kind of issue file: the issue tree and
 // the buttons to open, add and delete issues.
 class tcFileDlg : public wxDialog {
 public:
-    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105, ID_NEW = 1106, ID_RANDOM = 1107 };
+    enum { ID_TREE = 1100, ID_OPEN = 1101, ID_DIGITAL = 1102, ID_PROFILE = 1103, ID_ADD = 1104, ID_DELETE = 1105, ID_NEW = 1106, ID_RANDOM = 1107, ID_STATS = 1108 };
 
     tcFileDlg(wxWindow* parent, MessageSink& sink);
     ~tcFileDlg() override;
@@ -43,6 +44,8 @@ public:
     // Runs "Случайный кроссворд"; tests may drive it.
     std::function<int(RandomDlg&)> runRandom;
     void RandomCrossword();
+    // Runs "Статистика"; tests may drive it.
+    std::function<int(StatsDlg&)> runStats;
     // The crossword to open at once (a random one just made), or -1 for the
     // reader's choice.
     int openPage() const { return m_openPage; }

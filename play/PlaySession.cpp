@@ -351,7 +351,9 @@ void PlaySession::Hint(const CellRect& rect)
 bool PlaySession::Undo()
 {
     if (m_kind == Kind::Link || m_marksMode) return false; // not offered for links; marks are dropped instead
-    return m_page.Undo();
+    if (!m_page.Undo()) return false;
+    ++m_undone;
+    return true;
 }
 
 bool PlaySession::Redo()

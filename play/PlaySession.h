@@ -112,6 +112,8 @@ public:
     void Hint(const CellRect& rect);
     bool Undo();
     bool Redo();
+    // Steps taken back in this session: the mistakes the reader undid.
+    int undone() const { return m_undone; }
     void ClearAll();
 
     // Solved, solved with errors or not finished: an ordinary board needs
@@ -156,5 +158,6 @@ private:
     DigitalLayout m_layout;
     std::vector<uint8_t> m_linkNumbers; // x + width * y
     bool m_keyCursor = false;
+    int m_undone = 0;
     Stroke m_keyStroke = Stroke::Paint; // what a run of Shift+arrows does
 };

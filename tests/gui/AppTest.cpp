@@ -17,6 +17,8 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "base/AtomicFile.h"
+#include "gui/MessageBoxSink.h"
 #include "gui/ModalGuard.h"
 #include "app/NGFrm.h"
 #include "app/SingleInstance.h"
@@ -59,6 +61,9 @@
 #include "model/NonPuzzle.h"
 #include "model/SolutionCheck.h"
 #include "model/SolvedStatus.h"
+#include "model/SolveStatistics.h"
+#include "library/StatsChart.h"
+#include "library/StatsDlg.h"
 #include "settings/NGOptions.h"
 
 namespace {
@@ -623,6 +628,13 @@ TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
     ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }, 10000)) << "the keyword was never asked for";
     EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
     EXPECT_EQ(play.Verdict(), SolutionCheck::Solved);
+    const auto records = SolveStatistics::Load(SolveStatistics::PathIn(GetOptions().UserDir()));
+    ASSERT_FALSE(records.empty()) << "the solved crossword is not in the statistics";
+    EXPECT_EQ(records.back().issue, frame->issue()->name);
+    EXPECT_EQ(records.back().width, 13);
+    EXPECT_EQ(records.back().height, 15);
+    EXPECT_EQ(records.back().seconds, page.solvedSeconds);
+    EXPECT_EQ(records.back().day, 0);
     Shot(frame, "keys-solved.png");
     PressOn(canvas, WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !play.keyCursor(); })) << "Escape leaves the cursor on";
@@ -734,6 +746,82 @@ TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
     Shot(frame, "day-crossword.png");
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
+}
+
+// "Статистика" from the issue dialog: the totals and the streak as the
+// records say, the chart's points in their levels' colours, and the export
+// through GTK's own chooser and the program's real box, the file the same
+// CSV as the program keeps.
+TEST(App, StatisticsShownChartedAndExported)
+{
+    TempDir dir;
+    const wxString path = SolveStatistics::PathIn(GetOptions().UserDir());
+    std::string kept;
+    AtomicFile::ReadAll(path, kept);
+    std::vector<SolveStatistics::Record> records = {
+        {"2026-12-16 09:00", "A", "B", 10, 10, 1, 30, 0, 1, 20261216},
+        {"2026-12-17 09:00", "A", "C", 15, 15, 2, 900, 4, 0, 20261217},
+        {"2026-12-17 10:00", "A", "D", 30, 30, 3, 5400, 1, 2, 0},
+    };
+    wxString why;
+    ASSERT_TRUE(AtomicFile::Write(path, SolveStatistics::Csv(records), why)) << why;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(600, 400));
+    frame->Show();
+    {
+        MessageBoxSink sink(frame);
+        StatsDlg dlg(frame, sink);
+        dlg.today = [] { return 20261218; };
+        const std::string out = dir / "stats.csv"; // xdotool types Latin letters only
+        RealBoxAnswerer boxes;
+        UserScript script;
+        script.Then("the statistics", [] { return Innermost("Статистика"); }, [&] {
+            wxWindow* chart = nullptr;
+            for (wxWindow* child : dlg.GetChildren())
+                if (dynamic_cast<StatsChart*>(child)) chart = child;
+            ASSERT_NE(chart, nullptr);
+            Painted(chart);
+            const wxRect r = chart->GetScreenRect();
+            wxBitmap shot(r.width, r.height);
+            {
+                wxMemoryDC mem(shot);
+                wxScreenDC screen;
+                mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+            }
+            const wxImage image = shot.ConvertToImage();
+            image.SaveFile(wxString::FromUTF8(ArtifactDir() + "/statistics-chart.png"), wxBITMAP_TYPE_PNG);
+            for (int level = 1; level <= 3; ++level) {
+                const wxColour c = StatsChart::LevelColour(level);
+                int n = 0;
+                for (int y = 0; y < image.GetHeight(); ++y)
+                    for (int x = 0; x < image.GetWidth(); ++x)
+                        n += image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green() && image.GetBlue(x, y) == c.Blue();
+                EXPECT_GT(n, 20) << "no point of level " << level;
+            }
+            UserScript::Click(dlg.FindWindow(wxID_SAVE));
+        });
+        script.Then("GTK's chooser of a file to write",
+                    [] { return UserKeys::ActiveTitle() == "Укажите, куда сохранить статистику"; }, [&] {
+                        UserKeys::Run("xdotool key ctrl+a");
+                        UserKeys::Run("xdotool type --delay 5 '" + out + "'");
+                        UserKeys::Run("xdotool key Return");
+                    });
+        script.Then("the box said", [&] { return !boxes.shown.empty(); }, [&] { dlg.EndModal(wxID_CANCEL); });
+        script.Start();
+        dlg.ShowModal();
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(script.Failed());
+        const wxString totals = StatsDlg::TotalsText(records, 20261218);
+        EXPECT_EQ(totals, wxString::FromUTF8("Решено кроссвордов: 3, за 1:45:30.\nШагов подсказчика: 5, отменённых ходов: 3.\n"
+                                             "Кроссвордов дня решено: 2, дней подряд: 2."));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Экспорт выполнен");
+        std::string written;
+        ASSERT_TRUE(AtomicFile::ReadAll(wxString::FromUTF8(out), written));
+        EXPECT_EQ(written, SolveStatistics::Csv(records));
+    }
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+    AtomicFile::Write(path, kept, why);
 }
 
 TEST(App, ToolModesMarksAndAutosave)
