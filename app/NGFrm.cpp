@@ -1,4 +1,5 @@
 #include "app/NGFrm.h"
+#include <wx/dcclient.h>
 #include "library/RandomCrosswords.h"
 #include "model/SolveStatistics.h"
 #include "gui/PixelArt.h"
@@ -90,6 +91,16 @@ NGFrm::NGFrm()
     Bind(wxEVT_TIMER, &NGFrm::OnAutosave, this, ID_AUTOSAVE);
     Bind(wxEVT_CLOSE_WINDOW, &NGFrm::OnClose, this);
     Bind(wxEVT_TIMER, &NGFrm::OnWatch, this, ID_WATCH);
+    Bind(wxEVT_CHAR_HOOK, &NGFrm::OnCharHook, this);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const std::vector<wxWindow*> column = KeyboardColumn();
+        wxWindow* focus = FindFocus();
+        if (std::find(column.begin(), column.end(), focus) == column.end()) return;
+        dc.SetPen(wxPen(*wxWHITE, 3));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(focus->GetRect().Inflate(2));
+    });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
         if (event.GetActive() && m_canvas) m_canvas->SetFocus();
@@ -157,6 +168,14 @@ void NGFrm::BuildButtons()
                                           wxDefaultPosition, wxSize(42, 42), wxBORDER_NONE);
         button->SetBackgroundColour(kLight);
         button->SetBitmapCurrent(ToolFace::Bundle([id](int s) { return FaceAt(ToolTable::Icon(id), s); }));
+        // The button with the keyboard gets a white frame around it (see
+        // OnPaint): the toolkit's focus ring is faint, or missing, on a
+        // button without relief.
+        for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+            button->Bind(type, [this, button](wxFocusEvent& event) {
+                RefreshRect(button->GetRect().Inflate(4));
+                event.Skip();
+            });
         button->SetToolTip(wxString::FromUTF8(t.tooltip));
         m_buttons[id] = button;
     }
@@ -184,6 +203,56 @@ int NGFrm::ButtonStep() const
     // Ten buttons 50 pixels apart need 504: on a low window (640 x 480)
     // they close up to a pixel apart, so that the last (printing) stays in view.
     return std::clamp((GetClientSize().y - 8) / 10, 43, 50);
+}
+
+// ---- The tool column on the keyboard ------------------------------------------------------------
+
+// Tab belongs to the board (the marks mode) and Enter and Esc are its keys
+// too: Ctrl+Tab takes the keyboard from the board to the tool column, where
+// Tab and Shift+Tab go from button to button, Enter or Space presses one,
+// and Esc (or Tab past the last) gives the keyboard back to the board.
+void NGFrm::OnCharHook(wxKeyEvent& event)
+{
+    wxWindow* focus = FindFocus();
+    const int code = event.GetKeyCode();
+    const std::vector<wxWindow*> column = KeyboardColumn();
+    const auto at = std::find(column.begin(), column.end(), focus);
+    const bool onColumn = at != column.end();
+    const bool tab = code == WXK_TAB && !event.AltDown();
+    if (tab && (event.ControlDown() || onColumn) && !column.empty()) {
+        const bool back = event.ShiftDown();
+        if (!onColumn) {
+            (back ? column.back() : column.front())->SetFocus();
+        } else if (back) {
+            if (at == column.begin()) m_canvas->SetFocus();
+            else (*(at - 1))->SetFocus();
+        } else {
+            if (at + 1 == column.end()) m_canvas->SetFocus();
+            else (*(at + 1))->SetFocus();
+        }
+        return;
+    }
+    if (onColumn && (code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE)) {
+        wxCommandEvent press(wxEVT_BUTTON, focus->GetId());
+        press.SetEventObject(focus);
+        focus->GetEventHandler()->ProcessEvent(press);
+        return;
+    }
+    if (onColumn && code == WXK_ESCAPE) {
+        m_canvas->SetFocus();
+        return;
+    }
+    event.Skip();
+}
+
+std::vector<wxWindow*> NGFrm::KeyboardColumn() const
+{
+    std::vector<wxWindow*> column;
+    for (int id : ToolTable::Shown(m_toolMode))
+        if (wxBitmapButton* b = ToolButton(id); b && b->IsShown()) column.push_back(b);
+    for (int i = 0; i < 16; ++i)
+        if (wxBitmapButton* b = m_canvas->PaletteButton(i); b && b->IsShown()) column.push_back(b);
+    return column;
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

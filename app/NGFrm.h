@@ -88,6 +88,9 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnAutosave(wxTimerEvent& event);
     void OnWatch(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The tool column's buttons in the order the keyboard visits them.
+    std::vector<wxWindow*> KeyboardColumn() const;
     // The distance between the tool buttons for the window's height.
     int ButtonStep() const;
     // The seconds since the last count added to the crossword on the board.

@@ -744,6 +744,13 @@ TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
     EXPECT_EQ(shown()->solution, picture);
     EXPECT_EQ(frame->issue()->pages.size(), pages) << "the day's crossword was made twice";
     Shot(frame, "day-crossword.png");
+    // The help book has a page for these, and the keys.
+    const std::string help = std::string(NG_SOURCE_DIR) + "/assets/help/";
+    EXPECT_NE(TempDir::ReadFile(help + "setchatik.hhp").find("random.html"), std::string::npos);
+    const std::string random = TempDir::ReadFile(help + "random.html");
+    for (const char* words : {"«Случайный кроссворд»", "«Кроссворд дня»", "«Статистика»", "«Экспорт в CSV…»"})
+        EXPECT_NE(random.find(words), std::string::npos) << words;
+    EXPECT_NE(TempDir::ReadFile(help + "solving.html").find("Игра без мыши"), std::string::npos);
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
 }
@@ -822,6 +829,52 @@ TEST(App, StatisticsShownChartedAndExported)
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
     AtomicFile::Write(path, kept, why);
+}
+
+// The tool column without the pointer: Ctrl+Tab takes the keyboard from
+// the board to the first button, which shows it (its face changes); Tab
+// goes on, Enter presses the scale button, Esc goes back; Shift+Tab from
+// the first button returns to the board.
+TEST(App, TheToolColumnOnTheKeyboard)
+{
+    NGFrm* frame = OpenSample();
+    NGCanvas* canvas = frame->canvas();
+    ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
+    // As the X server shows it: the frame's own drawing around the button too.
+    auto face = [](wxWindow* button) {
+        Painted(button);
+        const wxRect r = button->GetScreenRect().Inflate(3);
+        const std::string file = ArtifactDir() + "/tool-face.png";
+        UserKeys::Run(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", r.width, r.height, r.x, r.y,
+                                       file.c_str())
+                          .utf8_string());
+        return wxImage(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+    };
+    wxWindow* issue = frame->ToolButton(NGFrm::ID_ISSUE);
+    const wxImage before = face(issue);
+    PressOn(canvas, WXK_TAB, wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == issue; })) << "Ctrl+Tab leaves the board for nothing";
+    EXPECT_EQ(frame->toolMode(), 0) << "Ctrl+Tab is not the marks mode";
+    EXPECT_TRUE(WaitFor([&] {
+        const wxImage focused = face(issue);
+        return before.IsOk() && focused.IsOk() && before.GetSize() == focused.GetSize() && std::memcmp(before.GetData(), focused.GetData(), size_t(before.GetWidth()) * before.GetHeight() * 3) != 0;
+    })) << "the button with the keyboard looks like the others";
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 3; ++i) {
+        sim.Char(WXK_TAB);
+        InputTaken();
+    }
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == frame->ToolButton(NGFrm::ID_SCALE); }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return frame->toolMode() == 1; })) << "Enter did not press the button";
+    PressOn(canvas, WXK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return frame->toolMode() == 0; }));
+    PressOn(canvas, WXK_TAB, wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == issue; }));
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; })) << "Shift+Tab does not go back to the board";
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
 }
 
 TEST(App, ToolModesMarksAndAutosave)
