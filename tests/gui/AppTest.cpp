@@ -542,6 +542,79 @@ TEST(App, TheMainWindowsKeysOnTheKeyboard)
     EXPECT_TRUE(Gone(frame));
 }
 
+namespace {
+
+// Plays the crossword on the board to its end with real keys, the cell
+// cursor shown: Home and the arrows walk the rows, Space and a run of
+// Shift+arrows paint each block (one step of the history each), Ctrl+arrows
+// find the cells the hints left open and X crosses them. Stops when the
+// keyword has been typed (the title is no longer the bare name).
+void PlayWithKeys(PlaySession& play, NGPage& page)
+{
+    wxUIActionSimulator sim;
+    auto key = [&](int code, int modifiers = wxMOD_NONE) {
+        sim.Char(code, modifiers);
+        InputTaken();
+    };
+    auto cursorAt = [&](int x, int y) { return WaitFor([&] { return play.Cursor() == PlaySession::Cell(x, y); }); };
+    key(WXK_PAGEUP);
+    key(WXK_HOME);
+    ASSERT_TRUE(cursorAt(0, 0));
+    for (int y = 0; y < page.height; ++y) {
+        key(WXK_HOME);
+        ASSERT_TRUE(cursorAt(0, y));
+        for (int x = 0; x < page.width;) {
+            if (page.solution.At(x, y) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
+            while (play.Cursor().first < x) {
+                const int from = play.Cursor().first;
+                key(WXK_RIGHT);
+                ASSERT_TRUE(cursorAt(from + 1, y));
+            }
+            bool fresh = true; // a run over undecided cells, so that each key leaves a step
+            for (int k = x; k <= end; ++k) fresh &= page.BoardCell(k, y) == 0;
+            const size_t steps = page.board.undoStack.size();
+            key(WXK_SPACE);
+            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(x, y) == 1; })) << x << "," << y;
+            if (end > x) {
+                sim.KeyDown(WXK_SHIFT);
+                for (int k = x; k < end; ++k) {
+                    sim.Char(WXK_RIGHT);
+                    ASSERT_TRUE(cursorAt(k + 1, y));
+                }
+                sim.KeyUp(WXK_SHIFT);
+                InputTaken();
+                ASSERT_TRUE(WaitFor([&] { return page.BoardCell(end, y) == 1; })) << "the run ends at " << end << "," << y;
+            }
+            if (fresh) {
+                EXPECT_EQ(page.board.undoStack.size(), steps + (end > x ? 2 : 1)) << "one step a key and a run";
+            }
+            x = end + 1;
+        }
+        if (y + 1 < page.height) key(WXK_DOWN);
+    }
+    // What the hints left open is crossed by hand.
+    for (int y = page.height; y-- > 0 && page.title == page.name;) {
+        key(WXK_HOME);
+        ASSERT_TRUE(cursorAt(0, y));
+        if (page.BoardCell(0, y) != 0) key(WXK_RIGHT, wxMOD_CONTROL);
+        while (page.BoardCell(play.Cursor().first, y) == 0 && page.title == page.name) {
+            const int at = play.Cursor().first;
+            key('X');
+            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(at, y) == -1 || page.title != page.name; }));
+            key(WXK_RIGHT, wxMOD_CONTROL);
+            if (play.Cursor().first == at) break;
+        }
+        if (y > 0 && page.title == page.name) key(WXK_UP);
+    }
+}
+
+} // namespace
+
 // The sample's house played from the first key to its keyword with real
 // key presses only: Enter shows the cell cursor, Home and the arrows walk
 // the rows, Space and a run of Shift+arrows paint each block (one step of
@@ -569,62 +642,8 @@ TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
     ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
     PressOn(canvas, WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return play.keyCursor(); })) << "Enter shows no cell cursor";
-    wxUIActionSimulator sim;
-    auto key = [&](int code, int modifiers = wxMOD_NONE) {
-        sim.Char(code, modifiers);
-        InputTaken();
-    };
-    auto cursorAt = [&](int x, int y) { return WaitFor([&] { return play.Cursor() == PlaySession::Cell(x, y); }); };
-    key(WXK_PAGEUP);
-    key(WXK_HOME);
-    ASSERT_TRUE(cursorAt(0, 0));
-    for (int y = 0; y < page.height; ++y) {
-        key(WXK_HOME);
-        ASSERT_TRUE(cursorAt(0, y));
-        for (int x = 0; x < page.width;) {
-            if (page.solution.At(x, y) == 0) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end + 1 < page.width && page.solution.At(end + 1, y) != 0) ++end;
-            while (play.Cursor().first < x) {
-                const int from = play.Cursor().first;
-                key(WXK_RIGHT);
-                ASSERT_TRUE(cursorAt(from + 1, y));
-            }
-            const size_t steps = page.board.undoStack.size();
-            key(WXK_SPACE);
-            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(x, y) == 1; })) << x << "," << y;
-            if (end > x) {
-                sim.KeyDown(WXK_SHIFT);
-                for (int k = x; k < end; ++k) {
-                    sim.Char(WXK_RIGHT);
-                    ASSERT_TRUE(cursorAt(k + 1, y));
-                }
-                sim.KeyUp(WXK_SHIFT);
-                InputTaken();
-                ASSERT_TRUE(WaitFor([&] { return page.BoardCell(end, y) == 1; })) << "the run ends at " << end << "," << y;
-            }
-            EXPECT_EQ(page.board.undoStack.size(), steps + (end > x ? 2 : 1)) << "one step a key and a run";
-            x = end + 1;
-        }
-        if (y + 1 < page.height) key(WXK_DOWN);
-    }
-    // What the hints left open is crossed by hand.
-    for (int y = page.height; y-- > 0 && page.title == page.name;) {
-        key(WXK_HOME);
-        ASSERT_TRUE(cursorAt(0, y));
-        if (page.BoardCell(0, y) != 0) key(WXK_RIGHT, wxMOD_CONTROL);
-        while (page.BoardCell(play.Cursor().first, y) == 0 && page.title == page.name) {
-            const int at = play.Cursor().first;
-            key('X');
-            ASSERT_TRUE(WaitFor([&] { return page.BoardCell(at, y) == -1 || page.title != page.name; }));
-            key(WXK_RIGHT, wxMOD_CONTROL);
-            if (play.Cursor().first == at) break;
-        }
-        if (y > 0 && page.title == page.name) key(WXK_UP);
-    }
+    PlayWithKeys(play, page);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }, 10000)) << "the keyword was never asked for";
     EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
     EXPECT_EQ(play.Verdict(), SolutionCheck::Solved);
@@ -875,6 +894,80 @@ TEST(App, TheToolColumnOnTheKeyboard)
     EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; })) << "Shift+Tab does not go back to the board";
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
+}
+
+// One whole evening without the pointer: the issue dialog opens the sample
+// with Enter, the crossword dialog takes Home and Enter, the crossword is
+// solved with the keys, its keyword typed, and the window manager's Alt+F4
+// quits, which saves: the issue counts the crossword solved.
+TEST(App, AWholeFlowWithoutThePointer)
+{
+    Tip tips;
+    GetOptions().CurType = 0;
+    GetOptions().ShowShuffleMessage = false;
+    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
+    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    auto* frame = new NGFrm();
+    frame->SetSize(0, 0, 1100, 800);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000));
+    int buttons = 0;
+    std::vector<std::string> dialogs;
+    frame->runDialog = [&](wxDialog& dlg) {
+        dialogs.push_back(dlg.GetTitle().utf8_string());
+        dlg.CallAfter([&dlg] {
+            const std::string title = dlg.GetTitle().utf8_string();
+            const bool ready = WaitFor(
+                [&] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return dlg.IsShownOnScreen() && focus && wxGetTopLevelParent(focus) == &dlg &&
+                           UserKeys::ActiveTitle() == title && UserKeys::FocusTitle() == title;
+                },
+                8000);
+            if (!ready) {
+                ADD_FAILURE() << "\"" << title << "\" never took the keyboard";
+                dlg.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxUIActionSimulator sim;
+            if (dynamic_cast<NGPageDlg*>(&dlg)) {
+                sim.Char(WXK_HOME);
+                InputTaken();
+            }
+            sim.Char(WXK_RETURN);
+            InputTaken();
+        });
+        return dlg.ShowModal();
+    };
+    frame->runKeywordDialog = [](KeywordDlg& dlg) {
+        TypeWhenFocused(dlg, dlg.panel(), {'J', 'M', WXK_RETURN});
+        return dlg.ShowModal();
+    };
+    frame->ChooseIssue();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Выбор номера", "Выбор кроссворда"}));
+    ASSERT_NE(frame->canvas()->renderer(), nullptr);
+    NGCanvas* canvas = frame->canvas();
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        canvas->Bind(type, [&buttons](wxMouseEvent& event) {
+            ++buttons;
+            event.Skip();
+        });
+    NGPage& page = canvas->renderer()->page();
+    ASSERT_EQ(&page, &frame->issue()->pages[0]);
+    ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
+    PressOn(canvas, WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return canvas->renderer()->play().keyCursor(); }));
+    PlayWithKeys(canvas->renderer()->play(), page);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return page.title != page.name; }, 10000)) << "the keyword was never asked for";
+    EXPECT_EQ(page.title, wxString::FromUTF8("ДоМьК"));
+    EXPECT_EQ(buttons, 0) << "a button was pressed";
+    wxWeakRef<wxWindow> ref(frame);
+    ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == frame->GetTitle().utf8_string(); }, 5000));
+    UserKeys::Run("xdotool key alt+F4");
+    ASSERT_TRUE(WaitFor([&] { return !ref; }, 10000)) << "Alt+F4 did not quit";
+    EXPECT_EQ(SolvedStatus::Load(SolvedStatus::PathIn(GetOptions().UserDir())).Get(int32_t(info.IdentifierNumber())),
+              wxString::FromUTF8("решено: 1 из 11"));
 }
 
 TEST(App, ToolModesMarksAndAutosave)
