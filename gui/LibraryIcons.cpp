@@ -11,6 +11,7 @@
 #include "assets/button_open.xpm"
 #include "assets/button_profile.xpm"
 #include "assets/button_random.xpm"
+#include "assets/button_stats.xpm"
 #include "assets/tree_folder.xpm"
 #include "assets/tree_local.xpm"
 #include "assets/tree_recent.xpm"
@@ -27,7 +28,7 @@ wxBitmapBundle LibraryIcons::Button(const char* name)
     static const std::pair<const char*, const char* const*> table[] = {
         {"open", button_open_xpm}, {"digital", button_digital_xpm}, {"profile", button_profile_xpm},
         {"add", button_add_xpm},   {"delete", button_delete_xpm},   {"close", button_close_xpm},
-        {"random", button_random_xpm}};
+        {"random", button_random_xpm}, {"stats", button_stats_xpm}};
     for (auto [key, xpm] : table)
         if (std::strcmp(key, name) == 0) {
             // A screen of scale 2 takes the pixel art enlarged as such, not blurred by the toolkit.

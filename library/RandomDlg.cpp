@@ -3,8 +3,10 @@
 #include "base/RussianText.h"
 #include "gui/LibraryIcons.h"
 #include "gui/WorkWindow.h"
+#include "model/SolveStatistics.h"
 #include "settings/NGOptions.h"
 
+#include <algorithm>
 #include <random>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,10 +26,20 @@ int Today()
     return now.GetYear() * 10000 + (int(now.GetMonth()) + 1) * 100 + now.GetDay();
 }
 
+// Today's kind of crossword, and the days solved as the statistics keep them.
 wxString DayKind(int day)
 {
     const PuzzleGenerator::Options o = RandomCrosswords::OfDay(day);
-    return wxString::Format(Ru("Сегодня %dx%d, цветов: %d, сложность %d."), o.width, o.height, o.colours, o.level);
+    wxString text = wxString::Format(Ru("Сегодня %dx%d, цветов: %d, сложность %d."), o.width, o.height, o.colours, o.level);
+    const auto records = SolveStatistics::Load(SolveStatistics::PathIn(GetOptions().UserDir()));
+    const bool solved = std::any_of(records.begin(), records.end(), [day](const auto& r) { return r.day == day; });
+    const int streak = SolveStatistics::Streak(records, day);
+    if (solved)
+        text += Ru("\nСегодняшний решён");
+    else if (streak > 0)
+        text += Ru("\nСегодняшний ещё не решён");
+    if (streak > 0) text += wxString::Format(Ru(", дней подряд: %d."), streak);
+    return text;
 }
 
 } // namespace
@@ -87,7 +99,9 @@ RandomDlg::RandomDlg(wxWindow* parent, MessageSink& sink)
     day->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenDay(); });
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown()) m_dayText->SetLabel(DayKind(today()));
+        if (!event.IsShown()) return;
+        m_dayText->SetLabel(DayKind(today()));
+        Fit();
     });
     Centre();
 }

@@ -80,7 +80,7 @@ void tcFileDlg::CreateLayout()
     row->AddSpacer(8);
     button(ID_RANDOM, "Случайный кроссворд", "random", 0);
     row->AddSpacer(8);
-    button(ID_STATS, "Статистика", "profile", 0);
+    button(ID_STATS, "Статистика", "stats", 0);
     row->AddSpacer(8);
     button(ID_DELETE, "Удалить", "delete", 0);
     row->AddSpacer(8);

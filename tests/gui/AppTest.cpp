@@ -707,6 +707,11 @@ TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
     frame->Show();
     ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000));
     bool day = false, reached = false;
+    std::string dayText;
+    // Yesterday's crossword of the day solved: a streak of one, today's open.
+    wxString why;
+    ASSERT_TRUE(SolveStatistics::Append(SolveStatistics::PathIn(GetOptions().UserDir()),
+                                        {"2026-12-13 10:00", "", "", 30, 30, 2, 600, 0, 0, 20261213}, why));
     frame->runDialog = [&](wxDialog& dlg) {
         auto* issues = dynamic_cast<NGFileDlg*>(&dlg);
         if (!issues) {
@@ -722,6 +727,9 @@ TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
                 for (wxWindow* child : random.GetChildren())
                     if (child->GetLabel() == wxString::FromUTF8("Кроссворд дня")) dayButton = child;
                 // The width has the keyboard first: typed over, as the toolkit selects it.
+                for (wxWindow* child : random.GetChildren())
+                    if (child->GetLabel().StartsWith(wxString::FromUTF8("Сегодня ")))
+                        dayText = child->GetLabel().utf8_string();
                 reached = day ? TabAndEnter(random, dayButton) : TabAndEnter(random, make, {'1', '6', WXK_TAB, '1', '2'});
                 if (!reached) random.EndModal(wxID_CANCEL);
             });
@@ -753,6 +761,7 @@ TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
     ASSERT_TRUE(reached);
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(shown()->name, wxString::FromUTF8("Кроссворд дня 14.12.2026"));
+    EXPECT_EQ(dayText, "Сегодня 10x10, цветов: 1, сложность 1.\nСегодняшний ещё не решён, дней подряд: 1.");
     EXPECT_EQ(shown()->width, 10);
     EXPECT_EQ(shown()->difficulty, 1);
     const Grid picture = shown()->solution;
