@@ -3,7 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
-LineCache::LineCache(size_t maxValues) : m_slots(size_t(1) << 16), m_maxValues(maxValues) {}
+// A small table to start with: a solver is made for every check of a
+// small crossword (the generator makes hundreds), and clearing a full-size
+// table cost more than the solve.
+LineCache::LineCache(size_t maxValues) : m_slots(kFirstSlots), m_maxValues(maxValues) {}
+
+void LineCache::Grow()
+{
+    std::vector<Slot> slots(m_slots.size() * 2);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& s : m_slots) {
+        if (s.hash == 0) continue;
+        size_t at = size_t(s.hash) & mask;
+        while (slots[at].hash != 0) at = (at + 1) & mask;
+        slots[at] = s;
+    }
+    m_slots = std::move(slots);
+}
 
 void LineCache::Clear()
 {
@@ -45,6 +61,7 @@ bool LineCache::Find(int line, uint16_t* cells, int n, bool& fits)
 
 void LineCache::Store(int line, const uint16_t* before, const uint16_t* after, int n, bool fits)
 {
+    if (2 * (m_used + 1) > m_slots.size() && m_slots.size() < kMaxSlots) Grow();
     if (m_values.size() + 2 * size_t(n) > m_maxValues || 2 * (m_used + 1) > m_slots.size()) Clear();
     const uint64_t hash = Hash(line, before, n);
     Slot& s = m_slots[SlotFor(hash, line, before, n)];

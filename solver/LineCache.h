@@ -22,6 +22,8 @@ private:
         int32_t line = -1;
         uint8_t fits = 0;
     };
+    static constexpr size_t kFirstSlots = size_t(1) << 10, kMaxSlots = size_t(1) << 16;
+    void Grow();
     static uint64_t Hash(int line, const uint16_t* cells, int n);
     size_t SlotFor(uint64_t hash, int line, const uint16_t* cells, int n) const;
 

@@ -78,9 +78,13 @@ std::vector<uint8_t> PuzzleGenerator::Picture(const Options& o)
     const int half = o.symmetric ? (w + 1) / 2 : w;
     // Two passes make broad shapes, which the simple rules read; one leaves
     // the finer detail that whole lines and tried cells are needed for.
-    const std::vector<int> shape = Field(half, h, o.level == 1 ? 2 : Below(2));
+    // On a small board level 2 needs blocks with room between them: one
+    // pass and 35–46 % filled reach it about three times as often (15 × 15,
+    // 50 seeds); on larger boards that picture is mostly too hard.
+    const bool roomy = o.level == 2 && w * h <= 400;
+    const std::vector<int> shape = Field(half, h, o.level == 1 ? 2 : roomy ? 1 : Below(2));
     // Somewhat more than half filled: the clues are then long enough to say much.
-    const int percent = 50 + Below(12);
+    const int percent = (roomy ? 35 : 50) + Below(12);
     std::vector<int> sorted = shape;
     std::sort(sorted.begin(), sorted.end());
     const int threshold = sorted[sorted.size() * size_t(100 - percent) / 100];
@@ -145,7 +149,8 @@ bool PuzzleGenerator::MakeUnique(const Options& o, std::vector<uint8_t>& picture
     return false;
 }
 
-int PuzzleGenerator::LevelOf(const PuzzleClues& clues, const std::vector<uint8_t>& picture, const std::atomic<bool>* cancel)
+int PuzzleGenerator::LevelOf(const PuzzleClues& clues, const std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
+                             int enough)
 {
     Tutor::Board board;
     board.width = clues.width;
@@ -162,6 +167,7 @@ int PuzzleGenerator::LevelOf(const PuzzleClues& clues, const std::vector<uint8_t
         if (step.kind == Tutor::Kind::Solved) return std::max(level, 1);
         if (step.kind != Tutor::Kind::Line && step.kind != Tutor::Kind::TriedCell) return 0;
         level = std::max(level, RuleLevel(step.rule));
+        if (level >= enough) return level;
         Tutor::Apply(board, step);
     }
 }
@@ -185,7 +191,13 @@ PuzzleGenerator::Result PuzzleGenerator::Make(const Options& o, const std::atomi
             if (!MakeUnique(o, picture, cancel, clues, byLines)) break;
             // The solver tells tried cells from line logic at once; the
             // tutor's path is walked only where it decides.
-            const int level = byLines && o.level == 3 ? 2 : !byLines && o.level < 3 ? 3 : LevelOf(clues, picture, cancel);
+            // Where line logic alone solves it, the first whole-line step
+            // shows it is no level 1. That it is level 2 the whole walk
+            // confirms: on coloured lines the tutor may still need a tried cell.
+            int level = byLines && o.level == 3    ? 2
+                        : !byLines && o.level < 3 ? 3
+                                                  : LevelOf(clues, picture, cancel, byLines ? 2 : 4);
+            if (byLines && level == 2 && o.level == 2) level = LevelOf(clues, picture, cancel);
             if (level == o.level) {
                 result.ok = true;
                 result.picture = picture;

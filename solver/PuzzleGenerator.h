@@ -38,7 +38,9 @@ public:
     static std::string Check(const Options& options);
     // What the tutor needs for the picture's clues, from an empty board:
     // 1–3 as above, 0 when it cannot finish.
-    static int LevelOf(const PuzzleClues& clues, const std::vector<uint8_t>& picture, const std::atomic<bool>* cancel);
+    // `enough`: the walk stops at a step of this level or more.
+    static int LevelOf(const PuzzleClues& clues, const std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
+                       int enough = 4);
     // Gives up after `maxPictures` pictures, saying the level is out of
     // reach at this size.
     Result Make(const Options& options, const std::atomic<bool>* cancel = nullptr, int maxPictures = 400);
