@@ -32,7 +32,7 @@ run() {
 }
 failed=0
 pids=()
-targets=(issue body progress ini numbers solution catalogue news puzzle handover picture)
+targets=(issue body progress ini numbers solution catalogue news puzzle handover picture statistics)
 for ((i = 0; i < ${#targets[@]}; i += jobs)); do
   pids=()
   for t in "${targets[@]:i:jobs}"; do

@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "model/SolveStatistics.h"
 #include "model/PlayKit.h"
 
 #include <algorithm>
@@ -121,6 +122,16 @@ void Ini(const uint8_t* data, size_t size)
     options->LoadText(Bytes(data, size));
     options->ClampLoaded();
     (void)options->SaveText();
+}
+
+// Whatever records a damaged file gives, written and read again they are
+// the same records.
+void Statistics(const uint8_t* data, size_t size)
+{
+    const auto records = SolveStatistics::Parse(Bytes(data, size));
+    if (SolveStatistics::Parse(SolveStatistics::Csv(records)) != records) abort();
+    (void)SolveStatistics::Sum(records);
+    (void)SolveStatistics::Streak(records, 20261218);
 }
 
 void Numbers(const uint8_t* data, size_t size)
@@ -255,7 +266,7 @@ const std::vector<FuzzTarget>& FuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"issue", Issue},       {"body", Body},         {"progress", Progress}, {"ini", Ini},
         {"numbers", Numbers},   {"solution", Solution}, {"catalogue", Catalogue}, {"news", News},
-        {"puzzle", Puzzle},     {"handover", HandOver},   {"picture", Picture},
+        {"puzzle", Puzzle},     {"handover", HandOver},   {"picture", Picture}, {"statistics", Statistics},
     };
     return targets;
 }
