@@ -122,9 +122,38 @@ void PuzzleGenerator::Flip(const Options& o, std::vector<uint8_t>& picture, int 
     }
 }
 
+// Levels 1 and 2 need line logic to decide every cell, and then the
+// solution is the picture alone: no search for a second one is needed (on
+// a large board that search was most of the time). Where line logic stops,
+// one of the cells it left open changes.
+bool PuzzleGenerator::MakeLineSolvable(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
+                                       PuzzleClues& clues, bool& byLines)
+{
+    const uint16_t all = uint16_t((2u << o.colours) - 1);
+    for (int round = 0; round < 4 * (o.width + o.height); ++round) {
+        if (cancel && cancel->load()) return false;
+        clues = PuzzleClues::FromPicture(picture, o.width, o.height);
+        LinePropagator grid;
+        grid.Start(clues, std::vector<uint16_t>(picture.size(), all));
+        grid.EnqueueAll();
+        grid.Propagate();
+        std::vector<int> open;
+        for (size_t i = 0; i < picture.size(); ++i)
+            if (grid.Cell(int(i)) & (grid.Cell(int(i)) - 1)) open.push_back(int(i));
+        if (open.empty()) {
+            byLines = true;
+            return true;
+        }
+        const int cell = open[size_t(Below(int(open.size())))];
+        Flip(o, picture, cell, picture[size_t(cell)] ? 0 : uint8_t(1 + Below(o.colours)));
+    }
+    return false;
+}
+
 bool PuzzleGenerator::MakeUnique(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
                                  PuzzleClues& clues, bool& byLines)
 {
+    if (o.level < 3) return MakeLineSolvable(o, picture, cancel, clues, byLines);
     for (int round = 0; round < 4 * (o.width + o.height); ++round) {
         clues = PuzzleClues::FromPicture(picture, o.width, o.height);
         NonogramSolver solver;

@@ -59,6 +59,8 @@ private:
     // the solution.
     bool MakeUnique(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel, PuzzleClues& clues,
                     bool& byLines);
+    bool MakeLineSolvable(const Options& o, std::vector<uint8_t>& picture, const std::atomic<bool>* cancel,
+                          PuzzleClues& clues, bool& byLines);
     void Flip(const Options& o, std::vector<uint8_t>& picture, int cell, uint8_t other);
 
     uint64_t m_state = 0;
