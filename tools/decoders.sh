@@ -38,16 +38,21 @@ done
 
 cd "$top/src/libpng1.6"
 cp scripts/pnglibconf.h.prebuilt pnglibconf.h
+# The files at once: compiled one by one they left a processor idle.
+pids=()
 for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio pngwrite pngwtran pngwutil; do
-  clang $flags -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 -I. -c "$f.c" -o "$f.o" >&2
+  clang $flags -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 -I. -c "$f.c" -o "$f.o" >&2 & pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
 ar rcs "$prefix/lib/libpng16.a" ./*.o
 cp png.h pngconf.h pnglibconf.h "$prefix/include/"
 
 cd "$top/src/giflib"
+pids=()
 for f in dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray; do
-  clang $flags -I. -c "$f.c" -o "$f.o" >&2
+  clang $flags -I. -c "$f.c" -o "$f.o" >&2 & pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
 ar rcs "$prefix/lib/libgif.a" ./*.o
 cp gif_lib.h "$prefix/include/"
 
