@@ -27,9 +27,16 @@ TEST(PuzzleGenerator, OneSolutionAtTheLevelAskedFor)
         {15, 15, 1, 2, false}, {12, 12, 1, 3, true},  {10, 10, 1, 3, false}, {20, 20, 1, 3, false},
         {10, 10, 2, 1, false}, {10, 10, 3, 2, false}, {15, 15, 2, 3, false}, {14, 10, 6, 1, true},
     };
+#ifdef NG_SANITIZED
+    // Every case's paths with one seed: the sanitizers make a crossword 25
+    // times slower; the normal build compares two seeds and a repeat.
+    const uint64_t seeds[] = {1u};
+#else
+    const uint64_t seeds[] = {1u, 2u};
+#endif
     for (const Case& c : cases) {
         std::vector<uint8_t> first;
-        for (uint64_t seed : {1u, 2u}) {
+        for (uint64_t seed : seeds) {
             SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " colours " << c.colours << " level "
                                             << c.level << " seed " << seed);
             PuzzleGenerator::Options o;
