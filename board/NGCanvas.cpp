@@ -76,10 +76,8 @@ NGCanvas::NGCanvas(wxWindow* frame)
     // loses the keys.
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (m_renderer && m_renderer->play().keyRun()) {
-            KeyStroke(PlaySession::Stroke::None);
-            Refresh();
-        }
+        EndKeyRun();
+        Refresh();
     });
     Bind(wxEVT_TIMER, &NGCanvas::OnTimer, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &NGCanvas::OnCaptureLost, this);
@@ -448,6 +446,14 @@ bool NGCanvas::KeyStroke(PlaySession::Stroke stroke)
     return finished;
 }
 
+// Shift released, the cursor hidden or the keys gone elsewhere: a run of
+// Shift+arrows going on is made; finishing the crossword, it asks for the keyword.
+void NGCanvas::EndKeyRun()
+{
+    if (!m_renderer || !m_renderer->play().keyRun()) return;
+    if (KeyStroke(PlaySession::Stroke::None)) CallAfter([this] { ShowKeyword(false); });
+}
+
 void NGCanvas::ShowKeyCursorCell()
 {
     const wxRect cell = m_renderer->KeyCursorRect();
@@ -468,23 +474,21 @@ void NGCanvas::ShowKeyCursorCell()
 
 void NGCanvas::ShowKeyCursor(bool on)
 {
-    if (!m_renderer) return;
+    // A press of the pointer comes here every time: nothing to do then.
+    if (!m_renderer || on == m_renderer->play().keyCursor()) return;
     if (on) {
         m_renderer->play().ShowKeyCursor();
         ShowKeyCursorCell();
-    } else if (m_renderer->play().keyCursor()) {
-        const bool finished = m_renderer->play().keyRun() && KeyStroke(PlaySession::Stroke::None);
+    } else {
+        EndKeyRun();
         m_renderer->play().HideKeyCursor();
-        if (finished) CallAfter([this] { ShowKeyword(false); });
     }
     Refresh();
 }
 
 void NGCanvas::OnKeyUp(wxKeyEvent& event)
 {
-    // Shift released: the run of cells is made.
-    if (m_renderer && event.GetKeyCode() == WXK_SHIFT && m_renderer->play().keyRun() && KeyStroke(PlaySession::Stroke::None))
-        CallAfter([this] { ShowKeyword(false); });
+    if (event.GetKeyCode() == WXK_SHIFT) EndKeyRun();
     Refresh();
     UpdateCursor();
     event.Skip();

@@ -82,6 +82,7 @@ private:
     // A key's stroke on the cursor's cell; None makes the run going on.
     bool KeyStroke(PlaySession::Stroke stroke);
     void ShowKeyCursorCell();
+    void EndKeyRun();
     void OnTimer(wxTimerEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPalette(wxCommandEvent& event);

@@ -11,7 +11,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datetime.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -19,12 +18,6 @@
 namespace {
 
 const char* const kLevels[] = {"1 — простые правила", "2 — целые строки", "3 — пробы клеток"};
-
-int Today()
-{
-    const wxDateTime now = wxDateTime::Now();
-    return now.GetYear() * 10000 + (int(now.GetMonth()) + 1) * 100 + now.GetDay();
-}
 
 // Today's kind of crossword, and the days solved as the statistics keep them.
 wxString DayKind(int day)
@@ -47,7 +40,7 @@ wxString DayKind(int day)
 RandomDlg::RandomDlg(wxWindow* parent, MessageSink& sink)
     : wxDialog(parent, wxID_ANY, Ru("Случайный кроссворд"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog"),
-      today(Today), m_sink(sink)
+      today(SolveStatistics::Today), m_sink(sink)
 {
     auto* grid = new wxFlexGridSizer(2, wxSize(12, 8));
     auto label = [&](const char* text) {
@@ -82,7 +75,8 @@ RandomDlg::RandomDlg(wxWindow* parent, MessageSink& sink)
     buttons->Add(close, 1, wxEXPAND);
 
     auto* dayBox = new wxBoxSizer(wxHORIZONTAL);
-    m_dayText = new wxStaticText(this, wxID_ANY, DayKind(Today()));
+    const int shownDay = SolveStatistics::Today();
+    m_dayText = new wxStaticText(this, wxID_ANY, DayKind(shownDay));
     dayBox->Add(m_dayText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     dayBox->Add(day, 0);
 
@@ -97,9 +91,10 @@ RandomDlg::RandomDlg(wxWindow* parent, MessageSink& sink)
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MakeRandom(); }, wxID_OK);
     day->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenDay(); });
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    // Said again only for another day (tests set one).
+    Bind(wxEVT_SHOW, [this, shownDay](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown()) return;
+        if (!event.IsShown() || today() == shownDay) return;
         m_dayText->SetLabel(DayKind(today()));
         Fit();
     });

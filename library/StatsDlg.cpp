@@ -7,19 +7,12 @@
 #include "settings/NGOptions.h"
 
 #include <wx/button.h>
-#include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
 namespace {
-
-int Today()
-{
-    const wxDateTime now = wxDateTime::Now();
-    return now.GetYear() * 10000 + (int(now.GetMonth()) + 1) * 100 + now.GetDay();
-}
 
 wxString Duration(long seconds)
 {
@@ -31,10 +24,11 @@ wxString Duration(long seconds)
 StatsDlg::StatsDlg(wxWindow* parent, MessageSink& sink)
     : wxDialog(parent, wxID_ANY, Ru("Статистика"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog"),
-      today(Today), m_sink(sink), m_records(SolveStatistics::Load(SolveStatistics::PathIn(GetOptions().UserDir())))
+      today(SolveStatistics::Today), m_sink(sink), m_records(SolveStatistics::Load(SolveStatistics::PathIn(GetOptions().UserDir())))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* totals = new wxStaticText(this, wxID_ANY, TotalsText(m_records, Today()));
+    const int day = SolveStatistics::Today();
+    auto* totals = new wxStaticText(this, wxID_ANY, TotalsText(m_records, day));
     column->Add(totals, 0, wxALL, 12);
     column->Add(new StatsChart(this, m_records), 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -49,9 +43,12 @@ StatsDlg::StatsDlg(wxWindow* parent, MessageSink& sink)
     close->SetDefault();
     close->SetFocus();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); }, wxID_SAVE);
-    Bind(wxEVT_SHOW, [this, totals](wxShowEvent& event) {
+    // Said again only for another day (tests set one).
+    Bind(wxEVT_SHOW, [this, totals, day](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown()) totals->SetLabel(TotalsText(m_records, today()));
+        if (!event.IsShown() || today() == day) return;
+        totals->SetLabel(TotalsText(m_records, today()));
+        Fit();
     });
     Centre();
 }

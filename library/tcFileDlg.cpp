@@ -106,8 +106,7 @@ void tcFileDlg::CreateLayout()
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RandomCrossword(); }, ID_RANDOM);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         StatsDlg stats(this, m_sink);
-        if (runStats) runStats(stats);
-        else stats.ShowModal();
+        stats.ShowModal();
     }, ID_STATS);
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { OpenSelected(false); });
     // The tree view keeps Esc for itself: the dialog closes on it wherever the focus is.

@@ -15,7 +15,6 @@ class tcNumberBase;
 class tcNumberTree;
 class EditorDlg;
 class RandomDlg;
-class StatsDlg;
 class wxButton;
 
 // The issue selection dialog for one kind of issue file: the issue tree and
@@ -44,8 +43,6 @@ public:
     // Runs "Случайный кроссворд"; tests may drive it.
     std::function<int(RandomDlg&)> runRandom;
     void RandomCrossword();
-    // Runs "Статистика"; tests may drive it.
-    std::function<int(StatsDlg&)> runStats;
     // The crossword to open at once (a random one just made), or -1 for the
     // reader's choice.
     int openPage() const { return m_openPage; }

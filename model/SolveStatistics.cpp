@@ -148,6 +148,12 @@ SolveStatistics::Totals SolveStatistics::Sum(const std::vector<Record>& records)
     return t;
 }
 
+int SolveStatistics::Today()
+{
+    const wxDateTime now = wxDateTime::Now();
+    return now.GetYear() * 10000 + (int(now.GetMonth()) + 1) * 100 + now.GetDay();
+}
+
 int SolveStatistics::Streak(const std::vector<Record>& records, int today)
 {
     std::set<int> days;

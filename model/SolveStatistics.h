@@ -40,6 +40,8 @@ public:
         int days = 0; // crosswords of the day solved
     };
     static Totals Sum(const std::vector<Record>& records);
+    // Today, local time, as yyyymmdd: the days records and crosswords of the day use.
+    static int Today();
     // Days in a row whose crossword of the day is solved, up to `today`
     // (yyyymmdd) or up to yesterday while today's is still open.
     static int Streak(const std::vector<Record>& records, int today);
