@@ -47,13 +47,21 @@ inline NGFrm* OpenFrame()
     return frame;
 }
 
-// The sample issue in the ordinary mode, its first crossword on the board.
-inline NGFrm* OpenSample()
+// The sample issue in the library, chosen for the issue dialog, to be
+// opened in the ordinary mode.
+inline tcNumberInfo InstallSample()
 {
     GetOptions().CurType = 0;
     GetOptions().ShowShuffleMessage = false;
     const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
     GetOptions().LastNumber = int32_t(info.IdentifierNumber());
+    return info;
+}
+
+// The sample issue in the ordinary mode, its first crossword on the board.
+inline NGFrm* OpenSample()
+{
+    InstallSample();
     NGFrm* frame = OpenFrame();
     frame->ChooseIssue();
     // The dialogs gone, the window manager hands the keyboard back to the
@@ -112,5 +120,15 @@ struct Tip {
     ~Tip() { GetOptions().TipLevel = saved; }
     int saved;
 };
+
+// Counts the pointer's button presses on the board: the keyboard's tests expect none.
+inline void CountPresses(wxWindow* board, int& presses)
+{
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        board->Bind(type, [&presses](wxMouseEvent& event) {
+            ++presses;
+            event.Skip();
+        });
+}
 
 } // namespace AppWindows

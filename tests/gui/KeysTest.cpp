@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <thread>
+#include <atomic>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -157,11 +159,7 @@ TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
     NGPage& page = r->page();
     PlaySession& play = r->play();
     int buttons = 0;
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
-        canvas->Bind(type, [&buttons](wxMouseEvent& event) {
-            ++buttons;
-            event.Skip();
-        });
+    CountPresses(canvas, buttons);
     frame->runKeywordDialog = [](KeywordDlg& dlg) {
         TypeWhenFocused(dlg, dlg.panel(), {'J', 'M', WXK_RETURN});
         return dlg.ShowModal();
@@ -185,6 +183,15 @@ TEST(App, ACrosswordPlayedToTheEndWithRealKeysOnly)
     PressOn(canvas, WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !play.keyCursor(); })) << "Escape leaves the cursor on";
     EXPECT_EQ(buttons, 0) << "a button was pressed";
+    // A click of the real pointer hides it too; beside the sheet it changes nothing.
+    PressOn(canvas, WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return play.keyCursor(); }));
+    const Grid solved = page.board.grid;
+    PointerTo(canvas->ClientToScreen(wxPoint(3, 3)));
+    wxUIActionSimulator().MouseClick();
+    InputTaken();
+    EXPECT_TRUE(WaitFor([&] { return !play.keyCursor(); })) << "a click leaves the cell cursor on";
+    EXPECT_EQ(page.board.grid, solved);
     frame->Destroy();
     EXPECT_TRUE(Gone(frame));
 }
@@ -195,15 +202,7 @@ namespace {
 // the focus, then a real Enter: false when Tab never reaches it.
 bool TabAndEnter(wxDialog& dialog, wxWindow* target, const std::vector<int>& typedFirst = {})
 {
-    const std::string title = dialog.GetTitle().utf8_string();
-    if (!WaitFor(
-            [&] {
-                wxWindow* focus = wxWindow::FindFocus();
-                return dialog.IsShownOnScreen() && focus && wxGetTopLevelParent(focus) == &dialog &&
-                       UserKeys::ActiveTitle() == title && UserKeys::FocusTitle() == title;
-            },
-            8000))
-        return false;
+    if (!HasTheKeyboard(dialog)) return false;
     wxUIActionSimulator sim;
     for (int key : typedFirst) {
         sim.Char(key);
@@ -227,12 +226,8 @@ bool TabAndEnter(wxDialog& dialog, wxWindow* target, const std::vector<int>& typ
 // crossword of the day is made once: asked again, the same page opens.
 TEST(App, RandomCrosswordsAndTheCrosswordOfTheDayWithTheKeys)
 {
-    GetOptions().ShowShuffleMessage = false;
-    IssueFiles::Install(NG_SAMPLE_ISSUE);
-    auto* frame = new NGFrm();
-    frame->SetSize(0, 0, 1100, 800);
-    frame->Show();
-    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000));
+    InstallSample();
+    NGFrm* frame = OpenFrame(); // its dialogs answered by the keys below
     bool day = false, reached = false;
     std::string dayText;
     // Yesterday's crossword of the day solved: a streak of one, today's open.
@@ -439,29 +434,15 @@ TEST(App, TheToolColumnOnTheKeyboard)
 TEST(App, AWholeFlowWithoutThePointer)
 {
     Tip tips;
-    GetOptions().CurType = 0;
-    GetOptions().ShowShuffleMessage = false;
-    const tcNumberInfo info = IssueFiles::Install(NG_SAMPLE_ISSUE);
-    GetOptions().LastNumber = int32_t(info.IdentifierNumber());
-    auto* frame = new NGFrm();
-    frame->SetSize(0, 0, 1100, 800);
-    frame->Show();
-    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }, 10000));
+    const tcNumberInfo info = InstallSample();
+    NGFrm* frame = OpenFrame(); // its dialogs answered by the keys below
     int buttons = 0;
     std::vector<std::string> dialogs;
     frame->runDialog = [&](wxDialog& dlg) {
         dialogs.push_back(dlg.GetTitle().utf8_string());
         dlg.CallAfter([&dlg] {
-            const std::string title = dlg.GetTitle().utf8_string();
-            const bool ready = WaitFor(
-                [&] {
-                    wxWindow* focus = wxWindow::FindFocus();
-                    return dlg.IsShownOnScreen() && focus && wxGetTopLevelParent(focus) == &dlg &&
-                           UserKeys::ActiveTitle() == title && UserKeys::FocusTitle() == title;
-                },
-                8000);
-            if (!ready) {
-                ADD_FAILURE() << "\"" << title << "\" never took the keyboard";
+            if (!HasTheKeyboard(dlg)) {
+                ADD_FAILURE() << "\"" << dlg.GetTitle() << "\" never took the keyboard";
                 dlg.EndModal(wxID_CANCEL);
                 return;
             }
@@ -483,11 +464,7 @@ TEST(App, AWholeFlowWithoutThePointer)
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Выбор номера", "Выбор кроссворда"}));
     ASSERT_NE(frame->canvas()->renderer(), nullptr);
     NGCanvas* canvas = frame->canvas();
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
-        canvas->Bind(type, [&buttons](wxMouseEvent& event) {
-            ++buttons;
-            event.Skip();
-        });
+    CountPresses(canvas, buttons);
     NGPage& page = canvas->renderer()->page();
     ASSERT_EQ(&page, &frame->issue()->pages[0]);
     ASSERT_TRUE(WaitUntilPlaced(frame, 10000));
@@ -504,4 +481,58 @@ TEST(App, AWholeFlowWithoutThePointer)
     ASSERT_TRUE(WaitFor([&] { return !ref; }, 10000)) << "Alt+F4 did not quit";
     EXPECT_EQ(SolvedStatus::Load(SolvedStatus::PathIn(GetOptions().UserDir())).Get(int32_t(info.IdentifierNumber())),
               wxString::FromUTF8("решено: 1 из 11"));
+}
+
+// "Статистика" is reached from the issue dialog with Tab and Enter and opens
+// the statistics window itself (closed by a real Esc).
+TEST(App, TheStatisticsButtonOfTheIssueDialog)
+{
+    InstallSample();
+    NGFrm* frame = OpenFrame();
+    std::atomic<bool> closed{false};
+    std::thread escape = UserKeys::EscapeWhenShown("Статистика", closed);
+    bool reached = false;
+    frame->runDialog = [&](wxDialog& dlg) {
+        dlg.CallAfter([&dlg, &reached] {
+            // Enter runs the statistics window inside; Esc ends it, and the issue dialog is closed.
+            reached = TabAndEnter(dlg, dlg.FindWindow(tcFileDlg::ID_STATS));
+            dlg.EndModal(wxID_CANCEL);
+        });
+        return dlg.ShowModal();
+    };
+    frame->ChooseIssue();
+    escape.join();
+    EXPECT_TRUE(reached) << "Tab never reached \"Статистика\"";
+    EXPECT_TRUE(closed) << "no statistics window came up";
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
+}
+
+// A level a size cannot reach is said in the program's real box, and the
+// dialog stays for another choice: nothing is added.
+TEST(App, ALevelOutOfReachIsSaidInABox)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));
+    frame->Show();
+    {
+        MessageBoxSink sink(frame);
+        RandomDlg dlg(frame, sink);
+        std::vector<wxSpinCtrl*> spins;
+        for (wxWindow* child : dlg.GetChildren())
+            if (auto* spin = dynamic_cast<wxSpinCtrl*>(child)) spins.push_back(spin);
+        ASSERT_GE(spins.size(), 2u);
+        spins[0]->SetValue(5); // typing them is tested above; a 5 x 5 board has no room for level 2
+        spins[1]->SetValue(5);
+        ASSERT_EQ(dlg.Chosen().level, 2);
+        const size_t issues = PersonalIssue::List(GetOptions().UserDir()).size();
+        BoxLog log;
+        wxTEST_DIALOG(dlg.MakeRandom(), ExpectBox(log));
+        ASSERT_EQ(log.shown.size(), 1u);
+        EXPECT_EQ(log.shown[0].text, "кроссворд сложности 2 этого размера не получился");
+        EXPECT_EQ(log.shown[0].caption, "Случайный кроссворд");
+        EXPECT_EQ(dlg.place().page, -1);
+        EXPECT_EQ(PersonalIssue::List(GetOptions().UserDir()).size(), issues);
+    }
+    frame->Destroy();
+    EXPECT_TRUE(Gone(frame));
 }
