@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Builds the picture decoders the program links (libpng, libjpeg-turbo,
 # giflib) from Debian's own sources of the installed versions, instrumented
-# for the fuzzer, into build-san/decoders/prefix. The fuzz targets then
-# reach the decoders' code instead of stopping at an uninstrumented library.
+# for the fuzzer. The fuzz targets then reach the decoders' code instead of
+# stopping at an uninstrumented library. Like the packages tools/setup.sh
+# installs, they are built once per machine: into the user's cache folder
+# (build-san/decoders when it cannot be written), under a name made of the
+# versions and the flags, and renamed into place only once complete.
 # Prints the prefix on success; on any failure says why on stderr, prints
 # nothing and the fuzz build uses the system's libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD/build-san/decoders
-prefix=$top/prefix
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-stamp="$prefix/.built-$(dpkg-query -W -f='${Version}' libpng-dev libjpeg62-turbo-dev libgif-dev | tr -c 'A-Za-z0-9.\n' _ | tr -d '\n')"
-if [ -e "$stamp" ]; then echo "$prefix"; exit 0; fi
+versions=$(dpkg-query -W -f='${Version}' libpng-dev libjpeg62-turbo-dev libgif-dev | tr -c 'A-Za-z0-9.\n' _ | tr -d '\n')
+key="$versions-$( (echo "$flags"; clang --version | head -1) | cksum | cut -d' ' -f1)"
+cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/setchatik
+if mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; then
+  prefix=$cache/decoders-$key
+else
+  prefix=$top/prefix-$key
+fi
+if [ -e "$prefix/.built" ]; then echo "$prefix"; exit 0; fi
+building=$(dirname "$prefix")/.decoders-new-$$
+trap 'rm -rf "$building"' EXIT
 rm -rf "$top"
-mkdir -p "$top/apt/lists/partial" "$top/src" "$prefix/include" "$prefix/lib"
+mkdir -p "$top/apt/lists/partial" "$top/src" "$building/include" "$building/lib"
 
 # Source lines for the suites the machine installs from, read from its own lists.
 {
@@ -44,8 +55,8 @@ for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pn
   clang $flags -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 -I. -c "$f.c" -o "$f.o" >&2 & pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-ar rcs "$prefix/lib/libpng16.a" ./*.o
-cp png.h pngconf.h pnglibconf.h "$prefix/include/"
+ar rcs "$building/lib/libpng16.a" ./*.o
+cp png.h pngconf.h pnglibconf.h "$building/include/"
 
 cd "$top/src/giflib"
 pids=()
@@ -53,15 +64,17 @@ for f in dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray; do
   clang $flags -I. -c "$f.c" -o "$f.o" >&2 & pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-ar rcs "$prefix/lib/libgif.a" ./*.o
-cp gif_lib.h "$prefix/include/"
+ar rcs "$building/lib/libgif.a" ./*.o
+cp gif_lib.h "$building/include/"
 
 cd "$top/src/libjpeg-turbo"
 CC=clang cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$flags" -DENABLE_SHARED=OFF \
-  -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >&2
+  -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_INSTALL_PREFIX="$building" -DCMAKE_INSTALL_LIBDIR=lib >&2
 cmake --build build -j"$(nproc)" --target jpeg-static >&2
-cp build/libjpeg.a "$prefix/lib/"
-cp jpeglib.h jmorecfg.h jerror.h build/jconfig.h "$prefix/include/"
+cp build/libjpeg.a "$building/lib/"
+cp jpeglib.h jmorecfg.h jerror.h build/jconfig.h "$building/include/"
 
-touch "$stamp"
+touch "$building/.built"
+rm -rf "$prefix"
+mv "$building" "$prefix"
 echo "$prefix"

@@ -10,8 +10,8 @@ jobs=$(nproc)
 mkdir -p build-san
 if ! command -v clang++ >/dev/null; then
   echo "== clang++ is not installed: the sanitized tests are built with g++, without the fuzz targets"
-  cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-    -DNG_SANITIZE=ON -DNG_FUZZ=OFF -DNG_GUI=OFF -DNG_BENCH=OFF -DNG_PCH=OFF >/dev/null
+  bash tools/configure.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+    -DNG_SANITIZE=ON -DNG_FUZZ=OFF -DNG_GUI=OFF -DNG_BENCH=OFF -DNG_PCH=OFF
   cmake --build build-san -j"$jobs" >/dev/null
   exit 0
 fi
@@ -25,6 +25,6 @@ else
   echo "== the picture decoders are not instrumented (see build-san/decoders.log)"
   decoders=(-UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR -UJPEG_LIBRARY_RELEASE -UJPEG_INCLUDE_DIR -UGIF_LIBRARY -UGIF_INCLUDE_DIR)
 fi
-CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-  -DNG_SANITIZE=ON -DNG_FUZZ=ON -DNG_GUI=OFF -DNG_BENCH=OFF "${decoders[@]}" >/dev/null
+CC=clang CXX=clang++ bash tools/configure.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+  -DNG_SANITIZE=ON -DNG_FUZZ=ON -DNG_GUI=OFF -DNG_BENCH=OFF "${decoders[@]}"
 cmake --build build-san -j"$jobs" >/dev/null

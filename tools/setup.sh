@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev
   libsodium-dev libsecret-1-dev libcadical-dev libpng-dev libjpeg-dev libgif-dev googletest libgtest-dev libbenchmark-dev
   libx11-dev xvfb xauth x11-utils imagemagick fonts-liberation2 fonts-dejavu-core locales
