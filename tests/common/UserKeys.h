@@ -39,20 +39,24 @@ struct UserKeys {
     // itself when asked, and keys pressed in between are lost.
     static std::string FocusTitle() { return Run("xdotool getwindowfocus getwindowname 2>/dev/null"); }
 
-    // Presses Escape in the window titled `title` once it is on screen.
+    // Presses Escape in the window titled `title` once it is on screen and
+    // the X server sends it the keys. It looks often: a long job's window
+    // may be gone again soon after it shows.
     static std::thread EscapeWhenShown(const std::string& title, std::atomic<bool>& pressed)
     {
         return std::thread([title, &pressed] {
-            for (int i = 0; i < 100 && !pressed; ++i) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!pressed && std::chrono::steady_clock::now() < until) {
                 const std::string id = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
-                if (!id.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    Run("xdotool windowactivate --sync " + id + " 2>/dev/null");
-                    Run("xdotool key Escape 2>/dev/null");
-                    pressed = true;
-                    return;
+                if (id.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    continue;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Run("xdotool windowactivate --sync " + id + " 2>/dev/null");
+                for (int i = 0; i < 100 && FocusTitle() != title; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                Run("xdotool key Escape 2>/dev/null");
+                pressed = true;
             }
         });
     }
