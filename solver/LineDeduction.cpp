@@ -450,9 +450,14 @@ namespace {
 bool Bit(uint64_t x, int i) { return x >> i & 1; }
 template <int N>
 bool Bit(const LineBitsN<N>& x, int i) { return x.w[i / 64] >> (i % 64) & 1; }
-void SetBit(uint64_t& x, int i) { x |= uint64_t(1) << i; }
+void ClearBit(uint64_t& x, int i) { x &= ~(uint64_t(1) << i); }
+// Bit i takes `bit` (0 or 1) in with no branch: the cells of a half-known
+// line are as good as random.
+void OrBit(uint64_t& x, int i, uint64_t bit) { x |= bit << i; }
 template <int N>
-void SetBit(LineBitsN<N>& x, int i) { x.w[i / 64] |= uint64_t(1) << (i % 64); }
+void OrBit(LineBitsN<N>& x, int i, uint64_t bit) { x.w[i / 64] |= bit << (i % 64); }
+template <int N>
+void ClearBit(LineBitsN<N>& x, int i) { x.w[i / 64] &= ~(uint64_t(1) << (i % 64)); }
 
 // Bits [from, to).
 uint64_t WordSpan(int from, int to)
@@ -528,7 +533,7 @@ int Highest(const B& x)
 
 // Bit s set when all of cells s .. s + length − 1 are set in `cells`.
 template <class B>
-B RunStarts(B cells, int length)
+inline __attribute__((always_inline)) B RunStarts(B cells, int length)
 {
     for (int have = 1; have < length;) {
         const int step = std::min(have, length - have);
@@ -540,7 +545,7 @@ B RunStarts(B cells, int length)
 
 // Each set bit s spread over s .. s + length − 1.
 template <class B>
-B Spread(B starts, int length)
+inline __attribute__((always_inline)) B Spread(B starts, int length)
 {
     for (int have = 1; have < length;) {
         const int step = std::min(have, length - have);
@@ -559,38 +564,42 @@ inline __attribute__((always_inline)) B FillUp(B from, B through)
     return from | entered | (through & ~(through + entered));
 }
 
-// The same backwards: onwards on the reversed sets.
-template <class B>
-inline __attribute__((always_inline)) B FillDown(B from, B through)
-{
-    return Bits<B>::Reverse(FillUp(Bits<B>::Reverse(from), Bits<B>::Reverse(through)));
-}
-
 } // namespace
 
 // Bit i of pre[j]: the first j blocks fit cells [0, i); of suf[j]: blocks
 // j.. fit [i, n). Position n is bit n.
+//
+// The suffixes are built on the line read backwards (bit i there is bit
+// W − 1 − i here, W the sets' width), where a run of blank cells is crossed
+// by the carry of an addition as in the forward pass; each suffix is turned
+// round once, where three turns a block would otherwise be needed.
 template <class B>
 bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t)
 {
+    constexpr int W = int(sizeof(B) * 8);
     const int k = int(blocks.size());
     const B positions = Span<B>(0, n + 1);
-    B blank{}, fill[16] = {};
+    B blank{}, fill[16] = {}, stray{};
     uint16_t used = 0;
     for (const PuzzleClues::Block& b : blocks) {
         if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
         used |= uint16_t(1u << b.colour);
     }
+    const uint16_t values = uint16_t(used | 1);
     for (int i = 0; i < n; ++i) {
         const uint16_t c = cells[i];
-        if (c & 1) SetBit(blank, i);
-        for (uint16_t m = uint16_t(c & used); m; m &= uint16_t(m - 1)) SetBit(fill[__builtin_ctz(m)], i);
+        OrBit(blank, i, c & 1);
+        OrBit(stray, i, (c & ~values) != 0);
+        for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
+            const int colour = __builtin_ctz(m);
+            OrBit(fill[colour], i, (c >> colour) & 1);
+        }
     }
     // All blank before i; all blank from i on.
     int firstSolid = 0, lastSolid = n;
     while (firstSolid < n && (cells[firstSolid] & 1)) ++firstSolid;
     while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
-    const B leadingBlank = Span<B>(0, firstSolid + 1), trailingBlank = Span<B>(lastSolid, n + 1);
+    const B leadingBlank = Span<B>(0, firstSolid + 1);
 
     t.pre.resize(size_t(k) + 1);
     t.suf.resize(size_t(k) + 1);
@@ -608,28 +617,47 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
         pre[j + 1] = FillUp(ends, blank << 1) & positions;
     }
     if (!Bit(pre[k], n)) return false;
-    suf[k] = trailingBlank;
+
+    // Backwards: a block's cells s .. s + len − 1 are W − s − len .. W − 1 − s.
+    const B blankBack = Bits<B>::Reverse(blank);
+    const B positionsBack = Span<B>(W - 1 - n, W);
+    B fillBack[16] = {};
+    for (uint16_t m = used; m; m &= uint16_t(m - 1)) fillBack[__builtin_ctz(m)] = Bits<B>::Reverse(fill[__builtin_ctz(m)]);
+    B after = Span<B>(W - 1 - n, W - lastSolid); // suf[k] backwards
+    suf[k] = Span<B>(lastSolid, n + 1);
     for (int j = k - 1; j >= 0; --j) {
+        const int len = blocks[j].length;
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
-        t.end[j] = j == k - 1 ? suf[k] : same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
-        const B starts = t.fit[j] & (t.end[j] >> blocks[j].length);
-        suf[j] = FillDown(starts, blank) & positions;
+        const B endBack = same ? (after << 1) & blankBack : after;
+        // The last cell of a run of len at bit e backwards: the run starts at e − len + 1.
+        const B startsBack = (RunStarts(fillBack[blocks[j].colour], len) << (len - 1)) & (endBack << len);
+        after = FillUp(startsBack, blankBack) & positionsBack;
+        suf[j] = Bits<B>::Reverse(after) & positions;
     }
     B cover[16] = {};
     B empty{};
     for (int j = 0; j < k; ++j) {
+        const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
+        t.end[j] = same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
         const B starts = t.start[j] & t.fit[j] & (t.end[j] >> blocks[j].length);
         cover[blocks[j].colour] |= Spread(starts, blocks[j].length);
     }
     for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
     empty &= blank;
-    for (int i = 0; i < n; ++i) {
+    // Only the cells that lose a value are written.
+    B narrowed = stray | (blank & ~empty);
+    for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
+        const int c = __builtin_ctz(m);
+        narrowed |= fill[c] & ~cover[c];
+    }
+    for (int i = Lowest(narrowed); i >= 0 && i < n; i = Lowest(narrowed)) {
         uint16_t mask = uint16_t(Bit(empty, i));
         for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
             const int c = __builtin_ctz(m);
             mask |= uint16_t(uint16_t(Bit(cover[c], i)) << c);
         }
         cells[i] &= mask;
+        ClearBit(narrowed, i);
     }
     return true;
 }
