@@ -38,6 +38,9 @@ struct UserKeys {
     // window manager's word a moment later: the toolkit takes the focus
     // itself when asked, and keys pressed in between are lost.
     static std::string FocusTitle() { return Run("xdotool getwindowfocus getwindowname 2>/dev/null"); }
+    // The window titled `title` is active and takes the keys: what a key
+    // pressed now reaches (a window only active may still lose it).
+    static bool TakesKeys(const std::string& title) { return ActiveTitle() == title && FocusTitle() == title; }
 
     // Presses Escape in the window titled `title` once it is on screen and
     // the X server sends it the keys. It looks often: a long job's window

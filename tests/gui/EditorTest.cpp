@@ -476,7 +476,7 @@ TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
         UserScript script;
         script.Then("the editor", [&] { return EditorReady(editor); },
                     [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
-        script.Then("GTK's chooser of pictures", [] { return UserKeys::ActiveTitle() == "Открыть рисунок"; }, [&] {
+        script.Then("GTK's chooser of pictures", [] { return UserKeys::TakesKeys("Открыть рисунок"); }, [&] {
             UserKeys::Run("xdotool key ctrl+l");
             UserKeys::Run("xdotool type --delay 5 '" + (dir / "box.png") + "'");
             UserKeys::Run("xdotool key Return");
@@ -502,7 +502,7 @@ TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
         script.Then("the picture is the crossword, checked",
                     [&] { return Innermost("Новый кроссворд") && editor.picture().Width() == 9 && !editor.Checking(); },
                     [&] { UserScript::Click(ButtonLabelled(editor, "Экспорт .non…")); });
-        script.Then("GTK's chooser of a file to write", [] { return UserKeys::ActiveTitle() == "Сохранить кроссворд"; },
+        script.Then("GTK's chooser of a file to write", [] { return UserKeys::TakesKeys("Сохранить кроссворд"); },
                     [&] {
                         UserKeys::Run("xdotool key ctrl+a");
                         UserKeys::Run("xdotool type --delay 5 '" + out + "'");
@@ -552,7 +552,7 @@ TEST(Editor, HostilePicturesAreRefusedAndTheDrawingStays)
         for (size_t i = 0; i < std::size(cases); ++i) {
             script.Then("the editor again", [&, i] { return Innermost("Новый кроссворд") && boxes.shown.size() == i; },
                         [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
-            script.Then("GTK's chooser of pictures", [] { return UserKeys::ActiveTitle() == "Открыть рисунок"; },
+            script.Then("GTK's chooser of pictures", [] { return UserKeys::TakesKeys("Открыть рисунок"); },
                         [&, i] {
                             UserKeys::Run("xdotool key ctrl+l");
                             UserKeys::Run("xdotool type --delay 5 '" + pictures + cases[i].file + "'");

@@ -357,7 +357,7 @@ TEST(App, StatisticsShownChartedAndExported)
             UserScript::Click(dlg.FindWindow(wxID_SAVE));
         });
         script.Then("GTK's chooser of a file to write",
-                    [] { return UserKeys::ActiveTitle() == "Укажите, куда сохранить статистику"; }, [&] {
+                    [] { return UserKeys::TakesKeys("Укажите, куда сохранить статистику"); }, [&] {
                         UserKeys::Run("xdotool key ctrl+a");
                         UserKeys::Run("xdotool type --delay 5 '" + out + "'");
                         UserKeys::Run("xdotool key Return");

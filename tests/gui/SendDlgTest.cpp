@@ -331,7 +331,7 @@ TEST(SendDlg, ExportThroughTheRealChooserAndBox)
         script.Then("the form", [] { return Innermost("Форма заявки на конкурс"); },
                     [&] { UserScript::Click(dlg.FindWindow(5003)); });
         script.Then("GTK's chooser of a file to write",
-                    [] { return UserKeys::ActiveTitle() == "Укажите, куда сохранить файл экспорта"; }, [&] {
+                    [] { return UserKeys::TakesKeys("Укажите, куда сохранить файл экспорта"); }, [&] {
                         UserKeys::Run("xdotool key ctrl+a");
                         UserKeys::Run("xdotool type --delay 5 '" + path + "'");
                         UserKeys::Run("xdotool key Return");
