@@ -223,6 +223,16 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
 {
     const bool hidden = std::any_of(blocks.begin(), blocks.end(), [](const PuzzleClues::Block& b) { return b.hidden; });
     spans.assign(blocks.size(), Range{});
+    // A wholly open line (an empty board's): each block lies anywhere
+    // between its packings.
+    if (!hidden && std::all_of(blocks.begin(), blocks.end(),
+                               [](const PuzzleClues::Block& b) { return b.colour >= 1 && b.colour <= 15 && b.length >= 1; }) &&
+        Open(blocks, cells, n)) {
+        if (!Pack(blocks, n)) return false;
+        for (size_t j = 0; j < blocks.size(); ++j)
+            spans[j] = {m_left[j], m_right[j], m_left[j] + blocks[j].length, m_right[j] + blocks[j].length};
+        return true;
+    }
     if (n <= kWideLine && !hidden) {
         // The bit paths leave each block's possible starts as bits.
         m_try.assign(cells, cells + n);
@@ -338,17 +348,20 @@ bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells,
     return n <= kWideLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
 }
 
-bool LineDeduction::NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool& done)
+// Every cell may still take every value of the line (more do no harm).
+bool LineDeduction::Open(const PuzzleClues::Line& blocks, const uint16_t* cells, int n)
 {
-    done = false;
     uint16_t all = 1;
-    for (const PuzzleClues::Block& b : blocks) {
-        if (b.colour < 1 || b.colour > 15 || b.length < 1) return false;
-        all |= uint16_t(1u << b.colour);
-    }
+    for (const PuzzleClues::Block& b : blocks) all |= uint16_t(1u << (b.colour & 15));
     for (int i = 0; i < n; ++i)
-        if ((cells[i] & all) != all) return true; // something is known: the full search decides
-    done = true;
+        if ((cells[i] & all) != all) return false;
+    return true;
+}
+
+// The blocks packed to the left and to the right: their first and last
+// starts on a wholly open line. False when they do not fit.
+bool LineDeduction::Pack(const PuzzleClues::Line& blocks, int n)
+{
     const int k = int(blocks.size());
     // Blocks of one colour need an empty cell between them.
     auto gap = [&](int j) { return j > 0 && blocks[size_t(j - 1)].colour == blocks[size_t(j)].colour ? 1 : 0; };
@@ -367,6 +380,22 @@ bool LineDeduction::NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells,
         m_right[size_t(j)] = at;
         at -= gap(j);
     }
+    return true;
+}
+
+bool LineDeduction::NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool& done)
+{
+    done = false;
+    uint16_t all = 1;
+    for (const PuzzleClues::Block& b : blocks) {
+        if (b.colour < 1 || b.colour > 15 || b.length < 1) return false;
+        all |= uint16_t(1u << b.colour);
+    }
+    for (int i = 0; i < n; ++i)
+        if ((cells[i] & all) != all) return true; // something is known: the full search decides
+    done = true;
+    const int k = int(blocks.size());
+    if (!Pack(blocks, n)) return false;
     // Per colour, how many blocks may cover a cell; and the cells inside an
     // overlap, which no placement leaves empty.
     for (uint16_t m = uint16_t(all & ~1u); m; m &= uint16_t(m - 1)) m_open[__builtin_ctz(m)].assign(size_t(n) + 1, 0);

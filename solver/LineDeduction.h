@@ -48,6 +48,8 @@ private:
     // may lie anywhere between; a cell is certain only inside a block's
     // overlap). False when the blocks do not fit; else true with `done`.
     bool NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool& done);
+    static bool Open(const PuzzleClues::Line& blocks, const uint16_t* cells, int n);
+    bool Pack(const PuzzleClues::Line& blocks, int n);
     bool NarrowMixed(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     void ForwardHidden(int j);
     void BackwardHidden(int j);

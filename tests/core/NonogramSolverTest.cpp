@@ -228,6 +228,40 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
     EXPECT_GT(contradicting, Rounds(2000));
 }
 
+// The blocks' ranges on a wholly open line (an empty board's) against the
+// tables: each colour may lie exactly where some block of it may, and a
+// cell is certainly filled exactly where some block lies in every
+// placement.
+TEST(NonogramSolver, RangesOfAnOpenLineMatchTheTables)
+{
+    std::mt19937 rng(7);
+    LineDeduction ranges, tables;
+    std::vector<LineDeduction::Range> spans;
+    for (int round = 0; round < Rounds(4000); ++round) {
+        const int n = 1 + int(rng() % LineDeduction::kWideLine);
+        const int colours = 1 + int(rng() % 3);
+        const Picture line = RandomPicture(rng, n, 1, colours, int(rng() % 100));
+        const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
+        // Every value open, some colours the line has not as well.
+        std::vector<uint16_t> cells(size_t(n), uint16_t((2u << (colours + 1)) - 1));
+        std::vector<uint16_t> truth = cells;
+        ASSERT_TRUE(tables.NarrowByTables(blocks, truth.data(), n));
+        ASSERT_TRUE(ranges.Ranges(blocks, cells.data(), n, spans)) << "round " << round;
+        std::vector<uint16_t> may(size_t(n), 1);
+        std::vector<uint8_t> filled(size_t(n), 0);
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            for (int i = spans[j].firstStart; i < spans[j].lastEnd; ++i) may[size_t(i)] |= uint16_t(1u << blocks[j].colour);
+            for (int i = spans[j].lastStart; i < spans[j].firstEnd; ++i) filled[size_t(i)] = 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(uint16_t(may[size_t(i)] & ~1u), uint16_t(truth[size_t(i)] & ~1u)) << "round " << round << " cell " << i;
+            ASSERT_EQ(filled[size_t(i)] == 1, (truth[size_t(i)] & 1) == 0) << "round " << round << " cell " << i;
+        }
+    }
+    // Numbers that cannot fit are said.
+    ASSERT_FALSE(ranges.Ranges({{3, 1, false}, {3, 1, false}}, std::vector<uint16_t>(6, 3).data(), 6, spans));
+}
+
 namespace {
 
 // Does a decided line of values (0 empty, else colour) show these numbers?
