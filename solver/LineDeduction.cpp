@@ -391,8 +391,7 @@ bool LineDeduction::NarrowOpen(const PuzzleClues::Line& blocks, uint16_t* cells,
         if (b.colour < 1 || b.colour > 15 || b.length < 1) return false;
         all |= uint16_t(1u << b.colour);
     }
-    for (int i = 0; i < n; ++i)
-        if ((cells[i] & all) != all) return true; // something is known: the full search decides
+    if (!Open(blocks, cells, n)) return true; // something is known: the full search decides
     done = true;
     const int k = int(blocks.size());
     if (!Pack(blocks, n)) return false;
