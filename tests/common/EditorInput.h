@@ -4,8 +4,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "common/Artifacts.h"
 #include "common/GuiWait.h"
+#include "common/ScreenImage.h"
 #include "library/EditorCanvas.h"
 #include "library/EditorDlg.h"
 
@@ -14,14 +14,8 @@
 inline int ScreenPixelsOf(wxWindow* window, wxRect area, const wxColour& colour)
 {
     Painted(window);
-    const wxPoint at = window->ClientToScreen(area.GetPosition());
-    const std::string file = ArtifactDir() + "/pixels-probe.png";
-    wxArrayString out, err;
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, at.x, at.y,
-                               file.c_str()),
-              out, err, wxEXEC_SYNC);
-    wxImage img;
-    if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) return -1;
+    const wxImage img = ScreenImage(wxRect(window->ClientToScreen(area.GetPosition()), area.GetSize()));
+    if (!img.IsOk()) return -1;
     int n = 0;
     for (int x = 0; x < img.GetWidth(); ++x)
         for (int y = 0; y < img.GetHeight(); ++y)

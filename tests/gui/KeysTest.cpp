@@ -393,12 +393,7 @@ TEST(App, TheToolColumnOnTheKeyboard)
     // As the X server shows it: the frame's own drawing around the button too.
     auto face = [](wxWindow* button) {
         Painted(button);
-        const wxRect r = button->GetScreenRect().Inflate(3);
-        const std::string file = ArtifactDir() + "/tool-face.png";
-        UserKeys::Run(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", r.width, r.height, r.x, r.y,
-                                       file.c_str())
-                          .utf8_string());
-        return wxImage(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+        return ScreenImage(button->GetScreenRect().Inflate(3));
     };
     wxWindow* issue = frame->ToolButton(NGFrm::ID_ISSUE);
     const wxImage before = face(issue);

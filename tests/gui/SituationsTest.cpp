@@ -16,6 +16,7 @@
 #include "common/FakeBoardWindow.h"
 #include "common/GuiWait.h"
 #include "common/IssueFiles.h"
+#include "common/ScreenImage.h"
 #include "common/UserKeys.h"
 #include "gui/MessageBoxSink.h"
 #include "library/NGPageDlg.h"
@@ -46,13 +47,7 @@ wxColour At(const wxImage& img, int x, int y)
 // What the display shows of a rectangle of the screen, in device pixels.
 wxImage Screen(const wxRect& device)
 {
-    const std::string file = "/tmp/ngsituation-" + std::to_string(::getpid()) + ".png";
-    UserKeys::Run("import -window root -crop " + std::to_string(device.width) + "x" + std::to_string(device.height) +
-                  "+" + std::to_string(device.x) + "+" + std::to_string(device.y) + " " + file);
-    wxImage img;
-    img.LoadFile(file, wxBITMAP_TYPE_PNG);
-    std::remove(file.c_str());
-    return img;
+    return ScreenImage(device);
 }
 
 // The sample issue, open for play.
