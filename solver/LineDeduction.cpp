@@ -518,12 +518,14 @@ struct Bits<LineBitsN<N>> {
     static B Span(int from, int to)
     {
         B r;
+#pragma GCC unroll 4
         for (int i = 0; i < N; ++i) r.w[i] = WordSpan(std::max(from - 64 * i, 0), std::min(to - 64 * i, 64));
         return r;
     }
     static B Reverse(const B& x)
     {
         B r;
+#pragma GCC unroll 4
         for (int i = 0; i < N; ++i) r.w[N - 1 - i] = Bits<uint64_t>::Reverse(x.w[i]);
         return r;
     }
@@ -601,26 +603,45 @@ inline __attribute__((always_inline)) B FillUp(B from, B through)
 // W − 1 − i here, W the sets' width), where a run of blank cells is crossed
 // by the carry of an addition as in the forward pass; each suffix is turned
 // round once, where three turns a block would otherwise be needed.
-template <class B>
+template <class B, bool Mono>
 bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t)
 {
     constexpr int W = int(sizeof(B) * 8);
     const int k = int(blocks.size());
     const B positions = Span<B>(0, n + 1);
-    B blank{}, fill[16] = {}, stray{};
+    // The colours of the line in slots 0 .. u − 1: a black-and-white line
+    // keeps one set per table, not sixteen.
+    int slotOf[16], colourOf[15], u = 0;
     uint16_t used = 0;
     for (const PuzzleClues::Block& b : blocks) {
         if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
-        used |= uint16_t(1u << b.colour);
+        if (!(used & (1u << b.colour))) {
+            used |= uint16_t(1u << b.colour);
+            slotOf[b.colour] = u;
+            colourOf[u++] = b.colour;
+        }
     }
+    if (Mono && u != 1) return NarrowByBits<B, false>(blocks, cells, n, t);
+    if (Mono) u = 1; // a constant from here on: the sets stay in registers
     const uint16_t values = uint16_t(used | 1);
-    for (int i = 0; i < n; ++i) {
-        const uint16_t c = cells[i];
-        OrBit(blank, i, c & 1);
-        OrBit(stray, i, (c & ~values) != 0);
-        for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
-            const int colour = __builtin_ctz(m);
-            OrBit(fill[colour], i, (c >> colour) & 1);
+    // The slot of block j's colour.
+    auto slot = [&](int j) { return Mono ? 0 : slotOf[blocks[j].colour]; };
+    B blank{}, stray{}, fill[15], cover[15], fillBack[15];
+    for (int c = 0; c < u; ++c) fill[c] = cover[c] = B{};
+    if (Mono) {
+        const int colour = colourOf[0];
+        for (int i = 0; i < n; ++i) {
+            const uint16_t c = cells[i];
+            OrBit(blank, i, c & 1);
+            OrBit(stray, i, (c & ~values) != 0);
+            OrBit(fill[0], i, (c >> colour) & 1);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const uint16_t c = cells[i];
+            OrBit(blank, i, c & 1);
+            OrBit(stray, i, (c & ~values) != 0);
+            for (int slot = 0; slot < u; ++slot) OrBit(fill[slot], i, (c >> colourOf[slot]) & 1);
         }
     }
     // All blank before i; all blank from i on.
@@ -629,18 +650,21 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
     const B leadingBlank = Span<B>(0, firstSolid + 1);
 
-    t.pre.resize(size_t(k) + 1);
-    t.suf.resize(size_t(k) + 1);
-    t.fit.resize(size_t(k));
-    t.start.resize(size_t(k));
-    t.end.resize(size_t(k));
+    // The tables only grow: lines of every length pass through one solver.
+    if (t.pre.size() < size_t(k) + 1) {
+        t.pre.resize(size_t(k) + 1);
+        t.suf.resize(size_t(k) + 1);
+        t.fit.resize(size_t(k) + 1);
+        t.start.resize(size_t(k) + 1);
+        t.end.resize(size_t(k) + 1);
+    }
     B* pre = t.pre.data();
     B* suf = t.suf.data();
     pre[0] = leadingBlank;
     for (int j = 0; j < k; ++j) {
         const bool same = j > 0 && blocks[j - 1].colour == blocks[j].colour;
         t.start[j] = j == 0 ? pre[0] : same ? (pre[j] & blank) << 1 : pre[j];
-        t.fit[j] = RunStarts(fill[blocks[j].colour], blocks[j].length);
+        t.fit[j] = RunStarts(fill[slot(j)], blocks[j].length);
         const B ends = (t.start[j] & t.fit[j]) << blocks[j].length;
         pre[j + 1] = FillUp(ends, blank << 1) & positions;
     }
@@ -649,8 +673,7 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     // Backwards: a block's cells s .. s + len − 1 are W − s − len .. W − 1 − s.
     const B blankBack = Bits<B>::Reverse(blank);
     const B positionsBack = Span<B>(W - 1 - n, W);
-    B fillBack[16] = {};
-    for (uint16_t m = used; m; m &= uint16_t(m - 1)) fillBack[__builtin_ctz(m)] = Bits<B>::Reverse(fill[__builtin_ctz(m)]);
+    for (int c = 0; c < u; ++c) fillBack[c] = Bits<B>::Reverse(fill[c]);
     B after = Span<B>(W - 1 - n, W - lastSolid); // suf[k] backwards
     suf[k] = Span<B>(lastSolid, n + 1);
     for (int j = k - 1; j >= 0; --j) {
@@ -658,32 +681,25 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
         const B endBack = same ? (after << 1) & blankBack : after;
         // The last cell of a run of len at bit e backwards: the run starts at e − len + 1.
-        const B startsBack = (RunStarts(fillBack[blocks[j].colour], len) << (len - 1)) & (endBack << len);
+        const B startsBack = (RunStarts(fillBack[slot(j)], len) << (len - 1)) & (endBack << len);
         after = FillUp(startsBack, blankBack) & positionsBack;
         suf[j] = Bits<B>::Reverse(after) & positions;
     }
-    B cover[16] = {};
     B empty{};
     for (int j = 0; j < k; ++j) {
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
         t.end[j] = same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
         const B starts = t.start[j] & t.fit[j] & (t.end[j] >> blocks[j].length);
-        cover[blocks[j].colour] |= Spread(starts, blocks[j].length);
+        cover[slot(j)] |= Spread(starts, blocks[j].length);
     }
     for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
     empty &= blank;
     // Only the cells that lose a value are written.
     B narrowed = stray | (blank & ~empty);
-    for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
-        const int c = __builtin_ctz(m);
-        narrowed |= fill[c] & ~cover[c];
-    }
+    for (int c = 0; c < u; ++c) narrowed |= fill[c] & ~cover[c];
     for (int i = Lowest(narrowed); i >= 0 && i < n; i = Lowest(narrowed)) {
         uint16_t mask = uint16_t(Bit(empty, i));
-        for (uint16_t m = used; m; m &= uint16_t(m - 1)) {
-            const int c = __builtin_ctz(m);
-            mask |= uint16_t(uint16_t(Bit(cover[c], i)) << c);
-        }
+        for (int c = 0; c < u; ++c) mask |= uint16_t(uint16_t(Bit(cover[c], i)) << colourOf[c]);
         cells[i] &= mask;
         ClearBit(narrowed, i);
     }
@@ -707,10 +723,11 @@ void LineDeduction::RangesByBits(const PuzzleClues::Line& blocks, const BitTable
 
 bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
 {
-    if (n <= kWordLine) return NarrowByBits(blocks, cells, n, m_narrow);
-    if (n <= kWideLine2) return NarrowByBits(blocks, cells, n, m_wide2);
-    if (n <= kWideLine3) return NarrowByBits(blocks, cells, n, m_wide3);
-    return NarrowByBits(blocks, cells, n, m_wide);
+    // Black-and-white lines take a copy of the path made for one colour.
+    if (n <= kWordLine) return NarrowByBits<uint64_t, true>(blocks, cells, n, m_narrow);
+    if (n <= kWideLine2) return NarrowByBits<LineBitsN<2>, true>(blocks, cells, n, m_wide2);
+    if (n <= kWideLine3) return NarrowByBits<LineBitsN<3>, true>(blocks, cells, n, m_wide3);
+    return NarrowByBits<LineBits, true>(blocks, cells, n, m_wide);
 }
 
 bool LineDeduction::NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n)

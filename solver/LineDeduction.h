@@ -63,7 +63,9 @@ private:
     struct BitTables {
         std::vector<B> pre, suf, fit, start, end;
     };
-    template <class B>
+    // Mono: one colour of blocks, the common case, compiled on its own
+    // (another line passes on to the general copy).
+    template <class B, bool Mono>
     bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t);
     template <class B>
     static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans);
