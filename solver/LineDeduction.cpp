@@ -3,6 +3,53 @@
 #include <algorithm>
 #include <tuple>
 
+namespace {
+
+bool Decided(uint16_t mask)
+{
+    return mask != 0 && (mask & (mask - 1)) == 0;
+}
+
+// The runs of colour in decided cells [from, to).
+int CountRuns(const uint16_t* cells, int from, int to)
+{
+    int runs = 0;
+    for (int i = from; i < to; ++i) runs += cells[i] != 1 && (i == from || cells[i - 1] != cells[i]);
+    return runs;
+}
+
+// Whether the decided runs of cells [from, to) are blocks first, first + 1, ...
+bool MatchRuns(const PuzzleClues::Line& blocks, const uint16_t* cells, int from, int to, int first)
+{
+    int b = first;
+    for (int i = from; i < to;) {
+        const int c = __builtin_ctz(cells[i]);
+        int z = i + 1;
+        while (z < to && cells[z] == cells[i]) ++z;
+        if (c != 0) {
+            if (b < 0 || b >= int(blocks.size()) || blocks[b].colour != c ||
+                (!blocks[b].hidden && blocks[b].length != z - i))
+                return false;
+            ++b;
+        }
+        i = z;
+    }
+    return true;
+}
+
+// The runs of decided cells [from, to) as the fixed spans of blocks first, first + 1, ...
+void PlaceRuns(const uint16_t* cells, int from, int to, int first, std::vector<LineDeduction::Range>& spans)
+{
+    for (int i = from; i < to;) {
+        int z = i + 1;
+        while (z < to && cells[z] == cells[i]) ++z;
+        if (cells[i] != 1) spans[size_t(first++)] = {i, i, z, z};
+        i = z;
+    }
+}
+
+} // namespace
+
 bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells)
 {
     const int n = m_n;
@@ -234,13 +281,33 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
         return true;
     }
     if (n <= kWideLine && !hidden) {
-        // The bit paths leave each block's possible starts as bits.
-        m_try.assign(cells, cells + n);
-        if (!NarrowByWords(blocks, m_try.data(), n)) return false;
-        if (n <= kWordLine) RangesByBits(blocks, m_narrow, spans);
-        else if (n <= kWideLine2) RangesByBits(blocks, m_wide2, spans);
-        else if (n <= kWideLine3) RangesByBits(blocks, m_wide3, spans);
-        else RangesByBits(blocks, m_wide, spans);
+        if (std::any_of(blocks.begin(), blocks.end(),
+                        [](const PuzzleClues::Block& b) { return b.colour < 1 || b.colour > 15 || b.length < 1; }))
+            return false;
+        // The blocks of the decided ends lie on their runs; the bit path
+        // leaves the possible starts of the others as bits.
+        Ends ends;
+        if (!DecidedEnds(blocks, cells, n, ends)) return false;
+        PlaceRuns(cells, 0, ends.from, 0, spans);
+        PlaceRuns(cells, ends.to, n, int(blocks.size()) - ends.back, spans);
+        if (ends.decided) return true;
+        const PuzzleClues::Line& middle = Middle(blocks, ends);
+        const int m = ends.to - ends.from;
+        m_try.assign(cells + ends.from, cells + ends.to);
+        if (Open(middle, m_try.data(), m)) {
+            if (!Pack(middle, m)) return false;
+            for (size_t j = 0; j < middle.size(); ++j)
+                spans[size_t(ends.front) + j] = {ends.from + m_left[j], ends.from + m_right[j],
+                                                 ends.from + m_left[j] + middle[j].length,
+                                                 ends.from + m_right[j] + middle[j].length};
+            return true;
+        }
+        if (!NarrowByWords(middle, m_try.data(), m)) return false;
+        Range* out = spans.data() + ends.front;
+        if (m <= kWordLine) RangesByBits(middle, m_narrow, out, ends.from);
+        else if (m <= kWideLine2) RangesByBits(middle, m_wide2, out, ends.from);
+        else if (m <= kWideLine3) RangesByBits(middle, m_wide3, out, ends.from);
+        else RangesByBits(middle, m_wide, out, ends.from);
         return true;
     }
     m_k = int(blocks.size());
@@ -276,51 +343,17 @@ bool LineDeduction::Narrow(const PuzzleClues::Line& blocks, uint16_t* cells, int
     return NarrowOrdered(blocks, cells, n);
 }
 
-namespace {
-
-bool Decided(uint16_t mask)
-{
-    return mask != 0 && (mask & (mask - 1)) == 0;
-}
-
-// The runs of colour in decided cells [from, to).
-int CountRuns(const uint16_t* cells, int from, int to)
-{
-    int runs = 0;
-    for (int i = from; i < to; ++i) runs += cells[i] != 1 && (i == from || cells[i - 1] != cells[i]);
-    return runs;
-}
-
-// Whether the decided runs of cells [from, to) are blocks first, first + 1, ...
-bool MatchRuns(const PuzzleClues::Line& blocks, const uint16_t* cells, int from, int to, int first)
-{
-    int b = first;
-    for (int i = from; i < to;) {
-        const int c = __builtin_ctz(cells[i]);
-        int z = i + 1;
-        while (z < to && cells[z] == cells[i]) ++z;
-        if (c != 0) {
-            if (b < 0 || b >= int(blocks.size()) || blocks[b].colour != c ||
-                (!blocks[b].hidden && blocks[b].length != z - i))
-                return false;
-            ++b;
-        }
-        i = z;
-    }
-    return true;
-}
-
-} // namespace
 
 // The decided ends of a line are matched to its first and last blocks at
 // once, and only the part between them is searched: a nearly solved line
 // costs little more than reading it.
-bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+bool LineDeduction::DecidedEnds(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, Ends& ends)
 {
     int open = 0;
     while (open < n && Decided(cells[open])) ++open;
     const int k = int(blocks.size());
-    if (open == n) return CountRuns(cells, 0, n) == k && MatchRuns(blocks, cells, 0, n, 0);
+    ends = Ends{0, n, k, 0, open == n};
+    if (ends.decided) return CountRuns(cells, 0, n) == k && MatchRuns(blocks, cells, 0, n, 0);
     // Cut after the last empty cell before the first open one, and before
     // the first empty cell after the last open one.
     int from = open;
@@ -329,12 +362,27 @@ bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cel
     while (Decided(cells[last])) --last;
     int to = last + 1;
     while (to < n && cells[to] != 1) ++to;
-    if (from == 0 && to == n) return NarrowSpan(blocks, cells, n);
-    const int front = CountRuns(cells, 0, from), back = CountRuns(cells, to, n);
-    if (front + back > k || !MatchRuns(blocks, cells, 0, from, 0) || !MatchRuns(blocks, cells, to, n, k - back))
-        return false;
-    m_part.assign(blocks.begin() + front, blocks.end() - back);
-    return NarrowSpan(m_part, cells + from, to - from);
+    ends = Ends{from, to, 0, 0, false};
+    if (from == 0 && to == n) return true;
+    ends.front = CountRuns(cells, 0, from);
+    ends.back = CountRuns(cells, to, n);
+    return ends.front + ends.back <= k && MatchRuns(blocks, cells, 0, from, 0) &&
+           MatchRuns(blocks, cells, to, n, k - ends.back);
+}
+
+const PuzzleClues::Line& LineDeduction::Middle(const PuzzleClues::Line& blocks, const Ends& ends)
+{
+    if (ends.front == 0 && ends.back == 0) return blocks;
+    m_part.assign(blocks.begin() + ends.front, blocks.end() - ends.back);
+    return m_part;
+}
+
+bool LineDeduction::NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    Ends ends;
+    if (!DecidedEnds(blocks, cells, n, ends)) return false;
+    if (ends.decided) return true;
+    return NarrowSpan(Middle(blocks, ends), cells + ends.from, ends.to - ends.from);
 }
 
 bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
@@ -708,14 +756,14 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
 
 // Each block's possible starts, left by the bit path.
 template <class B>
-void LineDeduction::RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans)
+void LineDeduction::RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, Range* spans, int shift)
 {
     for (size_t j = 0; j < blocks.size(); ++j) {
         const int len = blocks[j].length;
         const B starts = t.start[j] & t.fit[j] & (t.end[j] >> len);
         Range& span = spans[j];
-        span.firstStart = Lowest(starts);
-        span.lastStart = Highest(starts);
+        span.firstStart = Lowest(starts) + shift;
+        span.lastStart = Highest(starts) + shift;
         span.firstEnd = span.firstStart + len;
         span.lastEnd = span.lastStart + len;
     }

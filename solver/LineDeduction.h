@@ -41,6 +41,16 @@ public:
     bool Ranges(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Range>& spans);
 
 private:
+    // A line's decided cells at either end: [0, from) holds the first
+    // `front` blocks, [to, n) the last `back`; `decided` when no cell is open.
+    struct Ends {
+        int from = 0, to = 0, front = 0, back = 0;
+        bool decided = false;
+    };
+    // False when the decided ends do not match the blocks.
+    static bool DecidedEnds(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, Ends& ends);
+    // The blocks between the decided ends.
+    const PuzzleClues::Line& Middle(const PuzzleClues::Line& blocks, const Ends& ends);
     bool NarrowOrdered(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     bool NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
     // A span of cells that may all still take every value of the line: the
@@ -68,7 +78,7 @@ private:
     template <class B, bool Mono>
     bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t);
     template <class B>
-    static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, std::vector<Range>& spans);
+    static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, Range* spans, int shift);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
     std::vector<int> m_left, m_right; // NarrowOpen's packed starts
     std::vector<int> m_open[16];      // NarrowOpen's cover counts per colour

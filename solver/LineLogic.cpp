@@ -18,8 +18,7 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
     m_result.contradiction = false;
     m_result.crossed.assign(m_k, 0);
     m_result.close.clear();
-    m_closing.assign(m_n, 0);
-    CountCells();
+    m_lastClosed = -1;
     if (mixed) {
         Mixed();
     } else if (!Ordered()) {
@@ -27,8 +26,6 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
     } else {
         Hints();
     }
-    for (int i = 0; i < m_n; ++i)
-        if (m_closing[i]) m_result.close.push_back(i);
     return m_result;
 }
 
@@ -36,23 +33,7 @@ void LineLogic::Fail()
 {
     m_result.contradiction = true;
     m_result.crossed.assign(m_k, 0);
-    std::fill(m_closing.begin(), m_closing.end(), 0);
-}
-
-void LineLogic::CountCells()
-{
-    m_filled.resize(m_n + 1);
-    m_filled[0] = 0;
-    m_decided = 0;
-    for (int i = 0; i < m_n; ++i) {
-        m_filled[i + 1] = m_filled[i] + (m_cells[i] > 0);
-        m_decided += m_cells[i] != 0;
-    }
-}
-
-void LineLogic::Close(int i)
-{
-    if (i >= 0 && i < m_n && m_cells[i] == 0) m_closing[i] = 1;
+    m_result.close.clear();
 }
 
 // ---- Ordered lines -------------------------------------------------------------
@@ -71,9 +52,11 @@ void LineLogic::KernelView()
         used |= uint16_t(1u << colour);
     }
     m_masks.resize(size_t(m_n));
+    m_decided = 0;
     for (int i = 0; i < m_n; ++i) {
         const int8_t c = m_cells[i];
         m_masks[i] = c < 0 ? uint16_t(1) : c == 0 ? uint16_t(1 | used) : uint16_t(1u << (c & 15));
+        m_decided += c != 0;
     }
 }
 
@@ -81,8 +64,8 @@ bool LineLogic::Ordered()
 {
     m_pos.assign(m_k, -1);
     m_end.assign(m_k, -1);
-    if (m_decided == m_n) return Decided();
     KernelView();
+    if (m_decided == m_n) return Decided();
     if (!m_kernel.Ranges(m_kernelBlocks, m_masks.data(), m_n, m_ranges)) return false;
     for (int b = 0; b < m_k; ++b)
         if (m_ranges[b].Fixed()) m_pos[b] = m_ranges[b].firstStart, m_end[b] = m_ranges[b].firstEnd;
@@ -117,22 +100,21 @@ void LineLogic::Hints()
         for (int i = m_pos[b]; confirmed && i < m_end[b]; ++i) confirmed = m_cells[i] == m_blocks[b].colour;
         if (!confirmed) m_pos[b] = -1;
     }
+    // The cells to close come in line order: each block's gap before it,
+    // then its ends.
     for (int b = 0; b < k; ++b) {
         if (m_pos[b] < 0) continue;
         m_result.crossed[b] = 1;
+        if (m_level >= 3) {
+            if (b == 0) CloseSpan(0, m_pos[0]);
+            else if (m_pos[b - 1] >= 0) CloseSpan(m_end[b - 1], m_pos[b]);
+        }
         if (m_level >= 2) {
             if (b == 0 || SameColour(b - 1, b)) Close(m_pos[b] - 1);
             if (b == k - 1 || SameColour(b, b + 1)) Close(m_end[b]);
         }
     }
-    if (m_level < 3 || k == 0) return;
-    if (m_pos[0] >= 0)
-        for (int i = 0; i < m_pos[0]; ++i) Close(i);
-    for (int b = 0; b + 1 < k; ++b)
-        if (m_pos[b] >= 0 && m_pos[b + 1] >= 0)
-            for (int i = m_end[b]; i < m_pos[b + 1]; ++i) Close(i);
-    if (m_pos[k - 1] >= 0)
-        for (int i = m_end[k - 1]; i < m_n; ++i) Close(i);
+    if (m_level >= 3 && k > 0 && m_pos[k - 1] >= 0) CloseSpan(m_end[k - 1], m_n);
 }
 
 // ---- Mixed lines -----------------------------------------------------------------
@@ -143,7 +125,7 @@ void LineLogic::Hints()
 void LineLogic::Mixed()
 {
     if (m_k == 0) { // no numbers: it fits when nothing is filled
-        if (!NoFilled(0, m_n)) Fail();
+        if (std::any_of(m_cells, m_cells + m_n, [](int8_t c) { return c > 0; })) Fail();
         return;
     }
     KernelView();
@@ -180,6 +162,9 @@ void LineLogic::Mixed()
             m_result.crossed[kinds[j].blocks[t]] = 1;
     if (m_level >= 2 && !m_colourful)
         for (const auto& [a, z] : complete) Close(a - 1), Close(z);
-    if (m_level >= 3 && crossed == m_k)
-        for (int i = 0; i < m_n; ++i) Close(i);
+    if (m_level >= 3 && crossed == m_k) {
+        m_result.close.clear();
+        m_lastClosed = -1;
+        CloseSpan(0, m_n);
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -45,9 +46,21 @@ private:
     void Mixed();
 
     // ---- cells
-    bool NoFilled(int from, int to) const { return m_filled[to] == m_filled[from]; }
-    void CountCells();
-    void Close(int i);
+    // An open cell to mark empty; the cells come in line order, so one
+    // named twice is taken once.
+    void Close(int i)
+    {
+        if (i > m_lastClosed && i < m_n && m_cells[i] == 0) {
+            m_result.close.push_back(i);
+            m_lastClosed = i;
+        }
+    }
+    void CloseSpan(int from, int to)
+    {
+        for (int i = std::max(from, m_lastClosed + 1); i < to; ++i)
+            if (m_cells[i] == 0) m_result.close.push_back(i);
+        if (to - 1 > m_lastClosed) m_lastClosed = to - 1;
+    }
     void Fail();
 
     const int8_t* m_cells = nullptr;
@@ -55,8 +68,8 @@ private:
     int m_n = 0, m_k = 0, m_level = 0;
     bool m_colourful = false;
 
-    std::vector<int> m_filled;  // filled cells before i
     int m_decided = 0;          // cells filled or marked
+    int m_lastClosed = -1;      // the last cell put on the list to close
 
     // The kernel's view of the line: its blocks and cells as masks.
     void KernelView();
@@ -68,6 +81,5 @@ private:
     std::vector<LineDeduction::Range> m_ranges;
     std::vector<int> m_pos, m_end;
 
-    std::vector<uint8_t> m_closing;
     Result m_result;
 };
