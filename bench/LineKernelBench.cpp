@@ -1,7 +1,7 @@
 // The line step of the hints (LineLogic) and of the solver (LineDeduction)
 // beside two classic line solvers, on the same black-and-white line states:
-// empty, half known, nearly solved and solved lines of 25, 50, 100 and 150
-// cells. The baselines:
+// empty, half known, nearly solved and solved lines of 10 to 254 cells (the
+// longest line the bit path takes). The baselines:
 // - left-right overlap: the leftmost and the rightmost placement that fit
 //   the known cells; a cell is filled when the same block covers it in
 //   both, empty when no block's range reaches it (fast, incomplete);
@@ -187,7 +187,7 @@ void Run(benchmark::State& state, Engine engine)
 
 void Args(benchmark::internal::Benchmark* b)
 {
-    for (int n : {25, 50, 100, 150})
+    for (int n : {10, 25, 50, 100, 150, 200, 254})
         for (int known : {0, 50, 90, 100}) b->Args({n, known});
     b->ArgNames({"cells", "known%"});
 }
