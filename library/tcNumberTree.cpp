@@ -1,4 +1,6 @@
 #include "library/tcNumberTree.h"
+
+#include <algorithm>
 #include "gui/LibraryIcons.h"
 #include "model/SolvedStatus.h"
 #include "settings/NGOptions.h"
@@ -29,6 +31,12 @@ int tcNumberTree::tcComparator::Compare(wxTreeListCtrl* tree, unsigned, wxTreeLi
     if (!ka.empty() && !kb.empty()) return ka.compare(kb);
     const wxString ta = tree->GetItemText(first, 0), tb = tree->GetItemText(second, 0);
     return -ta.compare(tb);
+}
+
+void tcNumberTree::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    auto least = [](int side) { return side == wxDefaultCoord ? side : std::max(side, kLeastSide); };
+    wxTreeListCtrl::DoSetSize(x, y, least(width), least(height), sizeFlags);
 }
 
 tcNumberTree::tcNumberTree(wxWindow* parent, const wxSize& size, MessageSink& sink)

@@ -63,6 +63,13 @@ public:
     int32_t IdOf(wxTreeListItem item) const;
     wxTreeListItem FindChild(wxTreeListItem parent, const wxString& text);
 
+protected:
+    // The dialog around the tree passes through sizes with no room for it
+    // while the window manager places or closes it; the tree keeps a few
+    // rows, as GTK's scroll bars take no less.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+    static constexpr int kLeastSide = 48;
+
 private:
     // While items are deleted the toolkit moves the selection on its own,
     // even onto the site root; that is not the user choosing it.

@@ -290,6 +290,17 @@ TEST_F(LibraryFixture, IssueDialogIsAColumnUnderAWindowManager)
     Painted(&dlg);
     const wxRect r = dlg.GetScreenRect();
     ScreenShot(r.x, r.y, r.width, r.height, "issue-dialog.png");
+
+    // While the window manager places or closes the dialog the toolkit may
+    // lay it out in a few pixels: the tree keeps rows enough for GTK's
+    // scroll bars, which warn (and fail the test) at less.
+    dlg.GetSizer()->SetDimension(wxPoint(0, 0), wxSize(2, 1));
+    EXPECT_GE(tree.GetSize().y, 40);
+    EXPECT_GE(tree.GetSize().x, 40);
+    tree.Refresh();
+    Painted(&dlg);
+    dlg.Layout();
+    EXPECT_TRUE(WaitFor([&] { return tree.GetSize().y > 200; })) << "the tree did not come back";
     dlg.Hide();
 }
 
