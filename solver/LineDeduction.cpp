@@ -393,7 +393,8 @@ bool LineDeduction::NarrowSpan(const PuzzleClues::Line& blocks, uint16_t* cells,
         const bool fits = NarrowOpen(blocks, cells, n, done);
         if (done) return fits;
     }
-    return n <= kWideLine && !hidden ? NarrowByWords(blocks, cells, n) : NarrowByTables(blocks, cells, n);
+    if (hidden || n > kWideLine) return NarrowByTables(blocks, cells, n);
+    return Windowed(blocks, n) ? NarrowWindowed(blocks, cells, n) : NarrowByWords(blocks, cells, n);
 }
 
 // Every cell may still take every value of the line (more do no harm).
@@ -767,6 +768,141 @@ void LineDeduction::RangesByBits(const PuzzleClues::Line& blocks, const BitTable
         span.firstEnd = span.firstStart + len;
         span.lastEnd = span.lastStart + len;
     }
+}
+
+namespace {
+
+// Padded sets of up to 256 positions with a spare word, so that a window
+// may be read or written at any place.
+constexpr int kPadWords = 6;
+
+uint64_t Window(const uint64_t* x, int at)
+{
+    const int word = at >> 6, bit = at & 63;
+    return bit ? (x[word] >> bit) | (x[word + 1] << (64 - bit)) : x[word];
+}
+
+void Deposit(uint64_t* x, int at, uint64_t bits)
+{
+    const int word = at >> 6, bit = at & 63;
+    x[word] |= bits << bit;
+    if (bit) x[word + 1] |= bits >> (64 - bit);
+}
+
+// Bits [0, to) of a word (all of them from 64 on).
+uint64_t Below(int to)
+{
+    return to <= 0 ? 0 : to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+}
+
+// Shifts down by `s`, up by −`s`.
+uint64_t ShiftDown(uint64_t x, int s)
+{
+    return s >= 64 || s <= -64 ? 0 : s >= 0 ? x >> s : x << -s;
+}
+
+} // namespace
+
+bool LineDeduction::Windowed(const PuzzleClues::Line& blocks, int n)
+{
+    if (n <= kWordLine || n > kWideLine || blocks.empty()) return false;
+    int total = 0, longest = 0;
+    for (const PuzzleClues::Block& b : blocks) {
+        if (b.hidden || b.colour != blocks[0].colour || b.colour < 1 || b.colour > 15 || b.length < 1) return false;
+        total += b.length;
+        longest = std::max(longest, b.length);
+    }
+    const int slack = n - total - int(blocks.size()) + 1;
+    return slack >= 0 && slack + longest <= 60;
+}
+
+bool LineDeduction::WindowPass(const int* len, int k, int n, int slack, int leading, const uint64_t* blank,
+                               const uint64_t* fill, uint64_t* pre, uint64_t* post, uint64_t* starts)
+{
+    const uint64_t startsAt = Below(slack + 2) & ~uint64_t(1); // bits 1 .. slack + 1
+    // Before the first block: every position with only empty cells before it.
+    uint64_t before = Below(leading + 2) & ~uint64_t(1);
+    for (int j = 0, first = 0; j < k; ++j) {
+        const uint64_t b = Window(blank, first), f = Window(fill, first);
+        if (j > 0) before = post[j - 1] >> (len[j - 1] + 1);
+        pre[j] = before;
+        // Blocks of one colour: an empty cell before each but the first.
+        const uint64_t start = j == 0 ? before : (before & b) << 1;
+        const uint64_t fits = start & RunStarts(f, len[j]) & startsAt;
+        starts[j] = fits;
+        post[j] = FillUp(fits << len[j], b << 1) & Below(n + 2 - first);
+        first += len[j] + 1;
+    }
+    const int last = n - len[k - 1] - slack; // the last block's earliest start
+    return (post[k - 1] >> (n + 1 - last)) & 1;
+}
+
+bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+{
+    const int k = int(blocks.size());
+    const int colour = blocks[0].colour;
+    uint64_t blank[kPadWords] = {}, fill[kPadWords] = {}, stray[kPadWords] = {};
+    uint64_t blankBack[kPadWords] = {}, fillBack[kPadWords] = {};
+    const uint16_t values = uint16_t(1u | (1u << colour));
+    // Bit i + 1 is cell i; read backwards, cell n − 1 − i.
+    for (int i = 0; i < n; ++i) {
+        const uint16_t c = cells[i];
+        const uint64_t canBlank = c & 1, canFill = (c >> colour) & 1;
+        const int at = i + 1, back = n - i;
+        blank[at >> 6] |= canBlank << (at & 63);
+        fill[at >> 6] |= canFill << (at & 63);
+        stray[at >> 6] |= uint64_t((c & ~values) != 0) << (at & 63);
+        blankBack[back >> 6] |= canBlank << (back & 63);
+        fillBack[back >> 6] |= canFill << (back & 63);
+    }
+    int firstSolid = 0, lastSolid = n;
+    while (firstSolid < n && (cells[firstSolid] & 1)) ++firstSolid;
+    while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
+    int total = 0;
+    m_winLen.resize(size_t(2 * k));
+    int* len = m_winLen.data();
+    int* lenBack = len + k;
+    for (int j = 0; j < k; ++j) {
+        len[j] = lenBack[k - 1 - j] = blocks[j].length;
+        total += blocks[j].length;
+    }
+    const int slack = n - total - k + 1;
+    m_win.resize(size_t(6 * k));
+    uint64_t *pre = m_win.data(), *post = pre + k, *starts = post + k;
+    uint64_t *preBack = starts + k, *postBack = preBack + k, *startsBack = postBack + k;
+    if (!WindowPass(len, k, n, slack, firstSolid, blank, fill, pre, post, starts)) return false;
+    if (!WindowPass(lenBack, k, n, slack, n - lastSolid, blankBack, fillBack, preBack, postBack, startsBack))
+        return false;
+
+    uint64_t cover[kPadWords] = {}, empty[kPadWords] = {};
+    for (int j = 0, first = 0; j < k; ++j) {
+        // A start both ways: backwards, bit t' of the block's window is its
+        // start at slack + 2 − t' here.
+        const uint64_t fits = starts[j] & (Bits<uint64_t>::Reverse(startsBack[k - 1 - j]) >> (61 - slack));
+        Deposit(cover, first, Spread(fits, len[j]));
+        // The cells before block j: the blocks before it fit in front, the
+        // others behind (bit t here is bit c − t of the window backwards).
+        const int c = j == 0 ? slack + len[0] + 1 : slack;
+        const uint64_t behind = j == 0 ? postBack[k - 1] : preBack[k - j];
+        const uint64_t gap = pre[j] & ShiftDown(Bits<uint64_t>::Reverse(behind), 63 - c) & Window(blank, first);
+        Deposit(empty, first, gap);
+        if (j == k - 1) {
+            // After the last block: only empty cells behind.
+            const uint64_t tail = post[j] & ~Below(lastSolid - first) & Window(blank, first);
+            Deposit(empty, first, tail);
+        }
+        first += len[j] + 1;
+    }
+    for (int w = 0; w < kPadWords; ++w) {
+        uint64_t narrowed = stray[w] | (blank[w] & ~empty[w]) | (fill[w] & ~cover[w]);
+        for (; narrowed; narrowed &= narrowed - 1) {
+            const int at = w * 64 + __builtin_ctzll(narrowed), i = at - 1;
+            if (i < 0 || i >= n) continue;
+            const uint16_t mask = uint16_t(((empty[w] >> (at & 63)) & 1) | (((cover[w] >> (at & 63)) & 1) << colour));
+            cells[i] &= mask;
+        }
+    }
+    return true;
 }
 
 bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)

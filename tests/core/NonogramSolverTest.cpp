@@ -189,19 +189,22 @@ TEST(NonogramSolver, LimitsEndASolveWithTheirOwnVerdict)
     }
 }
 
-// The bit paths of the line deduction (one word, four words) against the
-// tables, on random lines: a random picture line whose cells are then
-// widened or cut at random, so that some lines still fit and some no
-// longer do.
+// The bit paths of the line deduction (one word, four words, a word a
+// block) against the tables, on random lines: a random picture line whose
+// cells are then widened or cut at random, so that some lines still fit
+// and some no longer do. Every third line is a long one of one colour at
+// a density that leaves each block a stretch of under a word.
 TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
 {
     std::mt19937 rng(5);
     LineDeduction words, tables;
-    int fitting = 0, contradicting = 0;
+    int fitting = 0, contradicting = 0, windowed = 0;
     for (int round = 0; round < Rounds(20000); ++round) {
-        const int n = 1 + int(rng() % (round % 2 ? LineDeduction::kWordLine : LineDeduction::kWideLine));
-        const int colours = 1 + int(rng() % 3);
-        const Picture line = RandomPicture(rng, n, 1, colours, int(rng() % 100));
+        const bool dense = round % 3 == 2;
+        const int n = dense ? LineDeduction::kWordLine + 1 + int(rng() % (LineDeduction::kWideLine - LineDeduction::kWordLine))
+                            : 1 + int(rng() % (round % 2 ? LineDeduction::kWordLine : LineDeduction::kWideLine));
+        const int colours = dense ? 1 : 1 + int(rng() % 3);
+        const Picture line = RandomPicture(rng, n, 1, colours, dense ? 45 + int(rng() % 40) : int(rng() % 100));
         const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
         std::vector<uint16_t> cells(static_cast<size_t>(n));
         const uint16_t all = uint16_t((2u << colours) - 1);
@@ -223,9 +226,11 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
             ASSERT_EQ(a, b) << "round " << round;
         }
         (fitsA ? fitting : contradicting)++;
+        windowed += LineDeduction::Windowed(blocks, n);
     }
     EXPECT_GT(fitting, Rounds(4000));
     EXPECT_GT(contradicting, Rounds(2000));
+    EXPECT_GT(windowed, Rounds(2000));
 }
 
 // The blocks' ranges on a wholly open line (an empty board's) against the
