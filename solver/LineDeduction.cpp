@@ -801,6 +801,17 @@ uint64_t ShiftDown(uint64_t x, int s)
     return s >= 64 || s <= -64 ? 0 : s >= 0 ? x >> s : x << -s;
 }
 
+// The padded set of a line of n cells read backwards: bit n − i for bit i + 1.
+void Turn(const uint64_t* x, int n, uint64_t* out)
+{
+    // Turned as 256 bits, bit i + 1 lands on 254 − i; down by 254 − n.
+    uint64_t r[kPadWords] = {};
+    for (int w = 0; w < 4; ++w) r[3 - w] = Bits<uint64_t>::Reverse(x[w]);
+    const int shift = 254 - n, words = shift >> 6, bits = shift & 63;
+    for (int w = 0; w + words < 4; ++w)
+        out[w] = bits ? (r[w + words] >> bits) | (r[w + words + 1] << (64 - bits)) : r[w + words];
+}
+
 } // namespace
 
 bool LineDeduction::Windowed(const PuzzleClues::Line& blocks, int n)
@@ -842,19 +853,24 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
     const int k = int(blocks.size());
     const int colour = blocks[0].colour;
     uint64_t blank[kPadWords] = {}, fill[kPadWords] = {}, stray[kPadWords] = {};
-    uint64_t blankBack[kPadWords] = {}, fillBack[kPadWords] = {};
     const uint16_t values = uint16_t(1u | (1u << colour));
-    // Bit i + 1 is cell i; read backwards, cell n − 1 − i.
-    for (int i = 0; i < n; ++i) {
-        const uint16_t c = cells[i];
-        const uint64_t canBlank = c & 1, canFill = (c >> colour) & 1;
-        const int at = i + 1, back = n - i;
-        blank[at >> 6] |= canBlank << (at & 63);
-        fill[at >> 6] |= canFill << (at & 63);
-        stray[at >> 6] |= uint64_t((c & ~values) != 0) << (at & 63);
-        blankBack[back >> 6] |= canBlank << (back & 63);
-        fillBack[back >> 6] |= canFill << (back & 63);
+    // Bit i + 1 is cell i, a word at a time in registers.
+    for (int w = 0; w * 64 <= n; ++w) {
+        uint64_t b = 0, f = 0, st = 0;
+        for (int at = std::max(w * 64, 1), end = std::min(n + 1, w * 64 + 64); at < end; ++at) {
+            const uint16_t c = cells[at - 1];
+            b |= uint64_t(c & 1) << (at & 63);
+            f |= uint64_t((c >> colour) & 1) << (at & 63);
+            st |= uint64_t((c & ~values) != 0) << (at & 63);
+        }
+        blank[w] = b;
+        fill[w] = f;
+        stray[w] = st;
     }
+    // Read backwards, bit i + 1 is cell n − 1 − i: the sets turned round.
+    uint64_t blankBack[kPadWords] = {}, fillBack[kPadWords] = {};
+    Turn(blank, n, blankBack);
+    Turn(fill, n, fillBack);
     int firstSolid = 0, lastSolid = n;
     while (firstSolid < n && (cells[firstSolid] & 1)) ++firstSolid;
     while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
