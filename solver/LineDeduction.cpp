@@ -288,9 +288,12 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
         // leaves the possible starts of the others as bits.
         Ends ends;
         if (!DecidedEnds(blocks, cells, n, ends)) return false;
+        if (ends.decided) {
+            PlaceRuns(cells, 0, n, 0, spans);
+            return true;
+        }
         PlaceRuns(cells, 0, ends.from, 0, spans);
         PlaceRuns(cells, ends.to, n, int(blocks.size()) - ends.back, spans);
-        if (ends.decided) return true;
         const PuzzleClues::Line& middle = Middle(blocks, ends);
         const int m = ends.to - ends.from;
         m_try.assign(cells + ends.from, cells + ends.to);
@@ -302,8 +305,9 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
                                                  ends.from + m_right[j] + middle[j].length};
             return true;
         }
-        if (!NarrowByWords(middle, m_try.data(), m)) return false;
         Range* out = spans.data() + ends.front;
+        if (Windowed(middle, m)) return NarrowWindowed(middle, m_try.data(), m, out, ends.from);
+        if (!NarrowByWords(middle, m_try.data(), m)) return false;
         if (m <= kWordLine) RangesByBits(middle, m_narrow, out, ends.from);
         else if (m <= kWideLine2) RangesByBits(middle, m_wide2, out, ends.from);
         else if (m <= kWideLine3) RangesByBits(middle, m_wide3, out, ends.from);
@@ -848,7 +852,7 @@ bool LineDeduction::WindowPass(const int* len, int k, int n, int slack, int lead
     return (post[k - 1] >> (n + 1 - last)) & 1;
 }
 
-bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n, Range* spans, int shift)
 {
     const int k = int(blocks.size());
     const int colour = blocks[0].colour;
@@ -896,6 +900,10 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
         // start at slack + 2 − t' here.
         const uint64_t fits = starts[j] & (Bits<uint64_t>::Reverse(startsBack[k - 1 - j]) >> (61 - slack));
         Deposit(cover, first, Spread(fits, len[j]));
+        if (spans && fits) {
+            const int from = shift + first - 1 + __builtin_ctzll(fits), to = shift + first + 62 - __builtin_clzll(fits);
+            spans[j] = {from, to, from + len[j], to + len[j]};
+        }
         // The cells before block j: the blocks before it fit in front, the
         // others behind (bit t here is bit c − t of the window backwards).
         const int c = j == 0 ? slack + len[0] + 1 : slack;

@@ -233,6 +233,104 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
     EXPECT_GT(windowed, Rounds(2000));
 }
 
+namespace {
+
+// Each block's first and last start over the placements that fit, by plain
+// tables of prefixes and suffixes (no bit sets); empty when none fits.
+std::vector<LineDeduction::Range> PlainRanges(const PuzzleClues::Line& b, const std::vector<uint16_t>& cells)
+{
+    const int n = int(cells.size()), k = int(b.size());
+    auto can = [&](int i, int v) { return (cells[size_t(i)] >> v & 1) != 0; };
+    auto same = [&](int a, int c) { return a >= 0 && c < k && b[size_t(a)].colour == b[size_t(c)].colour; };
+    auto solid = [&](int s, int j) {
+        for (int i = s; i < s + b[size_t(j)].length; ++i)
+            if (i >= n || !can(i, b[size_t(j)].colour)) return false;
+        return true;
+    };
+    // pre[j][i]: blocks before j fit [0, i); suf[j][i]: blocks j.. fit [i, n).
+    std::vector<std::vector<char>> pre(size_t(k) + 1, std::vector<char>(size_t(n) + 1, 0)), suf = pre;
+    auto leftOk = [&](int j, int s) {
+        return same(j - 1, j) ? s >= 1 && can(s - 1, 0) && pre[size_t(j)][size_t(s - 1)] : pre[size_t(j)][size_t(s)];
+    };
+    auto rightOk = [&](int j, int e) {
+        return same(j, j + 1) ? e < n && can(e, 0) && suf[size_t(j + 1)][size_t(e + 1)] : suf[size_t(j + 1)][size_t(e)];
+    };
+    for (int j = 0; j <= k; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const int s = j > 0 ? i - b[size_t(j - 1)].length : -1;
+            pre[size_t(j)][size_t(i)] = (j == 0 && i == 0) || (i > 0 && can(i - 1, 0) && pre[size_t(j)][size_t(i - 1)]) ||
+                                        (j > 0 && s >= 0 && solid(s, j - 1) && leftOk(j - 1, s));
+        }
+    for (int j = k; j >= 0; --j)
+        for (int i = n; i >= 0; --i)
+            suf[size_t(j)][size_t(i)] = (j == k && i == n) || (i < n && can(i, 0) && suf[size_t(j)][size_t(i + 1)]) ||
+                                        (j < k && solid(i, j) && rightOk(j, i + b[size_t(j)].length));
+    if (!pre[size_t(k)][size_t(n)]) return {};
+    std::vector<LineDeduction::Range> spans(static_cast<size_t>(k));
+    for (int j = 0; j < k; ++j)
+        for (int s = 0; s + b[size_t(j)].length <= n; ++s)
+            if (solid(s, j) && leftOk(j, s) && rightOk(j, s + b[size_t(j)].length)) {
+                auto& r = spans[size_t(j)];
+                if (r.firstStart < 0) r.firstStart = s;
+                r.lastStart = s;
+                r.firstEnd = r.firstStart + b[size_t(j)].length;
+                r.lastEnd = s + b[size_t(j)].length;
+            }
+    return spans;
+}
+
+std::string Dump(const PuzzleClues::Line& b, const std::vector<uint16_t>& cells)
+{
+    std::string s = "numbers";
+    for (const auto& x : b) s += " " + std::to_string(x.length) + ":" + std::to_string(x.colour);
+    s += " cells";
+    for (uint16_t c : cells) s += " " + std::to_string(c);
+    return s;
+}
+
+} // namespace
+
+// The blocks' ranges on partly known lines of every length (one word, more
+// words, a word a block) against plain tables: the hints read them.
+TEST(NonogramSolver, RangesOfPartlyKnownLinesMatchPlainTables)
+{
+    std::mt19937 rng(11);
+    LineDeduction ranges;
+    std::vector<LineDeduction::Range> spans;
+    int fitting = 0, contradicting = 0, windowed = 0;
+    for (int round = 0; round < Rounds(3000); ++round) {
+        const bool dense = round % 3 == 0;
+        const int n = dense ? LineDeduction::kWordLine + 1 + int(rng() % (LineDeduction::kWideLine - LineDeduction::kWordLine))
+                            : 1 + int(rng() % LineDeduction::kWideLine);
+        const int colours = dense ? 1 : 1 + int(rng() % 3);
+        const Picture line = RandomPicture(rng, n, 1, colours, dense ? 45 + int(rng() % 40) : 20 + int(rng() % 70));
+        const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
+        const uint16_t all = uint16_t((2u << colours) - 1);
+        const int shown = int(rng() % 100), wrong = round % 5 == 0 ? 3 : 0;
+        std::vector<uint16_t> cells(size_t(n), all);
+        for (int i = 0; i < n; ++i) {
+            if (int(rng() % 100) < wrong) cells[size_t(i)] = uint16_t(1u << (rng() % (colours + 1)));
+            else if (int(rng() % 100) < shown) cells[size_t(i)] = uint16_t(1u << line[size_t(i)]);
+        }
+        const std::vector<LineDeduction::Range> want = PlainRanges(blocks, cells);
+        const bool fits = ranges.Ranges(blocks, cells.data(), n, spans);
+        ASSERT_EQ(fits, !want.empty() || blocks.empty()) << "round " << round;
+        if (!fits) {
+            ++contradicting;
+            continue;
+        }
+        ++fitting;
+        windowed += LineDeduction::Windowed(blocks, n);
+        for (size_t j = 0; j < blocks.size(); ++j)
+            ASSERT_EQ(std::tie(spans[j].firstStart, spans[j].lastStart, spans[j].firstEnd, spans[j].lastEnd),
+                      std::tie(want[j].firstStart, want[j].lastStart, want[j].firstEnd, want[j].lastEnd))
+                << "round " << round << " block " << j << " n " << n << " " << Dump(blocks, cells);
+    }
+    EXPECT_GT(fitting, Rounds(1500));
+    EXPECT_GT(contradicting, Rounds(100));
+    EXPECT_GT(windowed, Rounds(300));
+}
+
 // The blocks' ranges on a wholly open line (an empty board's) against the
 // tables: each colour may lie exactly where some block of it may, and a
 // cell is certainly filled exactly where some block lies in every
