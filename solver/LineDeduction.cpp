@@ -10,31 +10,43 @@ bool Decided(uint16_t mask)
     return mask != 0 && (mask & (mask - 1)) == 0;
 }
 
-// The runs of colour in decided cells [from, to).
-int CountRuns(const uint16_t* cells, int from, int to)
+// How many blocks from the first on the decided runs of cells [0, to)
+// are; −1 when they are not those blocks.
+int MatchFront(const PuzzleClues::Line& blocks, const uint16_t* cells, int to)
 {
-    int runs = 0;
-    for (int i = from; i < to; ++i) runs += cells[i] != 1 && (i == from || cells[i - 1] != cells[i]);
-    return runs;
-}
-
-// Whether the decided runs of cells [from, to) are blocks first, first + 1, ...
-bool MatchRuns(const PuzzleClues::Line& blocks, const uint16_t* cells, int from, int to, int first)
-{
-    int b = first;
-    for (int i = from; i < to;) {
-        const int c = __builtin_ctz(cells[i]);
+    const int k = int(blocks.size());
+    int b = 0;
+    for (int i = 0; i < to;) {
+        const uint16_t v = cells[i];
         int z = i + 1;
-        while (z < to && cells[z] == cells[i]) ++z;
-        if (c != 0) {
-            if (b < 0 || b >= int(blocks.size()) || blocks[b].colour != c ||
-                (!blocks[b].hidden && blocks[b].length != z - i))
-                return false;
+        while (z < to && cells[z] == v) ++z;
+        if (v != 1) {
+            if (b == k || blocks[b].colour != __builtin_ctz(v) || (!blocks[b].hidden && blocks[b].length != z - i))
+                return -1;
             ++b;
         }
         i = z;
     }
-    return true;
+    return b;
+}
+
+// The same for the runs of cells [from, n), matched to the last blocks.
+int MatchBack(const PuzzleClues::Line& blocks, const uint16_t* cells, int from, int n)
+{
+    const int k = int(blocks.size());
+    int b = k - 1;
+    for (int z = n; z > from;) {
+        const uint16_t v = cells[z - 1];
+        int i = z - 1;
+        while (i > from && cells[i - 1] == v) --i;
+        if (v != 1) {
+            if (b < 0 || blocks[b].colour != __builtin_ctz(v) || (!blocks[b].hidden && blocks[b].length != z - i))
+                return -1;
+            --b;
+        }
+        z = i;
+    }
+    return k - 1 - b;
 }
 
 // The runs of decided cells [from, to) as the fixed spans of blocks first, first + 1, ...
@@ -357,7 +369,7 @@ bool LineDeduction::DecidedEnds(const PuzzleClues::Line& blocks, const uint16_t*
     while (open < n && Decided(cells[open])) ++open;
     const int k = int(blocks.size());
     ends = Ends{0, n, k, 0, open == n};
-    if (ends.decided) return CountRuns(cells, 0, n) == k && MatchRuns(blocks, cells, 0, n, 0);
+    if (ends.decided) return MatchFront(blocks, cells, n) == k;
     // Cut after the last empty cell before the first open one, and before
     // the first empty cell after the last open one.
     int from = open;
@@ -368,10 +380,9 @@ bool LineDeduction::DecidedEnds(const PuzzleClues::Line& blocks, const uint16_t*
     while (to < n && cells[to] != 1) ++to;
     ends = Ends{from, to, 0, 0, false};
     if (from == 0 && to == n) return true;
-    ends.front = CountRuns(cells, 0, from);
-    ends.back = CountRuns(cells, to, n);
-    return ends.front + ends.back <= k && MatchRuns(blocks, cells, 0, from, 0) &&
-           MatchRuns(blocks, cells, to, n, k - ends.back);
+    ends.front = MatchFront(blocks, cells, from);
+    ends.back = MatchBack(blocks, cells, to, n);
+    return ends.front >= 0 && ends.back >= 0 && ends.front + ends.back <= k;
 }
 
 const PuzzleClues::Line& LineDeduction::Middle(const PuzzleClues::Line& blocks, const Ends& ends)
