@@ -832,32 +832,33 @@ void Turn(const uint64_t* x, int n, uint64_t* out)
 bool LineDeduction::Windowed(const PuzzleClues::Line& blocks, int n)
 {
     if (n <= kWordLine || n > kWideLine || blocks.empty()) return false;
-    int total = 0, longest = 0;
-    for (const PuzzleClues::Block& b : blocks) {
-        if (b.hidden || b.colour != blocks[0].colour || b.colour < 1 || b.colour > 15 || b.length < 1) return false;
-        total += b.length;
+    int longest = 0, slack = n;
+    for (size_t j = 0; j < blocks.size(); ++j) {
+        const PuzzleClues::Block& b = blocks[j];
+        if (b.hidden || b.colour < 1 || b.colour > 15 || b.length < 1) return false;
+        slack -= b.length + (j > 0 && blocks[j - 1].colour == b.colour);
         longest = std::max(longest, b.length);
     }
-    const int slack = n - total - int(blocks.size()) + 1;
     return slack >= 0 && slack + longest <= 60;
 }
 
-bool LineDeduction::WindowPass(const int* len, int k, int n, int slack, int leading, const uint64_t* blank,
-                               const uint64_t* fill, uint64_t* pre, uint64_t* post, uint64_t* starts)
+bool LineDeduction::WindowPass(const int* len, const uint8_t* gap, const uint64_t* const* fill, int k, int n,
+                               int slack, int leading, const uint64_t* blank, uint64_t* pre, uint64_t* post,
+                               uint64_t* starts)
 {
     const uint64_t startsAt = Below(slack + 2) & ~uint64_t(1); // bits 1 .. slack + 1
     // Before the first block: every position with only empty cells before it.
     uint64_t before = Below(leading + 2) & ~uint64_t(1);
     for (int j = 0, first = 0; j < k; ++j) {
-        const uint64_t b = Window(blank, first), f = Window(fill, first);
-        if (j > 0) before = post[j - 1] >> (len[j - 1] + 1);
+        const uint64_t b = Window(blank, first), f = Window(fill[j], first);
+        if (j > 0) before = post[j - 1] >> (len[j - 1] + gap[j]);
         pre[j] = before;
-        // Blocks of one colour: an empty cell before each but the first.
-        const uint64_t start = j == 0 ? before : (before & b) << 1;
+        // A block of the colour of the one before needs an empty cell between.
+        const uint64_t start = gap[j] ? (before & b) << 1 : before;
         const uint64_t fits = start & RunStarts(f, len[j]) & startsAt;
         starts[j] = fits;
         post[j] = FillUp(fits << len[j], b << 1) & Below(n + 2 - first);
-        first += len[j] + 1;
+        first += len[j] + (j + 1 < k ? gap[j + 1] : 0);
     }
     const int last = n - len[k - 1] - slack; // the last block's earliest start
     return (post[k - 1] >> (n + 1 - last)) & 1;
@@ -866,74 +867,100 @@ bool LineDeduction::WindowPass(const int* len, int k, int n, int slack, int lead
 bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n, Range* spans, int shift)
 {
     const int k = int(blocks.size());
-    const int colour = blocks[0].colour;
-    uint64_t blank[kPadWords] = {}, fill[kPadWords] = {}, stray[kPadWords] = {};
-    const uint16_t values = uint16_t(1u | (1u << colour));
+    // The colours of the line in slots; one colour keeps one set.
+    int slotOf[16], colourOf[15], u = 0;
+    uint16_t values = 1;
+    for (const PuzzleClues::Block& b : blocks)
+        if (!(values & (1u << b.colour))) {
+            values |= uint16_t(1u << b.colour);
+            slotOf[b.colour] = u;
+            colourOf[u++] = b.colour;
+        }
+    uint64_t blank[kPadWords] = {}, stray[kPadWords] = {};
+    uint64_t fill[15][kPadWords], fillBack[15][kPadWords], cover[15][kPadWords];
+    for (int c = 0; c < u; ++c)
+        for (int w = 0; w < kPadWords; ++w) fill[c][w] = fillBack[c][w] = cover[c][w] = 0;
     // Bit i + 1 is cell i, a word at a time in registers.
     for (int w = 0; w * 64 <= n; ++w) {
         uint64_t b = 0, f = 0, st = 0;
-        for (int at = std::max(w * 64, 1), end = std::min(n + 1, w * 64 + 64); at < end; ++at) {
+        const int from = std::max(w * 64, 1), end = std::min(n + 1, w * 64 + 64);
+        for (int at = from; at < end; ++at) {
             const uint16_t c = cells[at - 1];
             b |= uint64_t(c & 1) << (at & 63);
-            f |= uint64_t((c >> colour) & 1) << (at & 63);
+            f |= uint64_t((c >> colourOf[0]) & 1) << (at & 63);
             st |= uint64_t((c & ~values) != 0) << (at & 63);
         }
         blank[w] = b;
-        fill[w] = f;
+        fill[0][w] = f;
         stray[w] = st;
+        for (int slot = 1; slot < u; ++slot) {
+            uint64_t more = 0;
+            for (int at = from; at < end; ++at) more |= uint64_t((cells[at - 1] >> colourOf[slot]) & 1) << (at & 63);
+            fill[slot][w] = more;
+        }
     }
     // Read backwards, bit i + 1 is cell n − 1 − i: the sets turned round.
-    uint64_t blankBack[kPadWords] = {}, fillBack[kPadWords] = {};
+    uint64_t blankBack[kPadWords] = {};
     Turn(blank, n, blankBack);
-    Turn(fill, n, fillBack);
+    for (int c = 0; c < u; ++c) Turn(fill[c], n, fillBack[c]);
     int firstSolid = 0, lastSolid = n;
     while (firstSolid < n && (cells[firstSolid] & 1)) ++firstSolid;
     while (lastSolid > 0 && (cells[lastSolid - 1] & 1)) --lastSolid;
-    int total = 0;
     m_winLen.resize(size_t(2 * k));
-    int* len = m_winLen.data();
-    int* lenBack = len + k;
+    m_winGap.resize(size_t(2 * k));
+    m_winFill.resize(size_t(2 * k));
+    int *len = m_winLen.data(), *lenBack = len + k;
+    uint8_t *gap = m_winGap.data(), *gapBack = gap + k;
+    const uint64_t **fills = m_winFill.data(), **fillsBack = fills + k;
+    int slack = n;
     for (int j = 0; j < k; ++j) {
-        len[j] = lenBack[k - 1 - j] = blocks[j].length;
-        total += blocks[j].length;
+        const int back = k - 1 - j;
+        len[j] = lenBack[back] = blocks[j].length;
+        gap[j] = j > 0 && blocks[j - 1].colour == blocks[j].colour;
+        // Backwards the gap before block j is the one after it here.
+        gapBack[back] = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
+        fills[j] = fill[slotOf[blocks[j].colour]];
+        fillsBack[back] = fillBack[slotOf[blocks[j].colour]];
+        slack -= len[j] + gap[j];
     }
-    const int slack = n - total - k + 1;
     m_win.resize(size_t(6 * k));
     uint64_t *pre = m_win.data(), *post = pre + k, *starts = post + k;
     uint64_t *preBack = starts + k, *postBack = preBack + k, *startsBack = postBack + k;
-    if (!WindowPass(len, k, n, slack, firstSolid, blank, fill, pre, post, starts)) return false;
-    if (!WindowPass(lenBack, k, n, slack, n - lastSolid, blankBack, fillBack, preBack, postBack, startsBack))
+    if (!WindowPass(len, gap, fills, k, n, slack, firstSolid, blank, pre, post, starts)) return false;
+    if (!WindowPass(lenBack, gapBack, fillsBack, k, n, slack, n - lastSolid, blankBack, preBack, postBack, startsBack))
         return false;
 
-    uint64_t cover[kPadWords] = {}, empty[kPadWords] = {};
+    uint64_t empty[kPadWords] = {};
     for (int j = 0, first = 0; j < k; ++j) {
         // A start both ways: backwards, bit t' of the block's window is its
         // start at slack + 2 − t' here.
         const uint64_t fits = starts[j] & (Bits<uint64_t>::Reverse(startsBack[k - 1 - j]) >> (61 - slack));
-        Deposit(cover, first, Spread(fits, len[j]));
+        Deposit(cover[slotOf[blocks[j].colour]], first, Spread(fits, len[j]));
         if (spans && fits) {
             const int from = shift + first - 1 + __builtin_ctzll(fits), to = shift + first + 62 - __builtin_clzll(fits);
             spans[j] = {from, to, from + len[j], to + len[j]};
         }
         // The cells before block j: the blocks before it fit in front, the
         // others behind (bit t here is bit c − t of the window backwards).
-        const int c = j == 0 ? slack + len[0] + 1 : slack;
+        const int c = j == 0 ? slack + len[0] + 1 : slack + 1 - gap[j];
         const uint64_t behind = j == 0 ? postBack[k - 1] : preBack[k - j];
-        const uint64_t gap = pre[j] & ShiftDown(Bits<uint64_t>::Reverse(behind), 63 - c) & Window(blank, first);
-        Deposit(empty, first, gap);
+        const uint64_t between = pre[j] & ShiftDown(Bits<uint64_t>::Reverse(behind), 63 - c) & Window(blank, first);
+        Deposit(empty, first, between);
         if (j == k - 1) {
             // After the last block: only empty cells behind.
             const uint64_t tail = post[j] & ~Below(lastSolid - first) & Window(blank, first);
             Deposit(empty, first, tail);
         }
-        first += len[j] + 1;
+        first += len[j] + (j + 1 < k ? gap[j + 1] : 0);
     }
     for (int w = 0; w < kPadWords; ++w) {
-        uint64_t narrowed = stray[w] | (blank[w] & ~empty[w]) | (fill[w] & ~cover[w]);
+        uint64_t narrowed = stray[w] | (blank[w] & ~empty[w]);
+        for (int c = 0; c < u; ++c) narrowed |= fill[c][w] & ~cover[c][w];
         for (; narrowed; narrowed &= narrowed - 1) {
-            const int at = w * 64 + __builtin_ctzll(narrowed), i = at - 1;
+            const int at = w * 64 + __builtin_ctzll(narrowed), i = at - 1, bit = at & 63;
             if (i < 0 || i >= n) continue;
-            const uint16_t mask = uint16_t(((empty[w] >> (at & 63)) & 1) | (((cover[w] >> (at & 63)) & 1) << colour));
+            uint16_t mask = uint16_t((empty[w] >> bit) & 1);
+            for (int c = 0; c < u; ++c) mask |= uint16_t(((cover[c][w] >> bit) & 1) << colourOf[c]);
             cells[i] &= mask;
         }
     }

@@ -39,10 +39,10 @@ public:
     // Each block's span; false when no placement fits. The hint engine and
     // the tutor build on it.
     bool Ranges(const PuzzleClues::Line& blocks, const uint16_t* cells, int n, std::vector<Range>& spans);
-    // Longer lines of one colour whose blocks each keep to a stretch of
-    // under 64 positions (the clue's slack and the longest block) are
-    // narrowed a word a block: each block's sets placed at its earliest
-    // start, the line read forwards and backwards.
+    // Longer lines whose blocks each keep to a stretch of under 64
+    // positions (the clue's slack and the longest block) are narrowed a
+    // word a block: each block's sets placed at its earliest start, the line
+    // read forwards and backwards.
     static bool Windowed(const PuzzleClues::Line& blocks, int n);
 
 private:
@@ -80,9 +80,13 @@ private:
     // One direction: block j's window starts at its earliest start (bit t
     // is position first_j − 1 + t); `pre` the positions the blocks before
     // it fit in front of, `post` those after it, `starts` its starts that fit.
-    static bool WindowPass(const int* len, int k, int n, int slack, int leading, const uint64_t* blank,
-                           const uint64_t* fill, uint64_t* pre, uint64_t* post, uint64_t* starts);
+    // `gap`: the block needs an empty cell before it; `fill`: the cells
+    // that may take its colour.
+    static bool WindowPass(const int* len, const uint8_t* gap, const uint64_t* const* fill, int k, int n, int slack,
+                           int leading, const uint64_t* blank, uint64_t* pre, uint64_t* post, uint64_t* starts);
     std::vector<int> m_winLen;
+    std::vector<uint8_t> m_winGap;
+    std::vector<const uint64_t*> m_winFill;
     std::vector<uint64_t> m_win;
     template <class B>
     struct BitTables {

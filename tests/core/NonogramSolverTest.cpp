@@ -192,8 +192,8 @@ TEST(NonogramSolver, LimitsEndASolveWithTheirOwnVerdict)
 // The bit paths of the line deduction (one word, four words, a word a
 // block) against the tables, on random lines: a random picture line whose
 // cells are then widened or cut at random, so that some lines still fit
-// and some no longer do. Every third line is a long one of one colour at
-// a density that leaves each block a stretch of under a word.
+// and some no longer do. Every third line is a long one at a density that
+// leaves each block a stretch of under a word.
 TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
 {
     std::mt19937 rng(5);
@@ -203,7 +203,7 @@ TEST(NonogramSolver, LineDeductionByWordsMatchesTheTables)
         const bool dense = round % 3 == 2;
         const int n = dense ? LineDeduction::kWordLine + 1 + int(rng() % (LineDeduction::kWideLine - LineDeduction::kWordLine))
                             : 1 + int(rng() % (round % 2 ? LineDeduction::kWordLine : LineDeduction::kWideLine));
-        const int colours = dense ? 1 : 1 + int(rng() % 3);
+        const int colours = 1 + int(rng() % (dense ? 2 : 3));
         const Picture line = RandomPicture(rng, n, 1, colours, dense ? 45 + int(rng() % 40) : int(rng() % 100));
         const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
         std::vector<uint16_t> cells(static_cast<size_t>(n));
@@ -302,7 +302,7 @@ TEST(NonogramSolver, RangesOfPartlyKnownLinesMatchPlainTables)
         const bool dense = round % 3 == 0;
         const int n = dense ? LineDeduction::kWordLine + 1 + int(rng() % (LineDeduction::kWideLine - LineDeduction::kWordLine))
                             : 1 + int(rng() % LineDeduction::kWideLine);
-        const int colours = dense ? 1 : 1 + int(rng() % 3);
+        const int colours = 1 + int(rng() % (dense ? 2 : 3));
         const Picture line = RandomPicture(rng, n, 1, colours, dense ? 45 + int(rng() % 40) : 20 + int(rng() % 70));
         const PuzzleClues::Line blocks = PuzzleClues::FromPicture(line, n, 1).rows[0];
         const uint16_t all = uint16_t((2u << colours) - 1);
