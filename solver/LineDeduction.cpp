@@ -935,11 +935,17 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
         // A start both ways: backwards, bit t' of the block's window is its
         // start at slack + 2 − t' here.
         const uint64_t fits = starts[j] & (Bits<uint64_t>::Reverse(startsBack[k - 1 - j]) >> (61 - slack));
-        Deposit(cover[slotOf[blocks[j].colour]], first, Spread(fits, len[j]));
-        if (spans && fits) {
-            const int from = shift + first - 1 + __builtin_ctzll(fits), to = shift + first + 62 - __builtin_clzll(fits);
-            spans[j] = {from, to, from + len[j], to + len[j]};
+        if (spans) {
+            // Only the ranges are asked for: the cells stay as they are.
+            if (fits) {
+                const int from = shift + first - 1 + __builtin_ctzll(fits);
+                const int to = shift + first + 62 - __builtin_clzll(fits);
+                spans[j] = {from, to, from + len[j], to + len[j]};
+            }
+            first += len[j] + (j + 1 < k ? gap[j + 1] : 0);
+            continue;
         }
+        Deposit(cover[slotOf[blocks[j].colour]], first, Spread(fits, len[j]));
         // The cells before block j: the blocks before it fit in front, the
         // others behind (bit t here is bit c − t of the window backwards).
         const int c = j == 0 ? slack + len[0] + 1 : slack + 1 - gap[j];
@@ -953,6 +959,7 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
         }
         first += len[j] + (j + 1 < k ? gap[j + 1] : 0);
     }
+    if (spans) return true;
     for (int w = 0; w < kPadWords; ++w) {
         uint64_t narrowed = stray[w] | (blank[w] & ~empty[w]);
         for (int c = 0; c < u; ++c) narrowed |= fill[c][w] & ~cover[c][w];

@@ -74,7 +74,8 @@ private:
     // Lines up to kWideLine cells: the same tables as bit sets (one machine
     // word up to kWordLine cells), a block at a time.
     bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
-    // With `spans`, each block's range there too, moved by `shift` cells.
+    // With `spans`, each block's range there instead (moved by `shift`
+    // cells), and the cells stay as they are.
     bool NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n, Range* spans = nullptr,
                         int shift = 0);
     // One direction: block j's window starts at its earliest start (bit t

@@ -52,11 +52,9 @@ void LineLogic::KernelView()
         used |= uint16_t(1u << colour);
     }
     m_masks.resize(size_t(m_n));
-    m_decided = 0;
     for (int i = 0; i < m_n; ++i) {
         const int8_t c = m_cells[i];
         m_masks[i] = c < 0 ? uint16_t(1) : c == 0 ? uint16_t(1 | used) : uint16_t(1u << (c & 15));
-        m_decided += c != 0;
     }
 }
 
@@ -64,31 +62,39 @@ bool LineLogic::Ordered()
 {
     m_pos.assign(m_k, -1);
     m_end.assign(m_k, -1);
+    const int decided = Decided();
+    if (decided >= 0) return decided == 1;
+    std::fill(m_pos.begin(), m_pos.end(), -1);
+    std::fill(m_end.begin(), m_end.end(), -1);
     KernelView();
-    if (m_decided == m_n) return Decided();
     if (!m_kernel.Ranges(m_kernelBlocks, m_masks.data(), m_n, m_ranges)) return false;
     for (int b = 0; b < m_k; ++b)
         if (m_ranges[b].Fixed()) m_pos[b] = m_ranges[b].firstStart, m_end[b] = m_ranges[b].firstEnd;
     return true;
 }
 
-// Every cell decided: each run of filled cells must be exactly one block.
-bool LineLogic::Decided()
+// Every cell decided: each run of filled cells must be exactly one block
+// (1 when they are, 0 when not); −1 at the first open cell.
+int LineLogic::Decided()
 {
-    int b = 0;
+    int b = 0, fits = 1;
     for (int a = 0; a < m_n;) {
+        if (m_cells[a] == 0) return -1;
         int z = a + 1;
         while (z < m_n && m_cells[z] == m_cells[a]) ++z;
-        if (m_cells[a] > 0) {
-            if (b == m_k) return false;
-            const Block& block = m_blocks[b];
-            if ((block.colour & 15) != m_cells[a] || (!block.hidden && block.length != z - a)) return false;
-            m_pos[b] = a, m_end[b] = z;
-            ++b;
+        if (m_cells[a] > 0 && fits) {
+            if (b == m_k) {
+                fits = 0;
+            } else {
+                const Block& block = m_blocks[b];
+                if ((block.colour & 15) != m_cells[a] || (!block.hidden && block.length != z - a)) fits = 0;
+                m_pos[b] = a, m_end[b] = z;
+                ++b;
+            }
         }
         a = z;
     }
-    return b == m_k;
+    return fits && b == m_k;
 }
 
 void LineLogic::Hints()

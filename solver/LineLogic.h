@@ -38,7 +38,7 @@ public:
 private:
     // ---- ordered lines
     bool Ordered();
-    bool Decided();
+    int Decided();
     bool SameColour(int a, int b) const { return m_blocks[a].colour == m_blocks[b].colour; }
     void Hints();
 
@@ -68,7 +68,6 @@ private:
     int m_n = 0, m_k = 0, m_level = 0;
     bool m_colourful = false;
 
-    int m_decided = 0;          // cells filled or marked
     int m_lastClosed = -1;      // the last cell put on the list to close
 
     // The kernel's view of the line: its blocks and cells as masks.
