@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the core tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz targets (one
 # clang tree for both), then the whole suite in the Release build (GUI tests
-# on two X displays, each with a window manager), then the package checks.
+# on two X displays, each with a window manager) with the benchmarks' build
+# and the package checks beside it.
 # Each phase's time is printed, so a slow one shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +62,13 @@ echo "== all tests"
 # The GUI tests are listed when ctest first reads them: list them once
 # here, so that the two halves do not both write that list at once.
 (cd build && DISPLAY=:${displays[0]} ctest -N >/dev/null)
+# The GUI tests mostly wait on the window manager and leave the processors
+# half idle: the benchmarks (they only have to compile) and the package's
+# checks go beside them, one after the other, as idle work that takes a
+# processor only when no test wants it.
+(chrt --idle 0 nice -n 19 cmake --build build -j"$jobs" --target benches >build/benches.log 2>&1 &&
+  chrt --idle 0 nice -n 19 bash tools/package.sh build >build/package.log 2>&1) &
+aside=$!
 status=0
 for i in 1 2; do
   (cd build && DISPLAY=:${displays[i - 1]} ctest -I "$i,,2" --output-on-failure >"half$i.log" 2>&1) &
@@ -76,10 +84,11 @@ done
 [ "$status" -eq 0 ]
 phase "all tests"
 
-# The benchmarks are built last: they only have to compile.
-cmake --build build -j"$jobs" --target benches >/dev/null
-phase "benchmarks built"
-
-bash tools/package.sh build
-phase "package checks"
+if ! wait "$aside"; then
+  cat build/benches.log build/package.log 2>/dev/null
+  echo "== the benchmarks' build or the package checks failed"
+  exit 1
+fi
+cat build/package.log
+phase "benchmarks built and package checks, beside the tests"
 echo "== done in $((SECONDS - started)) s"
