@@ -55,13 +55,17 @@ for i in 1 2; do
   for _ in $(seq 100); do DISPLAY=:$number wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
   displays+=("$number")
 done
-# Half of the tests on each display, one at a time: two run at once, as
-# many as the processors take without slowing the GUI tests' waits on the
-# window manager. Each half prints its own summary.
+# Two tests at once, as many as the processors take without slowing the GUI
+# tests' waits on the window manager. ctest hands each GUI test whichever
+# display is free (a resource, so a display runs one test at a time): both
+# stay busy to the end.
 echo "== all tests"
-# The GUI tests are listed when ctest first reads them: list them once
-# here, so that the two halves do not both write that list at once.
+# The GUI tests are listed when ctest first reads them: list them once here.
 (cd build && DISPLAY=:${displays[0]} ctest -N >/dev/null)
+cat >build/displays.json <<JSON
+{"version": {"major": 1, "minor": 0},
+ "local": [{"displays": [{"id": "d${displays[0]}", "slots": 1}, {"id": "d${displays[1]}", "slots": 1}]}]}
+JSON
 # The GUI tests mostly wait on the window manager and leave the processors
 # half idle: the benchmarks (they only have to compile) and the package's
 # checks go beside them, one after the other, as idle work that takes a
@@ -70,17 +74,10 @@ echo "== all tests"
   chrt --idle 0 nice -n 19 bash tools/package.sh build >build/package.log 2>&1) &
 aside=$!
 status=0
-for i in 1 2; do
-  (cd build && DISPLAY=:${displays[i - 1]} ctest -I "$i,,2" --output-on-failure >"half$i.log" 2>&1) &
-  halves[i]=$!
-done
-for i in 1 2; do
-  wait "${halves[i]}" || status=1
-done
-for i in 1 2; do
-  if [ "$status" -ne 0 ]; then cat "build/half$i.log"; fi
-  grep -E "tests passed|tests failed" "build/half$i.log" || true
-done
+(cd build && DISPLAY=:${displays[0]} ctest -j"$jobs" --resource-spec-file displays.json --output-on-failure \
+  >all.log 2>&1) || status=1
+if [ "$status" -ne 0 ]; then cat build/all.log; fi
+grep -E "tests passed|tests failed" build/all.log || true
 [ "$status" -eq 0 ]
 phase "all tests"
 

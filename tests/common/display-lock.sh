@@ -4,5 +4,12 @@
 # different displays (the test command starts two) run side by side.
 set -euo pipefail
 if [[ " $* " == *" --gtest_list_tests "* ]]; then exec "$@"; fi
+# A display handed out by ctest (tools/test.sh gives it two): "id:d99,slots:1"
+# is display :99.
+if [[ -n "${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}" ]]; then
+  id=${CTEST_RESOURCE_GROUP_0_DISPLAYS#id:}
+  id=${id%%,*}
+  export DISPLAY=":${id#d}"
+fi
 lock=${TMPDIR:-/tmp}/setchatik-tests-display-${DISPLAY:-none}.lock
 exec flock "$lock" "$@"
