@@ -60,6 +60,23 @@ void PlaceRuns(const uint16_t* cells, int from, int to, int first, std::vector<L
     }
 }
 
+// The colours of a line's blocks in slots 0 .. count − 1, in order of
+// first appearance: a line keeps one set per colour it has, not sixteen.
+// The blocks' colours are 1 to 15.
+struct ColourSlots {
+    int of[16] = {}, colour[15] = {}, count = 0;
+    uint16_t values = 1; // empty and the blocks' colours
+    explicit ColourSlots(const PuzzleClues::Line& blocks)
+    {
+        for (const PuzzleClues::Block& b : blocks)
+            if (!(values & (1u << b.colour))) {
+                values |= uint16_t(1u << b.colour);
+                of[b.colour] = count;
+                colour[count++] = b.colour;
+            }
+    }
+};
+
 } // namespace
 
 bool LineDeduction::Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells)
@@ -673,21 +690,15 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     constexpr int W = int(sizeof(B) * 8);
     const int k = int(blocks.size());
     const B positions = Span<B>(0, n + 1);
-    // The colours of the line in slots 0 .. u − 1: a black-and-white line
-    // keeps one set per table, not sixteen.
-    int slotOf[16], colourOf[15], u = 0;
-    uint16_t used = 0;
-    for (const PuzzleClues::Block& b : blocks) {
+    for (const PuzzleClues::Block& b : blocks)
         if (b.colour < 1 || b.colour > 15 || b.length < 1 || b.length > n) return false;
-        if (!(used & (1u << b.colour))) {
-            used |= uint16_t(1u << b.colour);
-            slotOf[b.colour] = u;
-            colourOf[u++] = b.colour;
-        }
-    }
+    const ColourSlots slots(blocks);
+    const int* slotOf = slots.of;
+    const int* colourOf = slots.colour;
+    int u = slots.count;
     if (Mono && u != 1) return NarrowByBits<B, false>(blocks, cells, n, t);
     if (Mono) u = 1; // a constant from here on: the sets stay in registers
-    const uint16_t values = uint16_t(used | 1);
+    const uint16_t values = slots.values;
     // The slot of block j's colour.
     auto slot = [&](int j) { return Mono ? 0 : slotOf[blocks[j].colour]; };
     B blank{}, stray{}, fill[15], cover[15], fillBack[15];
@@ -867,15 +878,11 @@ bool LineDeduction::WindowPass(const int* len, const uint8_t* gap, const uint64_
 bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n, Range* spans, int shift)
 {
     const int k = int(blocks.size());
-    // The colours of the line in slots; one colour keeps one set.
-    int slotOf[16], colourOf[15], u = 0;
-    uint16_t values = 1;
-    for (const PuzzleClues::Block& b : blocks)
-        if (!(values & (1u << b.colour))) {
-            values |= uint16_t(1u << b.colour);
-            slotOf[b.colour] = u;
-            colourOf[u++] = b.colour;
-        }
+    const ColourSlots slots(blocks); // Windowed checked the colours
+    const int* slotOf = slots.of;
+    const int* colourOf = slots.colour;
+    const int u = slots.count;
+    const uint16_t values = slots.values;
     uint64_t blank[kPadWords] = {}, stray[kPadWords] = {};
     uint64_t fill[15][kPadWords], fillBack[15][kPadWords], cover[15][kPadWords];
     for (int c = 0; c < u; ++c)
