@@ -56,16 +56,11 @@ for i in 1 2; do
   displays+=("$number")
 done
 # Two tests at once, as many as the processors take without slowing the GUI
-# tests' waits on the window manager. ctest hands each GUI test whichever
-# display is free (a resource, so a display runs one test at a time): both
-# stay busy to the end.
+# tests' waits on the window manager. Each GUI test takes whichever display
+# is free (tests/common/display-lock.sh), so both stay busy to the end.
 echo "== all tests"
 # The GUI tests are listed when ctest first reads them: list them once here.
 (cd build && DISPLAY=:${displays[0]} ctest -N >/dev/null)
-cat >build/displays.json <<JSON
-{"version": {"major": 1, "minor": 0},
- "local": [{"displays": [{"id": "d${displays[0]}", "slots": 1}, {"id": "d${displays[1]}", "slots": 1}]}]}
-JSON
 # The GUI tests mostly wait on the window manager and leave the processors
 # half idle: the benchmarks (they only have to compile) and the package's
 # checks go beside them, one after the other, as idle work that takes a
@@ -74,8 +69,8 @@ JSON
   chrt --idle 0 nice -n 19 bash tools/package.sh build >build/package.log 2>&1) &
 aside=$!
 status=0
-(cd build && DISPLAY=:${displays[0]} ctest -j"$jobs" --resource-spec-file displays.json --output-on-failure \
-  >all.log 2>&1) || status=1
+(cd build && DISPLAY=:${displays[0]} NG_TEST_DISPLAYS=":${displays[0]} :${displays[1]}" \
+  ctest -j"$jobs" --output-on-failure >all.log 2>&1) || status=1
 if [ "$status" -ne 0 ]; then cat build/all.log; fi
 grep -E "tests passed|tests failed" build/all.log || true
 [ "$status" -eq 0 ]

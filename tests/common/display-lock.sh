@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Runs a GUI test holding its X display: tests on one display take turns, as
-# two at once would fight over one pointer and one keyboard focus. Tests on
-# different displays (the test command starts two) run side by side.
+# two at once would fight over one pointer and one keyboard focus. With
+# NG_TEST_DISPLAYS (the test command starts two, ":99 :100") a test takes
+# whichever of them is free; else the one in DISPLAY.
 set -euo pipefail
 if [[ " $* " == *" --gtest_list_tests "* ]]; then exec "$@"; fi
-# A display handed out by ctest (tools/test.sh gives it two): "id:d99,slots:1"
-# is display :99.
-if [[ -n "${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}" ]]; then
-  id=${CTEST_RESOURCE_GROUP_0_DISPLAYS#id:}
-  id=${id%%,*}
-  export DISPLAY=":${id#d}"
+lockOf() { echo "${TMPDIR:-/tmp}/setchatik-tests-display-$1.lock"; }
+if [[ -n "${NG_TEST_DISPLAYS:-}" ]]; then
+  # ctest runs no more tests at once than there are displays, so one is
+  # free but for the moment another test takes or leaves its own.
+  while :; do
+    for display in $NG_TEST_DISPLAYS; do
+      exec {fd}>"$(lockOf "$display")"
+      if flock -n "$fd"; then
+        # The test inherits the locked descriptor and holds it to its end.
+        export DISPLAY=$display
+        exec "$@"
+      fi
+      exec {fd}>&-
+    done
+    sleep 0.02
+  done
 fi
-lock=${TMPDIR:-/tmp}/setchatik-tests-display-${DISPLAY:-none}.lock
-exec flock "$lock" "$@"
+exec flock "$(lockOf "${DISPLAY:-none}")" "$@"
