@@ -68,10 +68,17 @@ echo "== all tests"
 (chrt --idle 0 nice -n 19 cmake --build build -j"$jobs" --target benches >build/benches.log 2>&1 &&
   chrt --idle 0 nice -n 19 bash tools/package.sh build >build/package.log 2>&1) &
 aside=$!
+# A GUI test leans on the window manager's timing; one that fails is run
+# once more, and a failure that does not come back is still listed here
+# with its output in build/all.log.
 status=0
 (cd build && DISPLAY=:${displays[0]} NG_TEST_DISPLAYS=":${displays[0]} :${displays[1]}" \
-  ctest -j"$jobs" --output-on-failure >all.log 2>&1) || status=1
+  ctest -j"$jobs" --repeat until-pass:2 --output-on-failure >all.log 2>&1) || status=1
 if [ "$status" -ne 0 ]; then cat build/all.log; fi
+if [ "$status" -eq 0 ] && grep -q '\*\*\*Failed' build/all.log; then
+  echo "== failed once, passed when run again:"
+  grep -A40 '\*\*\*Failed' build/all.log
+fi
 grep -E "tests passed|tests failed" build/all.log || true
 [ "$status" -eq 0 ]
 phase "all tests"

@@ -80,6 +80,15 @@ inline bool Gone(wxWindow* window, int timeoutMs = 5000)
     return WaitFor([&] { return !ref; }, timeoutMs);
 }
 
+// A newly shown top-level window once the window manager has made it the
+// active one, as a reader sees it before opening a dialog over it: a dialog
+// shown sooner may lose the keyboard to its parent arriving late.
+inline bool ShownAndActive(wxTopLevelWindow* window, int timeoutMs = 8000)
+{
+    window->Show();
+    return WaitFor([&] { return window->IsShownOnScreen() && window->IsActive(); }, timeoutMs);
+}
+
 // Waits until a newly shown top-level window has its final size: the window
 // manager adds its frame a moment after showing, and the toolkit reports odd
 // sizes in between.

@@ -252,17 +252,51 @@ TEST(App, FittingShowsTheWholeSheetAndTheLastRowPaints)
     EXPECT_TRUE(Gone(frame));
 }
 
-// The main window's keys on the real keyboard: Tab enters the marks mode,
-// Enter accepts the marks, Esc drops them, F1 opens the help.
 namespace {
 
-// The same inside a rectangle of the board, in its virtual pixels.
-int ScreenPixels(NGCanvas* canvas, wxRect area, const wxColour& colour)
+// Where a colour shows on the board on the screen, read off the whole of the
+// canvas: the board's virtual pixels it covers. A check of one row then
+// says where the colour went instead when it is not there.
+struct SeenOnBoard {
+    int count = 0;
+    wxRect box; // virtual pixels
+};
+
+SeenOnBoard SeenOnTheBoard(NGCanvas* canvas, const wxColour& colour)
+{
+    Painted(canvas);
+    const wxImage img = ScreenImage(wxRect(canvas->ClientToScreen(wxPoint(0, 0)), canvas->GetClientSize()));
+    SeenOnBoard seen;
+    if (!img.IsOk()) return seen;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() &&
+                img.GetBlue(x, y) == colour.Blue()) {
+                ++seen.count;
+                seen.box.Union(wxRect(canvas->CalcUnscrolledPosition(wxPoint(x, y)), wxSize(1, 1)));
+            }
+    return seen;
+}
+
+// The colour shows on the screen over a row of the board, and nowhere else:
+// more of it than the row is wide, all within the row and its frame.
+::testing::AssertionResult ShownOverRow(NGCanvas* canvas, int row, const wxColour& colour)
 {
     DrawBase* r = canvas->renderer();
-    area.Inflate(r->cellSize() / 4);
-    area.Offset(-canvas->GetViewStart() * r->cellSize());
-    return ScreenPixelsOf(canvas, area, colour);
+    NGPage& page = r->page();
+    const wxRect line = r->LineRect(1, row, 0, page.DisplayWidth() - 1);
+    wxRect around = line;
+    around.Inflate(r->cellSize() / 4);
+    const SeenOnBoard seen = SeenOnTheBoard(canvas, colour);
+    if (seen.count > line.width && around.Contains(seen.box)) return ::testing::AssertionSuccess();
+    const wxPoint at = canvas->ClientToScreen(wxPoint(0, 0));
+    const wxSize client = canvas->GetClientSize();
+    const wxPoint view = canvas->GetViewStart();
+    return ::testing::AssertionFailure()
+           << seen.count << " pixels in " << seen.box.x << "," << seen.box.y << " " << seen.box.width << "x"
+           << seen.box.height << "; row " << line.x << "," << line.y << " " << line.width << "x" << line.height
+           << "; cell " << r->cellSize() << ", view " << view.x << "," << view.y << ", canvas at " << at.x << ","
+           << at.y << " " << client.x << "x" << client.y;
 }
 
 } // namespace
@@ -285,7 +319,7 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     ASSERT_TRUE(WaitFor([&] { return UserKeys::ActiveTitle() == "Сетчатик - Японский 2.8"; }, 5000));
     const int w = page.DisplayWidth(), last = page.DisplayHeight() - 1;
     const wxRect row = r->LineRect(1, last, 0, w - 1);
-    EXPECT_EQ(ScreenPixels(canvas, row, DrawBase::kTutorColour), 0);
+    EXPECT_EQ(SeenOnTheBoard(canvas, DrawBase::kTutorColour).count, 0);
 
     wxBitmapButton* button = frame->ToolButton(NGFrm::ID_TUTOR);
     ASSERT_TRUE(button->IsShown());
@@ -297,15 +331,15 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
         << tutor->Text();
     Shot(frame, "tutor-where.png");
     // Read off the screen once it is painted there: a loaded machine paints late.
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, DrawBase::kTutorColour) > row.width; }, 3000));
-    EXPECT_EQ(ScreenPixels(canvas, row, wxColour(0, 110, 220)), 0);
+    WaitFor([&] { return ShownOverRow(canvas, last, DrawBase::kTutorColour); }, 3000);
+    EXPECT_TRUE(ShownOverRow(canvas, last, DrawBase::kTutorColour));
+    EXPECT_EQ(SeenOnTheBoard(canvas, wxColour(0, 110, 220)).count, 0);
     // The frame of the last row leaves the ruler's digits below it alone.
-    const wxRect ruler(row.x - canvas->GetViewStart().x * r->cellSize(),
-                       row.GetBottom() + 3 - canvas->GetViewStart().y * r->cellSize(), row.width, 10);
+    const wxRect ruler(canvas->CalcScrolledPosition(wxPoint(row.x, row.GetBottom() + 3)), wxSize(row.width, 10));
     EXPECT_EQ(ScreenPixelsOf(canvas, ruler, DrawBase::kTutorColour), 0);
     // The strip does not cover the row it speaks of (a row at the foot of
     // the window moves it to the top).
-    const wxRect rowOnScreen(canvas->ClientToScreen(row.GetPosition() - canvas->GetViewStart() * r->cellSize()),
+    const wxRect rowOnScreen(canvas->ClientToScreen(canvas->CalcScrolledPosition(row.GetPosition())),
                              row.GetSize());
     EXPECT_FALSE(tutor->GetScreenRect().Intersects(rowOnScreen)) << tutor->GetScreenRect().y << " " << rowOnScreen.y;
 
@@ -317,13 +351,14 @@ TEST(App, TheTutorShowsWhereThenWhyThenTakesTheStep)
     EXPECT_EQ(tutor->Text(),
               wxString::FromUTF8("Блок 13 в строке 15: при любом его положении клетки 1–13 закрашены. F2 — сделать"));
     // The block's two places.
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(canvas, row, wxColour(0, 110, 220)) > row.width; }, 3000));
+    WaitFor([&] { return ShownOverRow(canvas, last, wxColour(0, 110, 220)); }, 3000);
+    EXPECT_TRUE(ShownOverRow(canvas, last, wxColour(0, 110, 220)));
     const size_t steps = page.board.undoStack.size();
     f2();
     for (int x = 0; x < w; ++x) EXPECT_EQ(page.BoardCell(x, last), 1) << x;
     EXPECT_EQ(page.tutorSteps, 1);
     EXPECT_EQ(page.board.undoStack.size(), steps + 1);
-    EXPECT_EQ(ScreenPixels(canvas, row, DrawBase::kTutorColour), 0);
+    EXPECT_EQ(SeenOnTheBoard(canvas, DrawBase::kTutorColour).count, 0);
     Shot(frame, "tutor-step.png");
     // Ctrl+Z on the keyboard takes the step back.
     PressOn(canvas, 'Z', wxMOD_CONTROL);

@@ -47,7 +47,7 @@ TEST(ProfileDialog, CancelKeepsSaveStoresAndProtectsThePassword)
 TEST(ProfileDialog, FieldsShowTheirValuesAndEnterSaves)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
-    frame->Show();
+    ASSERT_TRUE(ShownAndActive(frame));
     NGOptions& o = GetOptions();
     o.ProxyPort = "";
     o.ProxyPassword = "";
