@@ -1,6 +1,7 @@
 #include "solver/LineLogic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // The solver's line kernel knows hidden numbers (a block of any length from
@@ -23,8 +24,6 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
         Mixed();
     } else if (!Ordered()) {
         Fail();
-    } else {
-        Hints();
     }
     return m_result;
 }
@@ -51,60 +50,108 @@ void LineLogic::KernelView()
         m_kernelBlocks[b] = {block.hidden ? 1 : block.length, colour, block.hidden};
         used |= uint16_t(1u << colour);
     }
-    m_masks.resize(size_t(m_n));
-    for (int i = 0; i < m_n; ++i) {
-        const int8_t c = m_cells[i];
-        m_masks[i] = c < 0 ? uint16_t(1) : c == 0 ? uint16_t(1 | used) : uint16_t(1u << (c & 15));
+    ReadCells(used);
+}
+
+// The cells' masks by a table instead of tests, as the cells of a line
+// being solved come in no order a branch could guess.
+void LineLogic::ReadCells(uint16_t used)
+{
+    uint16_t* mask = m_maskOf;
+    if (m_maskUsed != used) { // the same for every line of a page
+        m_maskUsed = used;
+        mask[0] = uint16_t(1 | used);
+        for (int c = 1; c < 128; ++c) mask[c] = uint16_t(1u << (c & 15));
+        for (int c = 128; c < 256; ++c) mask[c] = 1;
     }
+    m_masks.resize(size_t(m_n));
+    m_open.assign((size_t(m_n) + 63) / 64, 0);
+    uint64_t any = 0;
+    for (int w = 0; w * 64 < m_n; ++w) {
+        uint64_t open = 0;
+        const int end = std::min(m_n, w * 64 + 64);
+        for (int i = w * 64; i < end; ++i) {
+            const uint8_t c = uint8_t(m_cells[i]);
+            m_masks[i] = mask[c];
+            open |= uint64_t(c == 0) << (i & 63);
+        }
+        m_open[size_t(w)] = open;
+        any |= open;
+    }
+    m_anyOpen = any != 0;
+}
+
+bool LineLogic::AnyOpen(int from, int to) const
+{
+    if (from >= to) return false;
+    const int last = to - 1;
+    for (int w = from >> 6; w <= last >> 6; ++w) {
+        uint64_t bits = m_open[size_t(w)];
+        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
+        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
+        if (bits) return true;
+    }
+    return false;
+}
+
+void LineLogic::CloseSpan(int from, int to)
+{
+    from = std::max({from, m_lastClosed + 1, 0});
+    const int last = std::min(to, m_n) - 1;
+    for (int w = from >> 6; from <= last && w <= last >> 6; ++w) {
+        uint64_t bits = m_open[size_t(w)];
+        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
+        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
+        for (; bits; bits &= bits - 1) m_result.close.push_back(w * 64 + std::countr_zero(bits));
+    }
+    m_lastClosed = std::max(m_lastClosed, last);
 }
 
 bool LineLogic::Ordered()
 {
-    m_pos.assign(m_k, -1);
-    m_end.assign(m_k, -1);
-    const int decided = Decided();
-    if (decided >= 0) return decided == 1;
-    std::fill(m_pos.begin(), m_pos.end(), -1);
-    std::fill(m_end.begin(), m_end.end(), -1);
     KernelView();
+    if (!m_anyOpen) {
+        // A decided line that fits has every block in place and nothing
+        // open to close.
+        if (!Decided()) return false;
+        std::fill(m_result.crossed.begin(), m_result.crossed.end(), uint8_t(1));
+        return true;
+    }
     if (!m_kernel.Ranges(m_kernelBlocks, m_masks.data(), m_n, m_ranges)) return false;
-    for (int b = 0; b < m_k; ++b)
-        if (m_ranges[b].Fixed()) m_pos[b] = m_ranges[b].firstStart, m_end[b] = m_ranges[b].firstEnd;
+    Hints();
     return true;
 }
 
-// Every cell decided: each run of filled cells must be exactly one block
-// (1 when they are, 0 when not); −1 at the first open cell.
-int LineLogic::Decided()
+bool LineLogic::Decided() const
 {
-    int b = 0, fits = 1;
+    int b = 0;
     for (int a = 0; a < m_n;) {
-        if (m_cells[a] == 0) return -1;
         int z = a + 1;
         while (z < m_n && m_cells[z] == m_cells[a]) ++z;
-        if (m_cells[a] > 0 && fits) {
-            if (b == m_k) {
-                fits = 0;
-            } else {
-                const Block& block = m_blocks[b];
-                if ((block.colour & 15) != m_cells[a] || (!block.hidden && block.length != z - a)) fits = 0;
-                m_pos[b] = a, m_end[b] = z;
-                ++b;
-            }
+        if (m_cells[a] > 0) {
+            if (b == m_k) return false;
+            const Block& block = m_blocks[b];
+            if ((block.colour & 15) != m_cells[a] || (!block.hidden && block.length != z - a)) return false;
+            ++b;
         }
         a = z;
     }
-    return fits && b == m_k;
+    return b == m_k;
 }
 
+// A block the kernel puts at one place in every placement is confirmed when
+// the reader has filled it: none of its cells is open (the kernel leaves
+// no other value there).
 void LineLogic::Hints()
 {
     const int k = m_k;
+    m_pos.resize(size_t(k));
+    m_end.resize(size_t(k));
     for (int b = 0; b < k; ++b) {
-        if (m_pos[b] < 0) continue;
-        bool confirmed = true;
-        for (int i = m_pos[b]; confirmed && i < m_end[b]; ++i) confirmed = m_cells[i] == m_blocks[b].colour;
-        if (!confirmed) m_pos[b] = -1;
+        const LineDeduction::Range& r = m_ranges[b];
+        const bool confirmed = r.Fixed() && !AnyOpen(r.firstStart, r.firstEnd);
+        m_pos[b] = confirmed ? r.firstStart : -1;
+        m_end[b] = confirmed ? r.firstEnd : -1;
     }
     // The cells to close come in line order: each block's gap before it,
     // then its ends.

@@ -38,7 +38,8 @@ public:
 private:
     // ---- ordered lines
     bool Ordered();
-    int Decided();
+    // Every cell decided: each run of filled cells is exactly one block.
+    bool Decided() const;
     bool SameColour(int a, int b) const { return m_blocks[a].colour == m_blocks[b].colour; }
     void Hints();
 
@@ -46,21 +47,21 @@ private:
     void Mixed();
 
     // ---- cells
+    // The open cells as bits, a word per 64 cells: a fixed block is
+    // confirmed when none of its cells is open, and only open cells are
+    // closed.
+    bool Open(int i) const { return (m_open[size_t(i) >> 6] >> (i & 63)) & 1; }
+    bool AnyOpen(int from, int to) const;
     // An open cell to mark empty; the cells come in line order, so one
     // named twice is taken once.
     void Close(int i)
     {
-        if (i > m_lastClosed && i < m_n && m_cells[i] == 0) {
+        if (i > m_lastClosed && i < m_n && i >= 0 && Open(i)) {
             m_result.close.push_back(i);
             m_lastClosed = i;
         }
     }
-    void CloseSpan(int from, int to)
-    {
-        for (int i = std::max(from, m_lastClosed + 1); i < to; ++i)
-            if (m_cells[i] == 0) m_result.close.push_back(i);
-        if (to - 1 > m_lastClosed) m_lastClosed = to - 1;
-    }
+    void CloseSpan(int from, int to);
     void Fail();
 
     const int8_t* m_cells = nullptr;
@@ -69,13 +70,19 @@ private:
     bool m_colourful = false;
 
     int m_lastClosed = -1;      // the last cell put on the list to close
+    std::vector<uint64_t> m_open;
+    bool m_anyOpen = false;
 
-    // The kernel's view of the line: its blocks and cells as masks.
+    // The kernel's view of the line: its blocks and cells as masks; with
+    // the open cells' bits.
     void KernelView();
+    void ReadCells(uint16_t used);
     LineDeduction m_kernel;
     MixedLine m_mixed;
     PuzzleClues::Line m_kernelBlocks;
     std::vector<uint16_t> m_masks;
+    uint16_t m_maskOf[256] = {}; // a cell's mask by its value
+    int m_maskUsed = -1;         // the blocks' colours m_maskOf is for
     // Ordered lines: each block's forced extent (−1 when it is not forced).
     std::vector<LineDeduction::Range> m_ranges;
     std::vector<int> m_pos, m_end;
