@@ -64,26 +64,35 @@ void LineLogic::ReadCells(uint16_t used)
         for (int c = 1; c < 128; ++c) mask[c] = uint16_t(1u << (c & 15));
         for (int c = 128; c < 256; ++c) mask[c] = 1;
     }
-    m_masks.resize(size_t(m_n));
-    m_open.assign((size_t(m_n) + 63) / 64, 0);
-    uint64_t any = 0;
-    for (int w = 0; w * 64 < m_n; ++w) {
-        uint64_t open = 0;
-        const int end = std::min(m_n, w * 64 + 64);
-        for (int i = w * 64; i < end; ++i) {
-            const uint8_t c = uint8_t(m_cells[i]);
-            m_masks[i] = mask[c];
-            open |= uint64_t(c == 0) << (i & 63);
-        }
-        m_open[size_t(w)] = open;
-        any |= open;
+    if (m_masks.size() < size_t(m_n)) m_masks.resize(size_t(m_n));
+    uint16_t* masks = m_masks.data();
+    for (int i = 0; i < m_n; ++i) masks[i] = mask[uint8_t(m_cells[i])];
+}
+
+// The open cells eight at a time: the high bit of each zero byte, gathered
+// into the byte's place.
+void LineLogic::OpenCells()
+{
+    m_words = (m_n + 63) / 64;
+    if (m_open.size() < size_t(m_words)) m_open.resize(size_t(m_words)), m_closing.resize(size_t(m_words));
+    uint64_t* open = m_open.data();
+    std::fill(open, open + m_words, 0);
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    int i = 0;
+    for (; i + 8 <= m_n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, m_cells + i, 8);
+        const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        open[i >> 6] |= (((zero >> 7) * 0x0102040810204080ULL) >> 56) << (i & 63);
     }
+    for (; i < m_n; ++i) open[i >> 6] |= uint64_t(m_cells[i] == 0) << (i & 63);
+    uint64_t any = 0;
+    for (int w = 0; w < m_words; ++w) any |= open[w];
     m_anyOpen = any != 0;
 }
 
-bool LineLogic::AnyOpen(int from, int to) const
+bool LineLogic::AnyOpenWide(int from, int to) const
 {
-    if (from >= to) return false;
     const int last = to - 1;
     for (int w = from >> 6; w <= last >> 6; ++w) {
         uint64_t bits = m_open[size_t(w)];
@@ -109,7 +118,7 @@ void LineLogic::CloseSpan(int from, int to)
 
 bool LineLogic::Ordered()
 {
-    KernelView();
+    OpenCells();
     if (!m_anyOpen) {
         // A decided line that fits has every block in place and nothing
         // open to close.
@@ -117,6 +126,7 @@ bool LineLogic::Ordered()
         std::fill(m_result.crossed.begin(), m_result.crossed.end(), uint8_t(1));
         return true;
     }
+    KernelView();
     if (!m_kernel.Ranges(m_kernelBlocks, m_masks.data(), m_n, m_ranges)) return false;
     Hints();
     return true;
@@ -141,33 +151,48 @@ bool LineLogic::Decided() const
 
 // A block the kernel puts at one place in every placement is confirmed when
 // the reader has filled it: none of its cells is open (the kernel leaves
-// no other value there).
+// no other value there). The cells to close are gathered as bits and
+// listed once, in line order.
 void LineLogic::Hints()
 {
     const int k = m_k;
-    m_pos.resize(size_t(k));
-    m_end.resize(size_t(k));
+    std::fill(m_closing.begin(), m_closing.begin() + m_words, 0);
+    bool before = false; // the block before is confirmed
+    int beforeEnd = 0;
     for (int b = 0; b < k; ++b) {
         const LineDeduction::Range& r = m_ranges[b];
-        const bool confirmed = r.Fixed() && !AnyOpen(r.firstStart, r.firstEnd);
-        m_pos[b] = confirmed ? r.firstStart : -1;
-        m_end[b] = confirmed ? r.firstEnd : -1;
-    }
-    // The cells to close come in line order: each block's gap before it,
-    // then its ends.
-    for (int b = 0; b < k; ++b) {
-        if (m_pos[b] < 0) continue;
+        if (!r.Fixed() || AnyOpen(r.firstStart, r.firstEnd)) {
+            before = false;
+            continue;
+        }
         m_result.crossed[b] = 1;
+        const int pos = r.firstStart, end = r.firstEnd;
         if (m_level >= 3) {
-            if (b == 0) CloseSpan(0, m_pos[0]);
-            else if (m_pos[b - 1] >= 0) CloseSpan(m_end[b - 1], m_pos[b]);
+            if (b == 0) MarkClosing(0, pos);
+            else if (before) MarkClosing(beforeEnd, pos);
         }
         if (m_level >= 2) {
-            if (b == 0 || SameColour(b - 1, b)) Close(m_pos[b] - 1);
-            if (b == k - 1 || SameColour(b, b + 1)) Close(m_end[b]);
+            if (b == 0 || SameColour(b - 1, b)) MarkClosing(pos - 1, pos);
+            if (b == k - 1 || SameColour(b, b + 1)) MarkClosing(end, end + 1);
         }
+        before = true;
+        beforeEnd = end;
     }
-    if (m_level >= 3 && k > 0 && m_pos[k - 1] >= 0) CloseSpan(m_end[k - 1], m_n);
+    if (m_level >= 3 && k > 0 && before) MarkClosing(beforeEnd, m_n);
+    for (int w = 0; w < m_words; ++w)
+        for (uint64_t bits = m_closing[size_t(w)] & m_open[size_t(w)]; bits; bits &= bits - 1)
+            m_result.close.push_back(w * 64 + std::countr_zero(bits));
+}
+
+void LineLogic::MarkClosingWide(int from, int to)
+{
+    const int last = to - 1;
+    for (int w = from >> 6; w <= last >> 6; ++w) {
+        uint64_t bits = ~uint64_t(0);
+        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
+        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
+        m_closing[size_t(w)] |= bits;
+    }
 }
 
 // ---- Mixed lines -----------------------------------------------------------------
@@ -181,6 +206,7 @@ void LineLogic::Mixed()
         if (std::any_of(m_cells, m_cells + m_n, [](int8_t c) { return c > 0; })) Fail();
         return;
     }
+    OpenCells();
     KernelView();
     const MixedLine::Fit fit = m_mixed.Search(m_kernelBlocks, m_masks.data(), m_n);
     if (fit == MixedLine::Fit::TooLarge) return; // no hints rather than a slow board

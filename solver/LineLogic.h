@@ -51,7 +51,15 @@ private:
     // confirmed when none of its cells is open, and only open cells are
     // closed.
     bool Open(int i) const { return (m_open[size_t(i) >> 6] >> (i & 63)) & 1; }
-    bool AnyOpen(int from, int to) const;
+    // Bits a to b of a word.
+    static uint64_t Bits(int a, int b) { return (~uint64_t(0) << a) & (~uint64_t(0) >> (63 - b)); }
+    bool AnyOpen(int from, int to) const
+    {
+        if (from >= to) return false;
+        if (from >> 6 == (to - 1) >> 6) return m_open[size_t(from) >> 6] & Bits(from & 63, (to - 1) & 63);
+        return AnyOpenWide(from, to);
+    }
+    bool AnyOpenWide(int from, int to) const;
     // An open cell to mark empty; the cells come in line order, so one
     // named twice is taken once.
     void Close(int i)
@@ -62,6 +70,17 @@ private:
         }
     }
     void CloseSpan(int from, int to);
+    // Ordered lines: cells [from, to) go on the list to close if open.
+    void MarkClosing(int from, int to)
+    {
+        from = std::max(from, 0);
+        to = std::min(to, m_n);
+        if (from >= to) return;
+        if (from >> 6 == (to - 1) >> 6) m_closing[size_t(from) >> 6] |= Bits(from & 63, (to - 1) & 63);
+        else MarkClosingWide(from, to);
+    }
+    void MarkClosingWide(int from, int to);
+    std::vector<uint64_t> m_closing;
     void Fail();
 
     const int8_t* m_cells = nullptr;
@@ -70,22 +89,23 @@ private:
     bool m_colourful = false;
 
     int m_lastClosed = -1;      // the last cell put on the list to close
-    std::vector<uint64_t> m_open;
+    std::vector<uint64_t> m_open; // the line's words of it; it may hold more
+    int m_words = 0;
     bool m_anyOpen = false;
 
-    // The kernel's view of the line: its blocks and cells as masks; with
-    // the open cells' bits.
+    // The kernel's view of the line: its blocks and cells as masks.
     void KernelView();
     void ReadCells(uint16_t used);
+    // m_open and m_anyOpen from the cells.
+    void OpenCells();
     LineDeduction m_kernel;
     MixedLine m_mixed;
     PuzzleClues::Line m_kernelBlocks;
     std::vector<uint16_t> m_masks;
     uint16_t m_maskOf[256] = {}; // a cell's mask by its value
     int m_maskUsed = -1;         // the blocks' colours m_maskOf is for
-    // Ordered lines: each block's forced extent (−1 when it is not forced).
+    // Ordered lines: each block's span over every placement.
     std::vector<LineDeduction::Range> m_ranges;
-    std::vector<int> m_pos, m_end;
 
     Result m_result;
 };

@@ -365,6 +365,61 @@ TEST(LineLogic, AgreesWithTheExhaustiveSolver)
     EXPECT_GT(crossings, Rounds(5000));
 }
 
+// Lines too long to enumerate, up to 254 cells over several machine words:
+// the answer moves with the line when empty cells are put before it, and
+// mirrors when the line is read from its other end.
+TEST(LineLogic, LongLinesAnswerTheSameShiftedAndMirrored)
+{
+    std::mt19937 rng(20261218);
+    LineLogic logic;
+    int crossings = 0, closings = 0;
+    for (int round = 0; round < Rounds(3000); ++round) {
+        const int n = 1 + int(rng() % 190), colours = 1 + int(rng() % 2);
+        std::vector<int8_t> picture(size_t(n), 0), cells(size_t(n), 0);
+        for (auto& v : picture) v = rng() % 2 ? int8_t(1 + rng() % colours) : 0;
+        std::vector<LineLogic::Block> blocks;
+        for (int i = 0; i < n;) {
+            int j = i + 1;
+            while (j < n && picture[j] == picture[i]) ++j;
+            if (picture[i] > 0) blocks.push_back({j - i, picture[i], false});
+            i = j;
+        }
+        for (auto& b : blocks)
+            if (rng() % 10 == 0) b.hidden = true, b.length = 1;
+        const int shown = int(rng() % 101), level = 1 + int(rng() % 3);
+        for (int i = 0; i < n; ++i)
+            if (int(rng() % 100) < shown) cells[i] = picture[i] > 0 ? picture[i] : -1;
+        if (rng() % 8 == 0) cells[rng() % n] = int8_t(int(rng() % (colours + 2)) - 1); // maybe wrong
+
+        const LineLogic::Result want = logic.Examine(cells, blocks, false, colours > 1, level);
+        crossings += std::count(want.crossed.begin(), want.crossed.end(), 1);
+        closings += int(want.close.size());
+        const std::string line = "line of " + std::to_string(n) + " round " + std::to_string(round);
+
+        const int shift = std::vector<int>{1, 7, 8, 56, 63, 64, 65}[rng() % 7];
+        std::vector<int8_t> shifted(size_t(shift), -1);
+        shifted.insert(shifted.end(), cells.begin(), cells.end());
+        const auto& moved = logic.Examine(shifted, blocks, false, colours > 1, level);
+        ASSERT_EQ(moved.contradiction, want.contradiction) << line;
+        ASSERT_EQ(moved.crossed, want.crossed) << line;
+        std::vector<int> close = want.close;
+        for (int& i : close) i += shift;
+        ASSERT_EQ(moved.close, close) << line << " shifted by " << shift;
+
+        const std::vector<int8_t> mirrored(cells.rbegin(), cells.rend());
+        const std::vector<LineLogic::Block> reversed(blocks.rbegin(), blocks.rend());
+        const auto& back = logic.Examine(mirrored, reversed, false, colours > 1, level);
+        ASSERT_EQ(back.contradiction, want.contradiction) << line;
+        ASSERT_EQ(std::vector<uint8_t>(back.crossed.rbegin(), back.crossed.rend()), want.crossed) << line;
+        close = back.close;
+        for (int& i : close) i = n - 1 - i;
+        std::sort(close.begin(), close.end());
+        ASSERT_EQ(close, want.close) << line << " mirrored";
+    }
+    EXPECT_GT(crossings, Rounds(3000));
+    EXPECT_GT(closings, Rounds(3000));
+}
+
 // The smallest lines on which hints once lied or fell silent.
 TEST(LineLogic, LinesThatOnceLied)
 {
