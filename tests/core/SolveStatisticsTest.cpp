@@ -55,6 +55,21 @@ TEST(SolveStatistics, DamagedLinesAreSkipped)
     for (const Case& c : cases) EXPECT_EQ(SolveStatistics::Parse(c.text).size(), c.kept) << c.name;
 }
 
+// Names that are no UTF-8 (a file edited in a Windows program, bytes
+// beyond Unicode, NULs) are read as Windows-1251 and come back the same
+// when written and read again.
+TEST(SolveStatistics, NamesThatAreNoUtf8ReadAsWindowsText)
+{
+    static constexpr char kNul[] = "x,a\0b,\xC0\x80,5,5,1,10,0,0,0\n";
+    const std::string text = std::string("x,\xCD\xEE\xEC\xE5\xF0,B,5,5,1,10,0,0,0\n") +
+                             "x,\xF4\xA1\xA1\xA1,\xED\xA0\x80,5,5,1,10,0,0,0\n" + std::string(kNul, sizeof kNul - 1);
+    const std::vector<Record> records = SolveStatistics::Parse(text);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].issue, Ru("Номер"));
+    for (const Record& r : records) EXPECT_FALSE(r.issue.empty() || r.title.empty());
+    EXPECT_EQ(SolveStatistics::Parse(SolveStatistics::Csv(records)), records);
+}
+
 // The streak counts the days in a row whose crossword of the day is solved,
 // up to today, or up to yesterday while today's is open; across a month's
 // and a year's end; a gap ends it; other crosswords do not count.
