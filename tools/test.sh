@@ -75,9 +75,9 @@ status=0
 (cd build && DISPLAY=:${displays[0]} NG_TEST_DISPLAYS=":${displays[0]} :${displays[1]}" \
   ctest -j"$jobs" --repeat until-pass:2 --output-on-failure >all.log 2>&1) || status=1
 if [ "$status" -ne 0 ]; then cat build/all.log; fi
-if [ "$status" -eq 0 ] && grep -q '\*\*\*Failed' build/all.log; then
+if [ "$status" -eq 0 ] && grep -qE '\*\*\*(Failed|Timeout|Exception)' build/all.log; then
   echo "== failed once, passed when run again:"
-  grep -A40 '\*\*\*Failed' build/all.log
+  grep -A40 -E '\*\*\*(Failed|Timeout|Exception)' build/all.log
 fi
 grep -E "tests passed|tests failed" build/all.log || true
 [ "$status" -eq 0 ]

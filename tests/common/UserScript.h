@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -33,6 +34,31 @@ public:
     UserScript& Do(const std::string& what, std::function<void()> act)
     {
         return Then(what, [] { return true; }, std::move(act));
+    }
+    // The toolkit's own file chooser titled `title`: the path typed into
+    // its location field and Enter pressed, as a reader does, then Enter
+    // again while the chooser stays (its completion list may take the
+    // first one, as it takes a reader's).
+    UserScript& ThenChooseFile(const std::string& title, const std::string& path)
+    {
+        auto pressed = std::make_shared<wxLongLong>(0);
+        Then("GTK's chooser \"" + title + "\"", [title] { return UserKeys::TakesKeys(title); }, [path, pressed] {
+            UserKeys::Run("xdotool key ctrl+l");
+            UserKeys::Run("xdotool type --delay 5 '" + path + "'");
+            UserKeys::Run("xdotool key Return");
+            *pressed = wxGetLocalTimeMillis();
+        });
+        return Then(
+            "the chooser taking " + path,
+            [title, pressed] {
+                if (UserKeys::ActiveTitle() != title) return true;
+                if (wxGetLocalTimeMillis() - *pressed > 1500) {
+                    UserKeys::Run("xdotool key Return");
+                    *pressed = wxGetLocalTimeMillis();
+                }
+                return false;
+            },
+            [] {});
     }
     void Start()
     {
@@ -87,9 +113,11 @@ private:
         m_failed = true;
         m_next = m_steps.size();
         m_timer.Stop();
-        // Each open dialog's loop ends in turn, innermost first.
+        // Each open dialog's loop ends in turn, innermost first; a window
+        // of the toolkit's own that holds the keyboard gets Escape.
         m_closer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
             if (wxDialog* open = ModalGuard::Innermost()) open->EndModal(wxID_CANCEL);
+            else UserKeys::Run("xdotool key Escape");
         });
         m_closer.Start(100);
     }

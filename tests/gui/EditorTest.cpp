@@ -476,11 +476,7 @@ TEST(Editor, APictureInAndACrosswordOutThroughTheRealChoosers)
         UserScript script;
         script.Then("the editor", [&] { return EditorReady(editor); },
                     [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
-        script.Then("GTK's chooser of pictures", [] { return UserKeys::TakesKeys("Открыть рисунок"); }, [&] {
-            UserKeys::Run("xdotool key ctrl+l");
-            UserKeys::Run("xdotool type --delay 5 '" + (dir / "box.png") + "'");
-            UserKeys::Run("xdotool key Return");
-        });
+        script.ThenChooseFile("Открыть рисунок", dir / "box.png");
         // The grid's width typed into its real field: 9 cells across.
         script.Then("the picture dialog", [] { return Innermost("Кроссворд из рисунка"); }, [] {
             wxSpinCtrl* width = nullptr;
@@ -552,12 +548,7 @@ TEST(Editor, HostilePicturesAreRefusedAndTheDrawingStays)
         for (size_t i = 0; i < std::size(cases); ++i) {
             script.Then("the editor again", [&, i] { return Innermost("Новый кроссворд") && boxes.shown.size() == i; },
                         [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
-            script.Then("GTK's chooser of pictures", [] { return UserKeys::TakesKeys("Открыть рисунок"); },
-                        [&, i] {
-                            UserKeys::Run("xdotool key ctrl+l");
-                            UserKeys::Run("xdotool type --delay 5 '" + pictures + cases[i].file + "'");
-                            UserKeys::Run("xdotool key Return");
-                        });
+            script.ThenChooseFile("Открыть рисунок", pictures + cases[i].file);
         }
         script.Then("the last box answered",
                     [&] { return Innermost("Новый кроссворд") && boxes.shown.size() == std::size(cases); },
