@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <tuple>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -562,9 +565,45 @@ bool Bit(const LineBitsN<N>& x, int i) { return x.w[i / 64] >> (i % 64) & 1; }
 void ClearBit(uint64_t& x, int i) { x &= ~(uint64_t(1) << i); }
 // Bit i takes `bit` (0 or 1) in with no branch: the cells of a half-known
 // line are as good as random.
-void OrBit(uint64_t& x, int i, uint64_t bit) { x |= bit << i; }
+// The cells as sets of up to 256, cell i at bit i: those that may be
+// empty, those that may take slot c's colour, and those that may take a
+// value no block has. Eight cells at a time where the processor has SSE2:
+// a lane's bit moved to its top, packed, its mask taken.
+constexpr int kCellWords = 4;
+template <int Words = kCellWords>
+void CellSets(const uint16_t* cells, int n, const int* colourOf, int u, uint16_t values, uint64_t* blank,
+              uint64_t* stray, uint64_t (*fill)[kCellWords])
+{
+    std::fill(blank, blank + Words, 0);
+    std::fill(stray, stray + Words, 0);
+    for (int c = 0; c < u; ++c) std::fill(fill[c], fill[c] + Words, 0);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), others = _mm_set1_epi16(short(~values));
+    auto top = [&](__m128i v) { return uint64_t(_mm_movemask_epi8(_mm_packs_epi16(v, zero))); };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+        const int w = i >> 6, at = i & 63;
+        blank[w] |= top(_mm_slli_epi16(v, 15)) << at;
+        stray[w] |= (~top(_mm_cmpeq_epi16(_mm_and_si128(v, others), zero)) & 0xFF) << at;
+        for (int c = 0; c < u; ++c) fill[c][w] |= top(_mm_sll_epi16(v, _mm_cvtsi32_si128(15 - colourOf[c]))) << at;
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint16_t c = cells[i];
+        const int w = i >> 6, at = i & 63;
+        blank[w] |= uint64_t(c & 1) << at;
+        stray[w] |= uint64_t((c & ~values) != 0) << at;
+        for (int s = 0; s < u; ++s) fill[s][w] |= uint64_t((c >> colourOf[s]) & 1) << at;
+    }
+}
+
 template <int N>
-void OrBit(LineBitsN<N>& x, int i, uint64_t bit) { x.w[i / 64] |= bit << (i % 64); }
+void FromWords(const uint64_t* w, LineBitsN<N>& x)
+{
+    for (int i = 0; i < N; ++i) x.w[i] = w[i];
+}
+
 template <int N>
 void ClearBit(LineBitsN<N>& x, int i) { x.w[i / 64] &= ~(uint64_t(1) << (i % 64)); }
 
@@ -703,21 +742,20 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     auto slot = [&](int j) { return Mono ? 0 : slotOf[blocks[j].colour]; };
     B blank{}, stray{}, fill[15], cover[15], fillBack[15];
     for (int c = 0; c < u; ++c) fill[c] = cover[c] = B{};
-    if (Mono) {
-        const int colour = colourOf[0];
+    if constexpr (sizeof(B) == 8) {
+        // A line of one word: a short loop beats the setting up of lanes.
         for (int i = 0; i < n; ++i) {
             const uint16_t c = cells[i];
-            OrBit(blank, i, c & 1);
-            OrBit(stray, i, (c & ~values) != 0);
-            OrBit(fill[0], i, (c >> colour) & 1);
+            blank |= uint64_t(c & 1) << i;
+            stray |= uint64_t((c & ~values) != 0) << i;
+            for (int slot = 0; slot < u; ++slot) fill[slot] |= uint64_t((c >> colourOf[slot]) & 1) << i;
         }
     } else {
-        for (int i = 0; i < n; ++i) {
-            const uint16_t c = cells[i];
-            OrBit(blank, i, c & 1);
-            OrBit(stray, i, (c & ~values) != 0);
-            for (int slot = 0; slot < u; ++slot) OrBit(fill[slot], i, (c >> colourOf[slot]) & 1);
-        }
+        uint64_t blankWords[kCellWords], strayWords[kCellWords], fillWords[15][kCellWords];
+        CellSets<sizeof(B) / 8>(cells, n, colourOf, u, values, blankWords, strayWords, fillWords);
+        FromWords(blankWords, blank);
+        FromWords(strayWords, stray);
+        for (int c = 0; c < u; ++c) FromWords(fillWords[c], fill[c]);
     }
     // All blank before i; all blank from i on.
     int firstSolid = 0, lastSolid = n;
@@ -887,24 +925,17 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
     uint64_t fill[15][kPadWords], fillBack[15][kPadWords], cover[15][kPadWords];
     for (int c = 0; c < u; ++c)
         for (int w = 0; w < kPadWords; ++w) fill[c][w] = fillBack[c][w] = cover[c][w] = 0;
-    // Bit i + 1 is cell i, a word at a time in registers.
-    for (int w = 0; w * 64 <= n; ++w) {
-        uint64_t b = 0, f = 0, st = 0;
-        const int from = std::max(w * 64, 1), end = std::min(n + 1, w * 64 + 64);
-        for (int at = from; at < end; ++at) {
-            const uint16_t c = cells[at - 1];
-            b |= uint64_t(c & 1) << (at & 63);
-            f |= uint64_t((c >> colourOf[0]) & 1) << (at & 63);
-            st |= uint64_t((c & ~values) != 0) << (at & 63);
-        }
-        blank[w] = b;
-        fill[0][w] = f;
-        stray[w] = st;
-        for (int slot = 1; slot < u; ++slot) {
-            uint64_t more = 0;
-            for (int at = from; at < end; ++at) more |= uint64_t((cells[at - 1] >> colourOf[slot]) & 1) << (at & 63);
-            fill[slot][w] = more;
-        }
+    {
+        // Bit i + 1 is cell i.
+        uint64_t blankWords[kCellWords], strayWords[kCellWords], fillWords[15][kCellWords];
+        CellSets(cells, n, colourOf, u, values, blankWords, strayWords, fillWords);
+        auto up = [](const uint64_t* x, uint64_t* out) {
+            for (int w = kCellWords; w >= 0; --w)
+                out[w] = (w < kCellWords ? x[w] << 1 : 0) | (w ? x[w - 1] >> 63 : 0);
+        };
+        up(blankWords, blank);
+        up(strayWords, stray);
+        for (int c = 0; c < u; ++c) up(fillWords[c], fill[c]);
     }
     // Read backwards, bit i + 1 is cell n − 1 − i: the sets turned round.
     uint64_t blankBack[kPadWords] = {};
