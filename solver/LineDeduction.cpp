@@ -339,7 +339,10 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
         }
         Range* out = spans.data() + ends.front;
         if (Windowed(middle, m)) return NarrowWindowed(middle, m_try.data(), m, out, ends.from);
-        if (!NarrowByWords(middle, m_try.data(), m)) return false;
+        m_rangesOnly = true;
+        const bool fits = NarrowByWords(middle, m_try.data(), m);
+        m_rangesOnly = false;
+        if (!fits) return false;
         if (m <= kWordLine) RangesByBits(middle, m_narrow, out, ends.from);
         else if (m <= kWideLine2) RangesByBits(middle, m_wide2, out, ends.from);
         else if (m <= kWideLine3) RangesByBits(middle, m_wide3, out, ends.from);
@@ -802,9 +805,11 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     for (int j = 0; j < k; ++j) {
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
         t.end[j] = same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
+        if (m_rangesOnly) continue;
         const B starts = t.start[j] & t.fit[j] & (t.end[j] >> blocks[j].length);
         cover[slot(j)] |= Spread(starts, blocks[j].length);
     }
+    if (m_rangesOnly) return true; // the tables are all Ranges reads
     for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
     empty &= blank;
     // Only the cells that lose a value are written.

@@ -140,6 +140,8 @@ private:
     PuzzleClues::Line m_part;
     std::vector<uint16_t> m_try;
     uint16_t m_used = 0;               // colours of the blocks
+    // The bit path leaves its tables for Ranges and narrows no cell.
+    bool m_rangesOnly = false;
     BitTables<uint64_t> m_narrow;
     BitTables<LineBitsN<2>> m_wide2;
     BitTables<LineBitsN<3>> m_wide3;
