@@ -136,10 +136,11 @@ void NGDraw::Paint(wxDC& dc, const wxRect& visible)
     if (m_clueRevision != m_page.board.revision) BuildClueImages();
     if (!m_boardValid || m_boardRevision != m_page.board.revision) BuildBoardImage();
     if (m_boardImage.IsOk()) {
-        const wxRect part = BoardImageRect().Intersect(visible);
+        const wxRect image = BoardImageRect(), part = image.Intersect(visible);
         wxMemoryDC source;
         source.SelectObjectAsSource(m_boardImage);
-        if (!part.IsEmpty()) dc.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
+        if (!part.IsEmpty())
+            dc.Blit(part.x, part.y, part.width, part.height, &source, part.x - image.x, part.y - image.y);
     }
     DrawCells(dc, visible);
     if (m_play.marksMode()) DrawMarks(dc);
@@ -190,10 +191,12 @@ void NGDraw::BuildBoardImage()
         m_boardImage = wxBitmap();
         return;
     }
-    // Drawn at the sheet's own coordinates, so that every pixel comes out
-    // exactly as a full paint draws it.
-    m_boardImage = NewBitmap(r.GetRight() + 1, r.GetBottom() + 1);
+    // Drawn at the sheet's own coordinates, moved by whole pixels to the
+    // image's corner, so that every pixel comes out exactly as a full paint
+    // draws it; the sheet's margins and head around it take no memory.
+    m_boardImage = NewBitmap(r.width, r.height);
     wxMemoryDC dc(m_boardImage);
+    dc.SetDeviceOrigin(-r.x, -r.y);
     DrawFrame(dc, true);
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (int x = 0; x < W(); ++x)
