@@ -147,6 +147,11 @@ std::string Utf16ToUtf8(const std::string& bytes, bool little)
 
 } // namespace
 
+wxString Cp1251::Text(const std::string& bytes)
+{
+    return wxString::FromUTF8(IsUtf8(bytes) ? bytes : ToUtf8(bytes));
+}
+
 std::string Cp1251::TextToUtf8(const std::string& bytes)
 {
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return TextToUtf8(bytes.substr(3));

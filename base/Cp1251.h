@@ -15,6 +15,10 @@ public:
     // program's Russian files were written in).
     static std::string TextToUtf8(const std::string& bytes);
     static bool IsUtf8(const std::string& bytes);
+    // A text field from outside: valid UTF-8 as it is, anything else read
+    // as windows-1251. The toolkit's own decoder lets through sequences
+    // beyond Unicode that it then cannot write back.
+    static wxString Text(const std::string& bytes);
     // Characters the code page lacks become '?'.
     static std::string Encode(const wxString& text);
 };

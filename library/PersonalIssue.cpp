@@ -1,4 +1,5 @@
 #include "library/PersonalIssue.h"
+#include "base/Cp1251.h"
 #include "base/RussianText.h"
 #include "base/AtomicFile.h"
 #include "base/FolderNames.h"
@@ -250,7 +251,7 @@ bool PersonalIssue::ReadPage(const wxString& path, size_t index, NonPuzzle& puzz
     if (!NonPuzzle::FromParts(p, colours, nullptr, &cells, why)) return false;
     // Pages written before the whole name was kept give the name as shown.
     const pugi::xml_attribute full = PageNodes(issue.doc)[index].attribute(NonPuzzle::kFullName);
-    p.title = full ? wxString::FromUTF8(full.value()) : page.name;
+    p.title = full ? Cp1251::Text(full.value()) : page.name;
     p.author = page.author;
     p.difficulty = page.difficulty;
     puzzle = std::move(p);
@@ -266,7 +267,7 @@ std::vector<wxString> PersonalIssue::Titles(const wxString& path)
     const auto nodes = PageNodes(issue.doc);
     for (size_t i = 0; i < issue.pages.size() && i < nodes.size(); ++i) {
         const pugi::xml_attribute full = nodes[i].attribute(NonPuzzle::kFullName);
-        titles.push_back(full ? wxString::FromUTF8(full.value()) : issue.pages[i].name);
+        titles.push_back(full ? Cp1251::Text(full.value()) : issue.pages[i].name);
     }
     return titles;
 }

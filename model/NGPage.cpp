@@ -16,7 +16,7 @@ const char* Value(const pugi::xml_node& node, const char* attr, const char* def)
 
 wxString Text(const pugi::xml_node& node, const char* attr, const char* def)
 {
-    return wxString::FromUTF8(Value(node, attr, def));
+    return Cp1251::Text(Value(node, attr, def));
 }
 
 int Number(const pugi::xml_node& node, const char* attr, const char* def)

@@ -34,8 +34,7 @@ std::string Unquote(const std::string& value)
 // Files are UTF-8 by the format; older Russian ones are often windows-1251.
 wxString Text(const std::string& bytes)
 {
-    const wxString text = wxString::FromUTF8(bytes);
-    return text.empty() && !bytes.empty() ? Cp1251::Decode(bytes.data(), bytes.size()) : text;
+    return Cp1251::Text(bytes);
 }
 
 // The stored colour whose display form (each component +32, or −16 above

@@ -1,4 +1,5 @@
 #include "model/OlsakPuzzle.h"
+#include "base/Cp1251.h"
 #include "base/RussianText.h"
 #include "model/RgbText.h"
 #include "model/NonPuzzle.h"
@@ -120,7 +121,7 @@ bool ReadPalette(const Layout& layout, Palette& palette, wxString& why)
         const std::string t = Trim(line);
         if (t.empty()) continue;
         if (t.size() < 2 || t[1] != ':') {
-            why = Ru("строка цвета не в виде «m:%  blue»: ") + wxString::FromUTF8(t);
+            why = Ru("строка цвета не в виде «m:%  blue»: ") + Cp1251::Text(t);
             return false;
         }
         std::istringstream rest(t.size() > 3 ? t.substr(3) : std::string());
@@ -132,7 +133,7 @@ bool ReadPalette(const Layout& layout, Palette& palette, wxString& why)
         }
         uint32_t rgb = 0;
         if (!NamedColour(word, rgb)) {
-            why = Ru("неизвестный цвет: ") + wxString::FromUTF8(word);
+            why = Ru("неизвестный цвет: ") + Cp1251::Text(word);
             return false;
         }
         if (!palette.rgb.count(t[0])) palette.order.push_back(t[0]);
@@ -150,8 +151,8 @@ bool ReadPalette(const Layout& layout, Palette& palette, wxString& why)
 wxString Title(const std::string& line)
 {
     const size_t open = line.find('"'), close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close != std::string::npos && close > open + 1) return wxString::FromUTF8(line.substr(open + 1, close - open - 1));
-    if (line.size() <= 40 && (line.empty() || line.back() != ':')) return wxString::FromUTF8(line);
+    if (close != std::string::npos && close > open + 1) return Cp1251::Text(line.substr(open + 1, close - open - 1));
+    if (line.size() <= 40 && (line.empty() || line.back() != ':')) return Cp1251::Text(line);
     return wxString();
 }
 
@@ -193,7 +194,7 @@ bool OlsakPuzzle::Parse(const std::string& text, std::vector<NonPuzzle>& puzzles
     for (int side = 0; side < 2; ++side)
         for (const std::string& line : layout.sides[side]) {
             if (!Tokens(line, tokens)) {
-                why = Ru("строка с числами не в виде «3 1m 2»: ") + wxString::FromUTF8(Trim(line));
+                why = Ru("строка с числами не в виде «3 1m 2»: ") + Cp1251::Text(Trim(line));
                 return false;
             }
             for (const auto& [length, letter] : tokens) {

@@ -1,4 +1,5 @@
 #include "model/RealTimeHistory.h"
+#include "base/Cp1251.h"
 #include "model/NGBaseCommand.h"
 #include "model/NGPage.h"
 #include "base/TextNumber.h"
@@ -55,7 +56,7 @@ bool RealTimeHistory::Read(const std::string& xml, std::vector<NGPage>& pages)
         NGBoard& board = pages[size_t(index)].board;
         if (!board.playable) continue; // not prepared for play: its history is not read
         wxDateTime moment;
-        const wxString time = wxString::FromUTF8(pageNode.attribute("time").value());
+        const wxString time = Cp1251::Text(pageNode.attribute("time").value());
         wxString::const_iterator end;
         if (moment.ParseFormat(time, kTimeFormat, &end)) board.startMoment = moment;
         for (pugi::xml_node stepNode : pageNode.children()) {

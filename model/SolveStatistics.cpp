@@ -63,14 +63,6 @@ bool Number(const std::string& s, long low, long high, long& out)
     return true;
 }
 
-// A name as text: one that is no UTF-8 (edited in another program, or
-// damaged) is read as Windows-1251, so that it is kept and writes back as
-// it reads.
-wxString Text(const std::string& field)
-{
-    return wxString::FromUTF8(Cp1251::IsUtf8(field) ? field : Cp1251::ToUtf8(field));
-}
-
 int PreviousDay(int day)
 {
     wxDateTime d(wxDateTime::wxDateTime_t(day % 100), wxDateTime::Month(day / 100 % 100 - 1), day / 10000);
@@ -127,9 +119,11 @@ std::vector<SolveStatistics::Record> SolveStatistics::Parse(const std::string& t
         bool ok = true;
         for (int i = 0; i < 7 && ok; ++i) ok = Number(f[size_t(3 + i)], 0, limits[i], n[i]);
         if (!ok) continue;
-        r.when = Text(f[0]);
-        r.issue = Text(f[1]);
-        r.title = Text(f[2]);
+        // A name that is no UTF-8 (edited in another program, or damaged)
+        // is kept, and writes back as it reads.
+        r.when = Cp1251::Text(f[0]);
+        r.issue = Cp1251::Text(f[1]);
+        r.title = Cp1251::Text(f[2]);
         r.width = int(n[0]);
         r.height = int(n[1]);
         r.level = int(n[2]);

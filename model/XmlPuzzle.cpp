@@ -1,4 +1,5 @@
 #include "model/XmlPuzzle.h"
+#include "base/Cp1251.h"
 #include "base/RussianText.h"
 #include "model/RgbText.h"
 #include "base/XmlWriter.h"
@@ -185,8 +186,8 @@ bool ReadPuzzle(const pugi::xml_node& puzzle, NonPuzzle& p, wxString& why)
     Colours colours;
     if (!ReadColours(puzzle, colours, why)) return false;
     const std::string defaultColour = puzzle.attribute("defaultcolor").as_string("black");
-    p.title = wxString::FromUTF8(Trimmed(puzzle.child_value("title")));
-    p.author = wxString::FromUTF8(Trimmed(puzzle.child_value("author")));
+    p.title = Cp1251::Text(Trimmed(puzzle.child_value("title")));
+    p.author = Cp1251::Text(Trimmed(puzzle.child_value("author")));
     // The clue lines give the size.
     const std::array<pugi::xml_node, 2> sides = ClueElements(puzzle);
     if (!sides[0] || !sides[1]) {

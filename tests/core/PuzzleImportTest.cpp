@@ -421,6 +421,36 @@ TEST(PuzzleImport, FilesAreJudgedBeforeTheWorkAndReadInTheirEncodings)
     EXPECT_NE(why.utf8_string().find("слишком велик"), std::string::npos) << why.utf8_string();
 }
 
+// A title whose bytes are no UTF-8 (windows-1251 text, and a sequence past
+// the end of Unicode that the toolkit's decoder lets through but cannot
+// write back) is read as windows-1251 in every format, and is written into
+// the issue and read back the same.
+TEST(PuzzleImport, TitlesThatAreNoUtf8AreReadAsWindowsText)
+{
+    const std::string bytes = "\xD1\xE5\xF0\xE4\xF6\xE5\xF4\x90\x80\x80"; // "Сердце" + F4 90 80 80
+    const wxString want = wxString::FromUTF8("СердцефђЂЂ");
+    std::string xml = Xml(true);
+    xml.replace(xml.find("Флаг"), std::string("Флаг").size(), bytes);
+    const std::string non = "title \"" + bytes + "\"\n" + std::string(kHeartNon).substr(std::string(kHeartNon).find('\n') + 1);
+    TempDir dir;
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"p.non", non}, {"p.xml", xml}}) {
+        SCOPED_TRACE(name);
+        TempDir::WriteFile(dir / name, text);
+        std::vector<NonPuzzle> puzzles;
+        wxString why;
+        ASSERT_TRUE(PuzzleImport::Read(wxString::FromUTF8(dir / name), puzzles, why)) << why.utf8_string();
+        ASSERT_EQ(puzzles.size(), 1u);
+        EXPECT_EQ(puzzles[0].title, want);
+        TempDir lib;
+        RecordingSink sink;
+        const wxString added = PuzzleImport::AddFiles({wxString::FromUTF8(dir / name)}, lib.wx(), sink);
+        ASSERT_FALSE(added.empty());
+        const std::vector<wxString> titles = PersonalIssue::Titles(added);
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(titles[0], want);
+    }
+}
+
 // Colours the file tells apart stay apart on the board: the board shows no
 // component below 32, so black and a near-black were one colour; a colour
 // too close to one before it is moved until the two differ clearly, and
