@@ -147,7 +147,7 @@ wxString tcOptions::DecodeText(const std::string& bytes)
         return bytes.size() >= bom.size() && std::equal(bom.begin(), bom.end(), bytes.begin(),
                                                         [](unsigned char a, char b) { return a == (unsigned char)b; });
     };
-    if (starts({0xEF, 0xBB, 0xBF})) return wxString::FromUTF8(bytes.data() + 3, bytes.size() - 3);
+    if (starts({0xEF, 0xBB, 0xBF})) return Cp1251::Text(bytes.substr(3));
     if (starts({0xFF, 0xFE, 0x00, 0x00})) return wxString(bytes.data() + 4, wxMBConvUTF32LE(), bytes.size() - 4);
     if (starts({0x00, 0x00, 0xFE, 0xFF})) return wxString(bytes.data() + 4, wxMBConvUTF32BE(), bytes.size() - 4);
     if (starts({0xFF, 0xFE})) return wxString(bytes.data() + 2, wxMBConvUTF16LE(), bytes.size() - 2);

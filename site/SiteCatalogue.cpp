@@ -1,3 +1,4 @@
+#include "base/Cp1251.h"
 #include "site/SiteCatalogue.h"
 #include "base/RawDeflate.h"
 #include "base/TextNumber.h"
@@ -10,7 +11,7 @@ namespace {
 
 wxString Attr(const pugi::xml_node& node, const char* name)
 {
-    return wxString::FromUTF8(node.attribute(name).value());
+    return Cp1251::Text(node.attribute(name).value());
 }
 
 } // namespace
