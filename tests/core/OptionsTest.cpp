@@ -112,6 +112,10 @@ TEST(OptionStore, DetectsEncodings)
     const Case cases[] = {
         {"Fio = \xCF\xB8\xF2\xF0\r\n", "Пётр"},                          // not UTF-8: the Windows version's windows-1251
         {"\xEF\xBB\xBF" "Fio = Пётр\r\n", "Пётр"},                       // UTF-8 with BOM
+        // A UTF-8 mark on text that is no UTF-8: windows-1251 after all,
+        // even past the end of Unicode (F4 90 80 80), which the toolkit
+        // would take in and then fail to write back.
+        {"\xEF\xBB\xBF" "Fio = \xCF\xB8\xF2\xF0\xF4\x90\x80\x80\r\n", "ПётрфђЂЂ"},
         {std::string("\xFF\xFE" "F\0i\0o\0 \0=\0 \0\x1F\x04\x35\x04", 18), "Пе"}, // UTF-16 LE
         {std::string("\xFE\xFF\0F\0i\0o\0 \0=\0 \x04\x1F", 16), "П"},           // UTF-16 BE
     };

@@ -33,6 +33,15 @@ TEST(SiteCatalogue, IssuesOfTheCatalogueAnswer)
     EXPECT_EQ(issues[0].section, wxString::FromUTF8("Журнал"));
     EXPECT_FALSE(issues[0].local);
     EXPECT_EQ(issues[1].name, wxString::FromUTF8("Журнал")); // no name: the section's
+    // A name the site sent in windows-1251, or past the end of Unicode,
+    // is read as windows-1251 rather than as a character the toolkit
+    // cannot write back.
+    const auto odd = SiteCatalogue::Parse(
+        Doc("<list><s title=\"\xCD\xEE\xEC\xE5\xF0\"><i n1=\"5\" n2=\"1\" n3=\"1\" name=\"x\xF4\x90\x80\x80\"/></s></list>"),
+        "old", stamp);
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].section, wxString::FromUTF8("Номер"));
+    EXPECT_EQ(odd[0].name, wxString::FromUTF8("xфђЂЂ"));
     SiteCatalogue::Parse(Doc("<list/>"), "old", stamp);
     EXPECT_EQ(stamp, "old"); // no stamp: never news
 }
