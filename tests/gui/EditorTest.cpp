@@ -546,7 +546,13 @@ TEST(Editor, HostilePicturesAreRefusedAndTheDrawingStays)
         UserScript script;
         script.Then("the editor", [&] { return EditorReady(editor); }, [&] { drawn = Cells(editor.picture()); });
         for (size_t i = 0; i < std::size(cases); ++i) {
-            script.Then("the editor again", [&, i] { return Innermost("Новый кроссворд") && boxes.shown.size() == i; },
+            // Clicked once the window manager has given the editor the
+            // keyboard back: a click while the box is still leaving is lost.
+            script.Then("the editor again",
+                        [&, i] {
+                            return Innermost("Новый кроссворд") && boxes.shown.size() == i &&
+                                   UserKeys::TakesKeys("Новый кроссворд");
+                        },
                         [&] { UserScript::Click(ButtonLabelled(editor, "Из рисунка…")); });
             script.ThenChooseFile("Открыть рисунок", pictures + cases[i].file);
         }
