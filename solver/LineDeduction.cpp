@@ -339,10 +339,7 @@ bool LineDeduction::Ranges(const PuzzleClues::Line& blocks, const uint16_t* cell
         }
         Range* out = spans.data() + ends.front;
         if (Windowed(middle, m)) return NarrowWindowed(middle, m_try.data(), m, out, ends.from);
-        m_rangesOnly = true;
-        const bool fits = NarrowByWords(middle, m_try.data(), m);
-        m_rangesOnly = false;
-        if (!fits) return false;
+        if (!NarrowByWords(middle, m_try.data(), m, true)) return false;
         if (m <= kWordLine) RangesByBits(middle, m_narrow, out, ends.from);
         else if (m <= kWideLine2) RangesByBits(middle, m_wide2, out, ends.from);
         else if (m <= kWideLine3) RangesByBits(middle, m_wide3, out, ends.from);
@@ -727,7 +724,8 @@ inline __attribute__((always_inline)) B FillUp(B from, B through)
 // by the carry of an addition as in the forward pass; each suffix is turned
 // round once, where three turns a block would otherwise be needed.
 template <class B, bool Mono>
-bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t)
+bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t,
+                                 bool rangesOnly)
 {
     constexpr int W = int(sizeof(B) * 8);
     const int k = int(blocks.size());
@@ -738,7 +736,7 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     const int* slotOf = slots.of;
     const int* colourOf = slots.colour;
     int u = slots.count;
-    if (Mono && u != 1) return NarrowByBits<B, false>(blocks, cells, n, t);
+    if (Mono && u != 1) return NarrowByBits<B, false>(blocks, cells, n, t, rangesOnly);
     if (Mono) u = 1; // a constant from here on: the sets stay in registers
     const uint16_t values = slots.values;
     // The slot of block j's colour.
@@ -746,7 +744,8 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     B blank{}, stray{}, fill[15], cover[15], fillBack[15];
     for (int c = 0; c < u; ++c) fill[c] = cover[c] = B{};
     if constexpr (sizeof(B) == 8) {
-        // A line of one word: a short loop beats the setting up of lanes.
+        // A line of one word: a short loop in registers; with the lanes,
+        // lines of 10-25 cells were 5-15 % slower.
         for (int i = 0; i < n; ++i) {
             const uint16_t c = cells[i];
             blank |= uint64_t(c & 1) << i;
@@ -805,11 +804,11 @@ bool LineDeduction::NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cell
     for (int j = 0; j < k; ++j) {
         const bool same = j + 1 < k && blocks[j + 1].colour == blocks[j].colour;
         t.end[j] = same ? (suf[j + 1] >> 1) & blank : suf[j + 1];
-        if (m_rangesOnly) continue;
+        if (rangesOnly) continue;
         const B starts = t.start[j] & t.fit[j] & (t.end[j] >> blocks[j].length);
         cover[slot(j)] |= Spread(starts, blocks[j].length);
     }
-    if (m_rangesOnly) return true; // the tables are all Ranges reads
+    if (rangesOnly) return true; // the tables are all Ranges reads
     for (int j = 0; j <= k; ++j) empty |= pre[j] & (suf[j] >> 1);
     empty &= blank;
     // Only the cells that lose a value are written.
@@ -1017,13 +1016,13 @@ bool LineDeduction::NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* ce
     return true;
 }
 
-bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n)
+bool LineDeduction::NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool rangesOnly)
 {
     // Black-and-white lines take a copy of the path made for one colour.
-    if (n <= kWordLine) return NarrowByBits<uint64_t, true>(blocks, cells, n, m_narrow);
-    if (n <= kWideLine2) return NarrowByBits<LineBitsN<2>, true>(blocks, cells, n, m_wide2);
-    if (n <= kWideLine3) return NarrowByBits<LineBitsN<3>, true>(blocks, cells, n, m_wide3);
-    return NarrowByBits<LineBits, true>(blocks, cells, n, m_wide);
+    if (n <= kWordLine) return NarrowByBits<uint64_t, true>(blocks, cells, n, m_narrow, rangesOnly);
+    if (n <= kWideLine2) return NarrowByBits<LineBitsN<2>, true>(blocks, cells, n, m_wide2, rangesOnly);
+    if (n <= kWideLine3) return NarrowByBits<LineBitsN<3>, true>(blocks, cells, n, m_wide3, rangesOnly);
+    return NarrowByBits<LineBits, true>(blocks, cells, n, m_wide, rangesOnly);
 }
 
 bool LineDeduction::NarrowByTables(const PuzzleClues::Line& blocks, uint16_t* cells, int n)

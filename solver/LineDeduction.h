@@ -73,7 +73,8 @@ private:
     Range HiddenRange(int j) const;
     // Lines up to kWideLine cells: the same tables as bit sets (one machine
     // word up to kWordLine cells), a block at a time.
-    bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n);
+    // `rangesOnly`: the tables are built for Ranges and no cell is narrowed.
+    bool NarrowByWords(const PuzzleClues::Line& blocks, uint16_t* cells, int n, bool rangesOnly = false);
     // With `spans`, each block's range there instead (moved by `shift`
     // cells), and the cells stay as they are.
     bool NarrowWindowed(const PuzzleClues::Line& blocks, uint16_t* cells, int n, Range* spans = nullptr,
@@ -96,7 +97,7 @@ private:
     // Mono: one colour of blocks, the common case, compiled on its own
     // (another line passes on to the general copy).
     template <class B, bool Mono>
-    bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t);
+    bool NarrowByBits(const PuzzleClues::Line& blocks, uint16_t* cells, int n, BitTables<B>& t, bool rangesOnly);
     template <class B>
     static void RangesByBits(const PuzzleClues::Line& blocks, const BitTables<B>& t, Range* spans, int shift);
     bool Prepare(const PuzzleClues::Line& blocks, const uint16_t* cells);
@@ -140,8 +141,6 @@ private:
     PuzzleClues::Line m_part;
     std::vector<uint16_t> m_try;
     uint16_t m_used = 0;               // colours of the blocks
-    // The bit path leaves its tables for Ranges and narrows no cell.
-    bool m_rangesOnly = false;
     BitTables<uint64_t> m_narrow;
     BitTables<LineBitsN<2>> m_wide2;
     BitTables<LineBitsN<3>> m_wide3;

@@ -19,7 +19,6 @@ const LineLogic::Result& LineLogic::Examine(const std::vector<int8_t>& cells, co
     m_result.contradiction = false;
     m_result.crossed.assign(m_k, 0);
     m_result.close.clear();
-    m_lastClosed = -1;
     if (mixed) {
         Mixed();
     } else if (!Ordered()) {
@@ -94,26 +93,9 @@ void LineLogic::OpenCells()
 bool LineLogic::AnyOpenWide(int from, int to) const
 {
     const int last = to - 1;
-    for (int w = from >> 6; w <= last >> 6; ++w) {
-        uint64_t bits = m_open[size_t(w)];
-        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
-        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
-        if (bits) return true;
-    }
+    for (int w = from >> 6; w <= last >> 6; ++w)
+        if (m_open[size_t(w)] & WordPart(w, from, last)) return true;
     return false;
-}
-
-void LineLogic::CloseSpan(int from, int to)
-{
-    from = std::max({from, m_lastClosed + 1, 0});
-    const int last = std::min(to, m_n) - 1;
-    for (int w = from >> 6; from <= last && w <= last >> 6; ++w) {
-        uint64_t bits = m_open[size_t(w)];
-        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
-        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
-        for (; bits; bits &= bits - 1) m_result.close.push_back(w * 64 + std::countr_zero(bits));
-    }
-    m_lastClosed = std::max(m_lastClosed, last);
 }
 
 bool LineLogic::Ordered()
@@ -156,7 +138,7 @@ bool LineLogic::Decided() const
 void LineLogic::Hints()
 {
     const int k = m_k;
-    std::fill(m_closing.begin(), m_closing.begin() + m_words, 0);
+    StartClosing();
     bool before = false; // the block before is confirmed
     int beforeEnd = 0;
     for (int b = 0; b < k; ++b) {
@@ -179,20 +161,20 @@ void LineLogic::Hints()
         beforeEnd = end;
     }
     if (m_level >= 3 && k > 0 && before) MarkClosing(beforeEnd, m_n);
-    for (int w = 0; w < m_words; ++w)
-        for (uint64_t bits = m_closing[size_t(w)] & m_open[size_t(w)]; bits; bits &= bits - 1)
-            m_result.close.push_back(w * 64 + std::countr_zero(bits));
+    ListClosing();
 }
 
 void LineLogic::MarkClosingWide(int from, int to)
 {
     const int last = to - 1;
-    for (int w = from >> 6; w <= last >> 6; ++w) {
-        uint64_t bits = ~uint64_t(0);
-        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
-        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
-        m_closing[size_t(w)] |= bits;
-    }
+    for (int w = from >> 6; w <= last >> 6; ++w) m_closing[size_t(w)] |= WordPart(w, from, last);
+}
+
+void LineLogic::ListClosing()
+{
+    for (int w = 0; w < m_words; ++w)
+        for (uint64_t bits = m_closing[size_t(w)] & m_open[size_t(w)]; bits; bits &= bits - 1)
+            m_result.close.push_back(w * 64 + std::countr_zero(bits));
 }
 
 // ---- Mixed lines -----------------------------------------------------------------
@@ -239,11 +221,9 @@ void LineLogic::Mixed()
     for (int j = 0; j < J; ++j)
         for (int t = 0; t < matched[j] && t < kinds[j].count; ++t, ++crossed)
             m_result.crossed[kinds[j].blocks[t]] = 1;
+    StartClosing();
     if (m_level >= 2 && !m_colourful)
-        for (const auto& [a, z] : complete) Close(a - 1), Close(z);
-    if (m_level >= 3 && crossed == m_k) {
-        m_result.close.clear();
-        m_lastClosed = -1;
-        CloseSpan(0, m_n);
-    }
+        for (const auto& [a, z] : complete) MarkClosing(a - 1, a), MarkClosing(z, z + 1);
+    if (m_level >= 3 && crossed == m_k) MarkClosing(0, m_n);
+    ListClosing();
 }

@@ -60,17 +60,17 @@ private:
         return AnyOpenWide(from, to);
     }
     bool AnyOpenWide(int from, int to) const;
-    // An open cell to mark empty; the cells come in line order, so one
-    // named twice is taken once.
-    void Close(int i)
+    // Bits of word w that lie in cells [from, last].
+    static uint64_t WordPart(int w, int from, int last)
     {
-        if (i > m_lastClosed && i < m_n && i >= 0 && Open(i)) {
-            m_result.close.push_back(i);
-            m_lastClosed = i;
-        }
+        uint64_t bits = ~uint64_t(0);
+        if (w == from >> 6) bits &= ~uint64_t(0) << (from & 63);
+        if (w == last >> 6) bits &= ~uint64_t(0) >> (63 - (last & 63));
+        return bits;
     }
-    void CloseSpan(int from, int to);
-    // Ordered lines: cells [from, to) go on the list to close if open.
+    // The cells to close are marked, then listed once in line order, those
+    // still open.
+    void StartClosing() { std::fill(m_closing.begin(), m_closing.begin() + m_words, 0); }
     void MarkClosing(int from, int to)
     {
         from = std::max(from, 0);
@@ -80,6 +80,7 @@ private:
         else MarkClosingWide(from, to);
     }
     void MarkClosingWide(int from, int to);
+    void ListClosing();
     std::vector<uint64_t> m_closing;
     void Fail();
 
@@ -88,7 +89,6 @@ private:
     int m_n = 0, m_k = 0, m_level = 0;
     bool m_colourful = false;
 
-    int m_lastClosed = -1;      // the last cell put on the list to close
     std::vector<uint64_t> m_open; // the line's words of it; it may hold more
     int m_words = 0;
     bool m_anyOpen = false;
