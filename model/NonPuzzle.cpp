@@ -31,11 +31,6 @@ std::string Unquote(const std::string& value)
     return s;
 }
 
-// Files are UTF-8 by the format; older Russian ones are often windows-1251.
-wxString Text(const std::string& bytes)
-{
-    return Cp1251::Text(bytes);
-}
 
 // The stored colour whose display form (each component +32, or −16 above
 // 239) comes closest to the wanted one.
@@ -230,8 +225,8 @@ bool NonPuzzle::Parse(const std::string& text, NonPuzzle& puzzle, wxString& why)
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         if (key == "width") p.width = int(std::min<int64_t>(TextNumber::LeadingSigned(value.c_str()), 100000));
         else if (key == "height") p.height = int(std::min<int64_t>(TextNumber::LeadingSigned(value.c_str()), 100000));
-        else if (key == "title") p.title = Text(Unquote(value));
-        else if (key == "by") p.author = Text(Unquote(value));
+        else if (key == "title") p.title = Cp1251::Text(Unquote(value)); // UTF-8, or an older Russian file's windows-1251
+        else if (key == "by") p.author = Cp1251::Text(Unquote(value));
         else if (key == "goal") goal = Unquote(value);
         else if (key == "color" && value.size() >= 3 && value[1] == ' ') {
             // The digits are the first word after the letter; what follows (a name) is a comment.
